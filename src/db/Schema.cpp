@@ -1,0 +1,184 @@
+#include "Schema.h"
+
+#include "Exceptions.h"
+#include "FieldType.h"
+#include "SqliteFile.h"
+#include "TableDefinitions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// The tables as the program declares them, plus a key of ours for the two lists that
+// have none, and the indexes the master links read by.
+const char* const kSchemaSql = R"sql(
+CREATE TABLE GOST (
+  ID_GOST INTEGER PRIMARY KEY AUTOINCREMENT,
+  Name_GOST VARCHAR(20),
+  Opisanie_GOST VARCHAR(255),
+  Klassifikator_GOST VARCHAR(10),
+  Papka_GOST VARCHAR(5),
+  ID_Sostoyanie_GOST INTEGER,
+  Data_GOST DATETIME,
+  Vzamen_GOST VARCHAR(255),
+  ID_Koda_OKC INTEGER,
+  Kod_OKP VARCHAR(20),
+  Srok_Deystviya DATETIME
+);
+CREATE TABLE Izmeneniya (
+  ID_Izmeneniya INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_GOST INTEGER,
+  Data_Izmeneniya DATETIME,
+  Nomer_Izmeneniya INTEGER,
+  Opisanie_Izmeneniya VARCHAR(255)
+);
+CREATE TABLE Vydacha_Kopiy (
+  ID_Vydachi INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_GOST INTEGER,
+  ID_Podrazdeleniya INTEGER,
+  Data_Vydachi DATETIME,
+  Nomer_Ekzemplyara INTEGER
+);
+CREATE TABLE Sostoyanie (
+  ID_GOST INTEGER PRIMARY KEY,
+  Slovo_Sostoyaniya VARCHAR(255)
+);
+CREATE TABLE Podrazdeleniya (
+  ID_Podrazdeleniya INTEGER PRIMARY KEY AUTOINCREMENT,
+  Name_Podrazdeleniya VARCHAR(255)
+);
+CREATE TABLE Kody_OKC (
+  ID_KodOKC INTEGER PRIMARY KEY AUTOINCREMENT,
+  Name_KodOKC VARCHAR(20)
+);
+CREATE INDEX Izmeneniya_ID_GOST ON Izmeneniya (ID_GOST);
+CREATE INDEX Vydacha_Kopiy_ID_GOST ON Vydacha_Kopiy (ID_GOST);
+)sql";
+
+// The status words, keyed 1..5 in this order.
+const char* const kStatusWords[] = {"Действует", "Отменён", "Заменён", "Ограничен",
+                                    "Не действует на территории РФ"};
+
+// Creates the empty file exclusively, so two creators cannot both think they made it.
+void CreateEmptyFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno == EEXIST)
+    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': the file already exists").arg(path));
+  throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void FillSchema(const QString& path) {
+  sqlitefile::Connection db(path, SQLITE_OPEN_READWRITE);
+  db.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  db.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  db.Exec(QString::fromUtf8(kSchemaSql));
+  sqlitefile::Statement insert =
+      db.Prepare(QStringLiteral("INSERT INTO Sostoyanie (ID_GOST, Slovo_Sostoyaniya) VALUES (?, ?)"));
+  int key = 0;
+  for (const char* word : kStatusWords) {
+    insert.BindAll({++key, QString::fromUtf8(word)});
+    insert.Step();
+    insert.Reset();
+  }
+  db.Exec(QStringLiteral("COMMIT"));
+}
+
+struct ColumnInfo {
+  QString name;
+  QString type;
+  bool autoIncrement = false;
+};
+
+// The columns of `table`; empty when there is no such table. A column is auto-increment
+// when it is the table's only key column and declared INTEGER (SQLite's rowid alias).
+QVector<ColumnInfo> ColumnsOf(sqlitefile::Connection& db, const QString& table) {
+  sqlitefile::Statement s = db.Prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+  s.Bind(1, table);
+  QVector<ColumnInfo> columns;
+  int keyColumns = 0;
+  while (s.Step()) {
+    const bool key = s.Column(2).toInt() > 0;
+    keyColumns += key ? 1 : 0;
+    const QString type = s.Column(1).toString();
+    columns.append({s.Column(0).toString(), type, key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+  }
+  if (keyColumns > 1)
+    for (ColumnInfo& c : columns) c.autoIncrement = false;
+  return columns;
+}
+
+QStringList CheckTable(sqlitefile::Connection& db, const TableDefinition& table) {
+  const QVector<ColumnInfo> columns = ColumnsOf(db, table.name);
+  if (columns.isEmpty()) return {QStringLiteral("Table '%1' not found").arg(table.name)};
+  QStringList problems;
+  for (const FieldDefinition& field : table.fields) {
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
+      return c.name.compare(field.name, Qt::CaseInsensitive) == 0;
+    });
+    if (column == columns.end())
+      problems.append(QStringLiteral("%1: Field '%2' not found").arg(table.name, field.name));
+    else if (!ColumnKindMatches(field.type, column->type, column->autoIncrement))
+      problems.append(QStringLiteral("%1: Type mismatch for field '%2', expecting: %3 actual: %4")
+                          .arg(table.name, field.name, FieldTypeName(field.type),
+                               ColumnKindName(column->type, column->autoIncrement)));
+  }
+  return problems;
+}
+
+QStringList CheckIntegrity(sqlitefile::Connection& db) {
+  sqlitefile::Statement s = db.Prepare(QStringLiteral("PRAGMA integrity_check"));
+  QStringList problems;
+  while (s.Step()) {
+    const QString line = s.Column(0).toString();
+    if (line != QLatin1String("ok")) problems.append(QStringLiteral("Integrity: %1").arg(line));
+  }
+  return problems;
+}
+}  // namespace
+
+void CreateDatabase(const QString& path) {
+  CreateEmptyFile(path);
+  try {
+    FillSchema(path);
+  } catch (const Exception& e) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(path, e.Message()));
+  }
+}
+
+void CreateWorkgroup(const QString& path, const QString& user, const QString& password,
+                     TWorkgroup::Strength strength) {
+  if (QFileInfo::exists(path))
+    throw EDatabaseError(
+        QStringLiteral("Cannot create the workgroup information file '%1': the file already exists").arg(path));
+  TWorkgroup workgroup;
+  workgroup.AddAccount(user, password, strength);
+  workgroup.Save(path);
+}
+
+QStringList CheckDatabase(const QString& dbPath) {
+  if (!QFileInfo(dbPath).isFile())
+    throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(dbPath));
+  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  QStringList problems;
+  try {
+    problems = CheckIntegrity(db);
+    for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(QStringLiteral("Cannot check the database '%1': %2").arg(dbPath, e.Message()));
+  }
+  return problems;
+}

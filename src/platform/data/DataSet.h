@@ -1,0 +1,257 @@
+#pragma once
+
+#include "Field.h"
+#include "FilterExpression.h"
+#include "SortOrder.h"
+#include "Store.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class TDataSource;
+class TMasterDataLink;
+class TStoreConnection;
+
+
+// The states of a data set: closed, browsing, editing the current row, inserting a new one.
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What a data set tells its data sources (and so its links).
+enum class TDataEvent {
+  deActiveChange,
+  deDataSetChange,
+  deDataSetScroll,
+  deRecordChange,
+  deUpdateState,
+  deUpdateRecord,
+  deCheckBrowseMode,
+  deFocusControl
+};
+
+// One table read into memory, with a current row and a state. Rows are held with their
+// values as stored; the view is the positions of the rows that pass the filter and the
+// master restriction, in sort order. Every post and delete is written to the store at once.
+// Leaving a row with a pending change gathers the controls' edits, then posts the row when a
+// value changed and cancels it otherwise. Errors are EDatabaseError (and the conversion
+// errors of fields); a failed operation leaves the state as it was.
+class TDataSet : public QObject {
+ public:
+  // `owner` is the Qt parent (the window).
+  explicit TDataSet(QObject* owner = nullptr);
+  ~TDataSet() override;
+
+  // --- Settings, made before Open. ---
+  // The connection string the data set opens its own connection from.
+  QString ConnectionString;
+  // The table read whole.
+  QString TableName;
+  // Declares a field (taking ownership); fields are the declared ones in declaration order,
+  // or, when none is declared, every column of the table.
+  template <class F, class... Args>
+  F* AddField(Args&&... args) {
+    auto field = std::make_unique<F>(std::forward<Args>(args)...);
+    F* raw = field.get();
+    AdoptField(std::move(field));
+    return raw;
+  }
+  // Sort order as "Field ASC; Field2 ASC"; applied at once when open.
+  void SetIndexFieldNames(const QString& names);
+  QString IndexFieldNames() const { return indexFieldNames_; }
+  // Sort order as "Field DESC, Field2"; applied at once when open, the current row kept.
+  void SetSort(const QString& sort);
+  QString Sort() const { return sort_; }
+  // The filter expression; used while Filtered is on.
+  void SetFilter(const QString& filter);
+  QString Filter() const { return filter_; }
+  void SetFiltered(bool filtered);
+  bool Filtered() const { return filtered_; }
+  // Restricts the rows to those whose `masterFields` equal the current row of `source`'s data set.
+  void SetMasterSource(TDataSource* source);
+  TDataSource* MasterSource() const;
+  void SetMasterFields(const QString& fields) { masterFields_ = fields; }
+  QString MasterFields() const { return masterFields_; }
+
+  // --- Opening. ---
+  // Opens the connection, checks the fields against the table and reads every row.
+  void Open();
+  // Closes without saving; a pending change is lost.
+  void Close();
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool active) { active ? Open() : Close(); }
+  TDataSetState State() const { return state_; }
+
+  // --- Fields. ---
+  const std::vector<TField*>& Fields() const { return fieldList_; }
+  // The field named `name` (case-insensitive); throws "Field 'name' not found".
+  TField* FieldByName(const QString& name) const;
+  // The field named `name`, or null.
+  TField* FindField(const QString& name) const;
+
+  // --- Moving. Each first settles a pending change. ---
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  // Moves by `distance` rows (negative backwards), stopping at the ends.
+  void MoveBy(int distance);
+  // True after a move past the last row, or with no row.
+  bool Eof() const { return eof_; }
+  // True after a move before the first row, or at First, or with no row.
+  bool Bof() const { return bof_; }
+  // Number of rows shown now (after filter and master link; a new row not counted).
+  int RecordCount() const;
+  // Position of the current row among them, from 1; -1 with no row or while inserting.
+  int RecNo() const;
+  // Moves to row `recNo` (from 1).
+  void SetRecNo(int recNo);
+
+  // --- Editing. ---
+  // Starts editing the current row (inserts when there is none).
+  void Edit();
+  // Starts a new empty row at the current position.
+  void Insert();
+  // Starts a new empty row after the last one.
+  void Append();
+  // Gathers, writes the pending change to the store and returns to browse.
+  void Post();
+  // Drops the pending change and returns to browse.
+  void Cancel();
+  // Deletes the current row in the store (a new row is cancelled instead).
+  void Delete();
+  // Adds a whole row at once from `values` in field order (missing values are Null; text
+  // for a date field is read as a date) and posts it, without gathering.
+  void AppendRecord(const QVariantList& values);
+  // The gathering step: every link writes its pending edit, then OnUpdateData is raised.
+  void UpdateRecord();
+  // Settles a pending change: gathers, then posts when modified and cancels otherwise.
+  void CheckBrowseMode();
+  // True when a value of the pending row was changed.
+  bool Modified() const { return modified_; }
+  // Settles a pending change, reads the whole table again and goes to the first row.
+  void Requery();
+  // Settles a pending change and re-reads the values of the rows held; keeps the position.
+  void Refresh();
+
+  // --- Controls. ---
+  // Suspends notifying the controls (nestable); EnableControls ends it and refreshes them.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  // --- Events, each given this data set. ---
+  std::function<void(TDataSet*)> BeforeInsert;
+  std::function<void(TDataSet*)> AfterInsert;
+  std::function<void(TDataSet*)> AfterPost;
+  std::function<void(TDataSet*)> AfterScroll;
+
+  // --- What grids need: the rows as displayed, a new row included at its place. ---
+  // Number of rows a grid shows (RecordCount, plus the new row while inserting).
+  int DisplayRowCount() const;
+  // The displayed row that is current; -1 with none.
+  int DisplayCurrentRow() const;
+  // The value of `field` in displayed row `row`.
+  QVariant DisplayValue(int row, const TField* field) const;
+  // Makes displayed row `row` current, settling a pending change first.
+  void MoveToDisplayRow(int row);
+
+  // --- What fields and lookups need. ---
+  QVariant FieldValue(const TField* field) const;
+  void SetFieldValue(TField* field, const QVariant& value);
+  // The `resultField` of the first row whose `keyField` equals `key`; Null when none.
+  QVariant Lookup(const QString& keyField, const QVariant& key, const QString& resultField) const;
+  // Asks the controls to focus `field`.
+  void FocusControl(TField* field);
+  // Changes with every change of the rows held (lookups cache against it).
+  quint64 Version() const { return version_; }
+
+ private:
+  friend class TDataSource;
+  friend class TMasterDataLink;
+
+  struct FoldCache;
+  void AdoptField(std::unique_ptr<TField> field);
+  void AddDataSource(TDataSource* source);
+  void RemoveDataSource(TDataSource* source);
+  void CheckActive() const;
+  void CheckEditing() const;
+  void Notify(TDataEvent event, TField* field = nullptr);
+  void SetState(TDataSetState state);
+  void Scrolled();
+
+  void BindColumns(const QVector<TStoreColumn>& columns);
+  void ReadRows();
+  int ColumnCount() const { return int(columns_.size()); }
+  const QVariant& StoredValue(int record, int column) const { return values_[size_t(record) * columns_.size() + column]; }
+  QVector<QVariant> RecordValues(int record) const;
+  void SetRecordValues(int record, const QVector<QVariant>& values);
+  int AddRecord(qint64 rowId, const QVector<QVariant>& values);
+  int CurrentRecord() const;
+  const QVariant& CurrentValue(int column) const;
+
+  void ApplyOrder();
+  void PlaceRecord(int record);
+  void RebuildView(std::optional<int> keepRecord);
+  bool PassesFilter(int record) const;
+  void CompileFilter();
+  void MoveTo(int viewPos);
+  void BeginNewRow(int displayPos);
+  void InvalidateCaches(int record);
+  void MasterChanged(bool settle);
+  QVariant MasterValue() const;
+
+  TDataSetState state_ = dsInactive;
+  std::unique_ptr<TStoreConnection> connection_;
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::vector<TField*> fieldList_;
+  bool fieldsDeclared_ = false;
+  std::vector<TStoreColumn> columns_;
+
+  std::vector<QVariant> values_;  // records × columns, as stored
+  std::vector<qint64> rowIds_;
+  std::vector<char> deleted_;
+  std::vector<int> order_;        // live records in sort order
+  std::vector<int> view_;         // records shown, in order
+  int pos_ = -1;                  // current position in view_
+  bool eof_ = true, bof_ = true;
+
+  QVector<QVariant> buffer_;      // the pending row while editing or inserting
+  bool modified_ = false;
+  int insertPos_ = -1;            // displayed position of the new row
+
+  QString indexFieldNames_, sort_;
+  TSortOrder sortOrder_;
+  QString filter_;
+  bool filtered_ = false;
+  std::optional<TFilterExpression> compiledFilter_;
+  std::vector<int> filterColumns_;
+  mutable std::unordered_map<int, std::vector<QString>> folded_;  // column -> folded text per record
+
+  QString masterFields_;
+  std::unique_ptr<TMasterDataLink> masterLink_;
+  int masterColumn_ = -1;
+  QVariant appliedMasterValue_;
+  bool masterApplied_ = false;
+
+  struct LookupIndex {
+    quint64 version = ~0ull;
+    std::unordered_map<QString, int> rows;
+  };
+  mutable std::unordered_map<QString, LookupIndex> lookupIndexes_;
+
+  std::vector<TDataSource*> sources_;
+  int disableCount_ = 0;
+  quint64 version_ = 0;
+};
+
+// The data set that reads one table of the database.
+class TADOTable : public TDataSet {
+ public:
+  using TDataSet::TDataSet;
+};

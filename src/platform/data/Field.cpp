@@ -1,0 +1,79 @@
+#include "Field.h"
+
+#include "DataSet.h"
+#include "DateText.h"
+#include "Exceptions.h"
+
+#include <algorithm>
+#include <limits>
+
+TField::TField(QString fieldName, TFieldType dataType, int size)
+    : fieldName_(std::move(fieldName)), dataType_(dataType), size_(size) {}
+
+int TField::Index() const {
+  if (!dataSet_) return -1;
+  const auto& fields = dataSet_->Fields();
+  return int(std::find(fields.begin(), fields.end(), this) - fields.begin());
+}
+
+QVariant TField::Value() const { return dataSet_ ? dataSet_->FieldValue(this) : QVariant(); }
+
+void TField::SetValue(const QVariant& value) {
+  if (!dataSet_) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(fieldName_));
+  dataSet_->SetFieldValue(this, value);
+}
+
+QString TField::AsString() const {
+  const QVariant v = Value();
+  if (!v.isValid()) throw EVariantError(QStringLiteral("Could not convert variant of type (Null) into type (String)"));
+  return FormatValue(v);
+}
+
+QString TField::FormatValue(const QVariant& value) const { return value.isValid() ? value.toString() : QString(); }
+
+QVariant TField::ParseText(const QString& text) const { return QVariant(text); }
+
+bool TField::IsValidChar(QChar) const { return true; }
+
+int TField::DisplayWidth() const { return size_ > 0 ? size_ : 10; }
+
+void TField::FocusControl() {
+  if (dataSet_) dataSet_->FocusControl(this);
+}
+
+void TField::MakeLookup(const QString& keyFields, TDataSet* lookupDataSet, const QString& lookupKeyFields,
+                        const QString& lookupResultField) {
+  fieldKind_ = TFieldKind::fkLookup;
+  KeyFields = keyFields;
+  LookupDataSet = lookupDataSet;
+  LookupKeyFields = lookupKeyFields;
+  LookupResultField = lookupResultField;
+}
+
+QVariant TField::LookupResult(const QVariant& key) const {
+  if (!LookupDataSet || !LookupDataSet->Active() || !key.isValid()) return QVariant();
+  return LookupDataSet->Lookup(LookupKeyFields, key, LookupResultField);
+}
+
+QVariant TIntegerField::ParseText(const QString& text) const {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return QVariant();
+  bool ok = false;
+  const qlonglong v = t.toLongLong(&ok);
+  if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, FieldName()));
+  return QVariant(v);
+}
+
+bool TIntegerField::IsValidChar(QChar c) const { return c == QLatin1Char('+') || c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
+
+QString TDateTimeField::FormatValue(const QVariant& value) const {
+  return value.isValid() ? FormatDateTime(value.toDateTime()) : QString();
+}
+
+QVariant TDateTimeField::ParseText(const QString& text) const {
+  if (text.trimmed().isEmpty()) return QVariant();
+  const auto d = ParseDateTime(text);
+  if (!d) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+  return QVariant(*d);
+}

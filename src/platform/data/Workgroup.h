@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The workgroup file: the accounts that may open the database, each kept as its name and a
+// salted slow hash of its password (libsodium crypto_pwhash_str). No password is ever
+// written, logged or shown. The file is text, one account a line, after a header line.
+class TWorkgroup {
+ public:
+  // How slow the hash is: Interactive for real accounts, Minimal for test fixtures.
+  enum class Strength { Minimal, Interactive };
+
+  // Reads the file at `path`; throws EDatabaseError for a missing or malformed file.
+  static TWorkgroup Load(const QString& path);
+  // Writes the accounts to `path` atomically (a temporary file renamed over it), mode 0600.
+  void Save(const QString& path) const;
+
+  // Adds an account; throws EDatabaseError when the name exists, or the name or password
+  // is empty, or the name holds a tab, line break or colon.
+  void AddAccount(const QString& name, const QString& password, Strength strength = Strength::Interactive);
+  // Replaces an account's password hash; throws EDatabaseError for an unknown name or an
+  // empty password.
+  void SetPassword(const QString& name, const QString& password, Strength strength = Strength::Interactive);
+  // Removes an account; throws EDatabaseError for an unknown name.
+  void RemoveAccount(const QString& name);
+  // The account names in file order.
+  QStringList AccountNames() const;
+  // True when `name` exists and `password` matches its hash. Names compare exactly.
+  bool Verify(const QString& name, const QString& password) const;
+
+ private:
+  struct Account {
+    QString name;
+    QByteArray hash;
+  };
+  QVector<Account> accounts_;
+};

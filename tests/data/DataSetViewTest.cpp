@@ -1,0 +1,123 @@
+#include "DataSetFixture.h"
+#include "Exceptions.h"
+
+// Sort order, filter, record number and count.
+
+TEST_F(DataSetTest, SortIsRussianCaseInsensitiveWithNullAndEmptyFirst) {
+  for (const char* n : {"ГОСТ 2", "гост 10", "Б", "а", "!!! Новая запись !!!", "1", ""}) AddCard(n);
+  db.Exec("INSERT INTO GOST (Name_GOST) VALUES (NULL)");
+  auto cards = Open("GOST", "Name_GOST ASC");
+  EXPECT_EQ(Names(*cards), QStringList({"", "", "!!! Новая запись !!!", "1", "а", "Б", "гост 10", "ГОСТ 2"}));
+  EXPECT_FALSE(cards->DisplayValue(0, cards->FieldByName("Name_GOST")).isValid());
+}
+
+TEST_F(DataSetTest, ReSortKeepsTheCurrentRowAndIsNoScroll) {
+  for (const char* n : {"А", "Б", "В", "Г"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  cards->Next();  // Б
+  int scrolls = 0;
+  cards->AfterScroll = [&](TDataSet*) { ++scrolls; };
+  cards->SetSort("Name_GOST DESC");
+  EXPECT_EQ(Names(*cards), QStringList({"Г", "В", "Б", "А"}));
+  EXPECT_EQ(cards->FieldByName("Name_GOST")->AsString(), "Б");
+  EXPECT_EQ(cards->RecNo(), 3);
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_THROW(cards->SetSort("Name_GOST DOWN"), EDatabaseError);
+  EXPECT_THROW(cards->SetSort("Nope ASC"), EDatabaseError);
+}
+
+TEST_F(DataSetTest, TableOrderIsTheOrderOfTheStore) {
+  for (const char* n : {"В", "А", "Б"}) AddCard(n);
+  auto cards = Open("GOST");
+  EXPECT_EQ(Names(*cards), QStringList({"В", "А", "Б"}));
+}
+
+struct FilterCase {
+  const char* filter;
+  QStringList expected;
+};
+
+class DataSetFilterTest : public DataSetTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(DataSetFilterTest, ShowsTheMatchingCardsFromTheFirst) {
+  for (const char* n : {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "O'Neil 12", "гост р 7.0.5", "ISO 9001"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  cards->Last();
+  cards->SetFiltered(true);
+  cards->SetFilter(GetParam().filter);
+  EXPECT_EQ(Names(*cards), GetParam().expected);
+  EXPECT_EQ(cards->RecordCount(), GetParam().expected.size());
+  EXPECT_EQ(cards->RecNo(), GetParam().expected.isEmpty() ? -1 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataSetFilterTest,
+    ::testing::Values(FilterCase{"Name_GOST like '%12.1%'", {"ГОСТ 12.1.004-91"}},
+                      FilterCase{"Name_GOST like '%12%'", {"ГОСТ 12.1.004-91", "O'Neil 12"}},
+                      FilterCase{"Name_GOST like '%O''Neil%'", {"O'Neil 12"}},
+                      FilterCase{"Name_GOST like '%гост%'", {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "гост р 7.0.5"}},
+                      FilterCase{"Name_GOST like '%ГОСТ Р%'", {"гост р 7.0.5"}},
+                      FilterCase{"Name_GOST like 'ГОСТ*95'", {"ГОСТ 2.105-95"}},
+                      FilterCase{"Name_GOST like '%zzz%'", {}}));
+
+TEST_F(DataSetTest, SwitchingTheFilterOffShowsAllFromTheFirstAndScrolls) {
+  for (const char* n : {"А 1", "Б 2", "В 1"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  QList<int> recNos;
+  cards->AfterScroll = [&](TDataSet* ds) { recNos << ds->RecNo(); };
+  cards->SetFiltered(true);
+  cards->SetFilter("Name_GOST like '%1%'");
+  cards->Last();
+  cards->SetFiltered(false);
+  EXPECT_EQ(cards->RecordCount(), 3);
+  EXPECT_EQ(recNos, QList<int>({1, 1, 2, 1}));
+}
+
+TEST_F(DataSetTest, AFilterTheParserRejectsFailsAndKeepsTheRows) {
+  AddCard("А");
+  auto cards = Open("GOST");
+  cards->SetFiltered(true);
+  EXPECT_THROW(cards->SetFilter("Name_GOST like '%x"), EDatabaseError);
+  EXPECT_THROW(cards->SetFilter("Nope like '%x%'"), EDatabaseError);
+  EXPECT_EQ(cards->RecordCount(), 1);
+}
+
+TEST_F(DataSetTest, FilterChangeSettlesThePendingChangeFirst) {
+  AddCard("А");
+  auto cards = Open("GOST");
+  cards->Edit();
+  cards->FieldByName("Papka_GOST")->SetAsString("5");
+  cards->SetFiltered(true);
+  EXPECT_EQ(cards->State(), dsBrowse);
+  EXPECT_EQ(db.Exec("SELECT Papka_GOST FROM GOST").toString(), "5");
+}
+
+TEST_F(DataSetTest, MovesStopAtTheEndsAndSetTheFlags) {
+  for (const char* n : {"А", "Б"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  EXPECT_TRUE(cards->Bof());
+  cards->Next();
+  EXPECT_FALSE(cards->Eof());
+  cards->Next();
+  EXPECT_TRUE(cards->Eof());
+  EXPECT_EQ(cards->RecNo(), 2);
+  cards->Prior();
+  cards->Prior();
+  EXPECT_TRUE(cards->Bof());
+  EXPECT_EQ(cards->RecNo(), 1);
+  cards->Last();
+  EXPECT_TRUE(cards->Eof());
+  cards->SetRecNo(1);
+  EXPECT_EQ(cards->FieldByName("Name_GOST")->AsString(), "А");
+}
+
+TEST_F(DataSetTest, AnEmptyTableHasNoRecordNumber) {
+  auto cards = Open("GOST");
+  EXPECT_EQ(cards->RecordCount(), 0);
+  EXPECT_EQ(cards->RecNo(), -1);
+  EXPECT_TRUE(cards->Eof());
+  EXPECT_TRUE(cards->Bof());
+  EXPECT_TRUE(cards->FieldByName("Name_GOST")->IsNull());
+}
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.filter; }

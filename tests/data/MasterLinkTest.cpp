@@ -1,0 +1,116 @@
+#include "DataSetFixture.h"
+#include "Exceptions.h"
+
+// The amendments and copies follow the current card.
+
+class MasterLinkTest : public DataSetTest {
+ protected:
+  qlonglong first = 0, second = 0;
+  std::unique_ptr<TADOTable> cards, amendments;
+  TDataSource cardSource, amendmentSource;
+
+  void SetUp() override {
+    first = AddCard("А");
+    second = AddCard("Б");
+    AddAmendment(first, 2, "второе");
+    AddAmendment(first, 1, "первое");
+    AddAmendment(second, 1, "другое");
+    cards = Open("GOST", "Name_GOST ASC");
+    cardSource.SetDataSet(cards.get());
+    amendments = Open("Izmeneniya", "ID_GOST ASC; Nomer_Izmeneniya ASC", &cardSource);
+    amendmentSource.SetDataSet(amendments.get());
+  }
+  QStringList Texts() { return Names(*amendments, "Opisanie_Izmeneniya"); }
+};
+
+TEST_F(MasterLinkTest, ShowsTheCurrentCardsRowsInNumberOrderFromTheFirst) {
+  EXPECT_EQ(Texts(), QStringList({"первое", "второе"}));
+  amendments->Next();
+  cards->Next();
+  EXPECT_EQ(Texts(), QStringList({"другое"}));
+  EXPECT_EQ(amendments->RecNo(), 1);
+  EXPECT_EQ(amendments->RecordCount(), 1);
+}
+
+TEST_F(MasterLinkTest, SameKeyKeepsTheDetailRow) {
+  amendments->Next();
+  cards->Edit();  // editing started: the card's key is the same
+  EXPECT_EQ(amendments->RecNo(), 2);
+  cards->Cancel();
+  cards->SetSort("Name_GOST DESC");
+  EXPECT_EQ(amendments->RecNo(), 2);
+}
+
+TEST_F(MasterLinkTest, ANewRowCarriesTheCardsKeyAndCountsAsUnchanged) {
+  cards->Next();
+  amendments->Insert();
+  EXPECT_EQ(amendments->FieldByName("ID_GOST")->Value().toLongLong(), second);
+  EXPECT_FALSE(amendments->Modified());
+  amendments->FieldByName("Nomer_Izmeneniya")->SetValue(2);
+  amendments->FieldByName("Opisanie_Izmeneniya")->SetAsString("новое");
+  amendments->Post();
+  EXPECT_EQ(db.Exec("SELECT ID_GOST FROM Izmeneniya WHERE Opisanie_Izmeneniya='новое'").toLongLong(), second);
+  EXPECT_EQ(Texts(), QStringList({"другое", "новое"}));
+}
+
+TEST_F(MasterLinkTest, ADetailChangeIsSavedBeforeTheCardMoves) {
+  amendments->Edit();
+  amendments->FieldByName("Opisanie_Izmeneniya")->SetAsString("исправлено");
+  cards->Next();
+  EXPECT_EQ(amendments->State(), dsBrowse);
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Izmeneniya WHERE Opisanie_Izmeneniya='исправлено'").toInt(), 1);
+}
+
+TEST_F(MasterLinkTest, AnUntouchedNewDetailRowIsDroppedWhenTheCardMoves) {
+  amendments->Insert();
+  cards->Next();
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Izmeneniya").toInt(), 3);
+  EXPECT_EQ(Texts(), QStringList({"другое"}));
+}
+
+TEST_F(MasterLinkTest, ADetailThatCannotSettleStopsTheCard) {
+  amendmentSource.OnUpdateData = [](TDataSource*) { throw EVariantError("Could not convert variant of type (Null) into type (String)"); };
+  amendments->Insert();
+  EXPECT_THROW(cards->Next(), EVariantError);
+  EXPECT_EQ(cards->RecNo(), 1);
+  EXPECT_EQ(amendments->State(), dsInsert);
+  EXPECT_THROW(cards->Edit(), EVariantError);
+  EXPECT_EQ(cards->State(), dsBrowse);
+}
+
+TEST_F(MasterLinkTest, ANewCardShowsNoRowsAndItsKeyOnceSaved) {
+  db.Exec("INSERT INTO Izmeneniya (ID_GOST, Opisanie_Izmeneniya) VALUES (NULL, 'без карточки')");
+  amendments->Requery();
+  cards->Insert();
+  EXPECT_EQ(amendments->RecordCount(), 0);
+  cards->FieldByName("Name_GOST")->SetAsString("В");
+  cards->Post();
+  EXPECT_EQ(amendments->RecordCount(), 0);
+  amendments->Insert();
+  EXPECT_EQ(amendments->FieldByName("ID_GOST")->Value().toLongLong(), cards->FieldByName("ID_GOST")->Value().toLongLong());
+}
+
+TEST_F(MasterLinkTest, CopiesNameTheirDepartmentThroughTheLookup) {
+  db.Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (7, 'Отдел главного технолога')");
+  db.Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 7, 1), (?, 99, 2), (?, NULL, 3)",
+          {first, first, first});
+  auto departments = Open("Podrazdeleniya", "Name_Podrazdeleniya ASC");
+  auto copies = std::make_unique<TADOTable>();
+  copies->ConnectionString = TestDatabase::ConnectionString();
+  DeclareTableFields(copies.get(), "Vydacha_Kopiy");
+  copies->AddField<TStringField>("Podrazdelenie", 255)
+      ->MakeLookup("ID_Podrazdeleniya", departments.get(), "ID_Podrazdeleniya", "Name_Podrazdeleniya");
+  copies->SetIndexFieldNames("ID_GOST ASC; Nomer_Ekzemplyara ASC");
+  copies->SetMasterSource(&cardSource);
+  copies->SetMasterFields("ID_GOST");
+  copies->Open();
+  EXPECT_EQ(Names(*copies, "Podrazdelenie"), QStringList({"Отдел главного технолога", "", ""}));
+  copies->Edit();
+  copies->FieldByName("ID_Podrazdeleniya")->SetValue(7);
+  copies->Next();
+  copies->Edit();
+  copies->FieldByName("ID_Podrazdeleniya")->SetValue(7);
+  EXPECT_EQ(copies->FieldByName("Podrazdelenie")->DisplayText(), "Отдел главного технолога");
+  copies->Post();
+  EXPECT_EQ(db.Exec("SELECT ID_Podrazdeleniya FROM Vydacha_Kopiy WHERE Nomer_Ekzemplyara=2").toInt(), 7);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+// Readable test failure messages for Qt values.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << "{" << ('"' + list.join("\", \"") + '"').toStdString() << "}";
+}
+inline void PrintTo(const QVariant& value, std::ostream* os) {
+  *os << (value.isValid() ? value.toString().toStdString() : std::string("Null"));
+}
