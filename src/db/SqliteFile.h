@@ -16,6 +16,7 @@ class Connection {
  public:
   // Opens `path` with sqlite3_open_v2 `flags` and a busy timeout; throws when it cannot.
   Connection(const QString& path, int flags);
+  // Closes the connection.
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -35,6 +36,7 @@ class Connection {
 
 class Statement {
  public:
+  // Takes ownership of `stmt`, compiled on `db`, and finalizes it when destroyed.
   Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
   ~Statement();
   Statement(Statement&& other) noexcept;

@@ -1,0 +1,133 @@
+#include "Exceptions.h"
+#include "Workgroup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+constexpr auto kFast = TWorkgroup::Strength::Minimal;
+
+class WorkgroupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    workgroup.AddAccount(QStringLiteral("tester"), QStringLiteral("secret"), kFast);
+    workgroup.AddAccount(QStringLiteral("Иван Петров"), QStringLiteral("пароль №1"), kFast);
+  }
+  QString FilePath() const { return dir.filePath(QStringLiteral("data.dm")); }
+  void WriteFile(const QByteArray& bytes) const {
+    QFile file(FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray ReadFile() const {
+    QFile file(FilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir;
+  TWorkgroup workgroup;
+};
+
+TEST_F(WorkgroupTest, VerifiesOnlyTheRightNameAndPassword) {
+  const struct {
+    const char* name;
+    const char* password;
+    bool accepted;
+  } cases[] = {{"tester", "secret", true},           {"Иван Петров", "пароль №1", true},
+               {"tester", "Secret", false},          {"tester", "secre", false},
+               {"tester", "secret ", false},         {"tester", "", false},
+               {"Tester", "secret", false},          {"nobody", "secret", false},
+               {"tester", "пароль №1", false},       {"Иван Петров", "secret", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(workgroup.Verify(QString::fromUtf8(c.name), QString::fromUtf8(c.password)), c.accepted)
+        << c.name << " / " << c.password;
+}
+
+TEST_F(WorkgroupTest, ListsNamesInOrderAndRefusesBadOnes) {
+  EXPECT_EQ(workgroup.AccountNames(), (QStringList{QStringLiteral("tester"), QStringLiteral("Иван Петров")}));
+  const char* const refused[] = {"", "tester", "a\tb", "a:b", "a\nb", "a\rb"};
+  for (const char* name : refused)
+    EXPECT_THROW(workgroup.AddAccount(QString::fromUtf8(name), QStringLiteral("pw"), kFast), EDatabaseError) << name;
+  EXPECT_THROW(workgroup.AddAccount(QStringLiteral("new"), QString(), kFast), EDatabaseError);
+  EXPECT_EQ(workgroup.AccountNames().size(), 2);
+}
+
+TEST_F(WorkgroupTest, NewPasswordReplacesTheOld) {
+  workgroup.SetPassword(QStringLiteral("tester"), QStringLiteral("changed"), kFast);
+  EXPECT_TRUE(workgroup.Verify(QStringLiteral("tester"), QStringLiteral("changed")));
+  EXPECT_FALSE(workgroup.Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_THROW(workgroup.SetPassword(QStringLiteral("nobody"), QStringLiteral("x"), kFast), EDatabaseError);
+  EXPECT_THROW(workgroup.SetPassword(QStringLiteral("tester"), QString(), kFast), EDatabaseError);
+  EXPECT_TRUE(workgroup.Verify(QStringLiteral("tester"), QStringLiteral("changed")));
+}
+
+TEST_F(WorkgroupTest, RemovedAccountNoLongerOpens) {
+  workgroup.RemoveAccount(QStringLiteral("tester"));
+  EXPECT_EQ(workgroup.AccountNames(), QStringList{QStringLiteral("Иван Петров")});
+  EXPECT_FALSE(workgroup.Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_THROW(workgroup.RemoveAccount(QStringLiteral("tester")), EDatabaseError);
+}
+
+TEST_F(WorkgroupTest, SavedFileReloadsAndHoldsNoPassword) {
+  workgroup.AddAccount(QStringLiteral("slow"), QStringLiteral("interactive-pw"), TWorkgroup::Strength::Interactive);
+  workgroup.Save(FilePath());
+  const TWorkgroup loaded = TWorkgroup::Load(FilePath());
+  EXPECT_EQ(loaded.AccountNames(), workgroup.AccountNames());
+  EXPECT_TRUE(loaded.Verify(QStringLiteral("Иван Петров"), QStringLiteral("пароль №1")));
+  EXPECT_TRUE(loaded.Verify(QStringLiteral("slow"), QStringLiteral("interactive-pw")));
+  EXPECT_FALSE(loaded.Verify(QStringLiteral("tester"), QStringLiteral("wrong")));
+
+  const QByteArray bytes = ReadFile();
+  EXPECT_TRUE(bytes.contains(QStringLiteral("Иван Петров").toUtf8()));
+  for (const char* password : {"secret", "пароль №1", "interactive-pw"})
+    EXPECT_FALSE(bytes.contains(QByteArray(password))) << password;
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(FilePath()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.dm")});
+}
+
+TEST_F(WorkgroupTest, SavingReplacesTheFileWhole) {
+  workgroup.Save(FilePath());
+  workgroup.RemoveAccount(QStringLiteral("Иван Петров"));
+  workgroup.Save(FilePath());
+  EXPECT_EQ(TWorkgroup::Load(FilePath()).AccountNames(), QStringList{QStringLiteral("tester")});
+}
+
+TEST_F(WorkgroupTest, MalformedFilesAreRejected) {
+  workgroup.Save(FilePath());
+  const QByteArray good = ReadFile();
+  const QByteArray hashLine = good.mid(good.indexOf('\n') + 1).split('\n').first();
+  const QByteArray cases[] = {
+      "",
+      "garbage\n",
+      "Normfond workgroup 2\n" + hashLine + "\n",
+      "Normfond workgroup 1\ntester\n",
+      "Normfond workgroup 1\ntester\tsecret\n",
+      "Normfond workgroup 1\n\t" + hashLine.mid(hashLine.indexOf('\t') + 1) + "\n",
+      "Normfond workgroup 1\n" + hashLine + "\n" + hashLine + "\n",
+      "Normfond workgroup 1\n" + hashLine + "\n\n" + QByteArray(hashLine).replace("tester", "other") + "\n",
+      "Normfond workgroup 1\na:b\t" + hashLine.mid(hashLine.indexOf('\t') + 1) + "\n",
+  };
+  for (const QByteArray& text : cases) {
+    WriteFile(text);
+    EXPECT_THROW(TWorkgroup::Load(FilePath()), EDatabaseError) << text.toStdString();
+  }
+  WriteFile(good);
+  EXPECT_NO_THROW(TWorkgroup::Load(FilePath()));
+}
+
+TEST_F(WorkgroupTest, MissingFileIsNamedInTheError) {
+  try {
+    TWorkgroup::Load(FilePath());
+    FAIL() << "a missing file loaded";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(FilePath()));
+  }
+}
+}  // namespace

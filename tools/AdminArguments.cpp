@@ -1,0 +1,127 @@
+#include "AdminArguments.h"
+
+namespace {
+// The options one command takes, and how many positional arguments.
+struct CommandShape {
+  bool takesDirOption = false;
+  bool takesUser = false;
+  bool takesPassword = false;
+  int minPositional = 0;
+  int maxPositional = 0;
+};
+
+CommandShape ShapeOf(const AdminArguments& a) {
+  if (a.verb == QLatin1String("init")) return {false, true, true, 0, 1};
+  if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
+  if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
+  if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
+  return {true, false, false, 0, 0};  // user list
+}
+
+QString CommandName(const AdminArguments& a) {
+  return a.userVerb.isEmpty() ? a.verb : a.verb + QLatin1Char(' ') + a.userVerb;
+}
+
+// Takes the verb (and for "user" its sub-verb) off the front of `rest`.
+void TakeVerb(AdminArguments& a, QStringList& rest) {
+  if (rest.isEmpty()) throw EUsageError(QStringLiteral("no command given"));
+  a.verb = rest.takeFirst();
+  static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
+                                    QStringLiteral("demo")};
+  if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
+  if (a.verb != QLatin1String("user")) return;
+  static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
+                                        QStringLiteral("list")};
+  if (rest.isEmpty() || !userVerbs.contains(rest.first()))
+    throw EUsageError(QStringLiteral("'user' needs one of: add, passwd, remove, list"));
+  a.userVerb = rest.takeFirst();
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE".
+QString TakeValue(const QString& option, const QString& inlineValue, bool hasInline, QStringList& rest) {
+  if (hasInline) return inlineValue;
+  if (rest.isEmpty()) throw EUsageError(QStringLiteral("option %1 needs a value").arg(option));
+  return rest.takeFirst();
+}
+
+void Refuse(bool allowed, const QString& option, const AdminArguments& a) {
+  if (!allowed) throw EUsageError(QStringLiteral("option %1 is not for '%2'").arg(option, CommandName(a)));
+}
+}  // namespace
+
+AdminArguments ParseAdminArguments(const QStringList& args) {
+  AdminArguments a;
+  if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+    a.help = true;
+    return a;
+  }
+  QStringList rest = args;
+  TakeVerb(a, rest);
+  const CommandShape shape = ShapeOf(a);
+  QStringList positional;
+  while (!rest.isEmpty()) {
+    const QString arg = rest.takeFirst();
+    if (!arg.startsWith(QLatin1String("--"))) {
+      positional.append(arg);
+      continue;
+    }
+    const qsizetype eq = arg.indexOf(QLatin1Char('='));
+    const QString option = eq < 0 ? arg : arg.left(eq);
+    const QString inlineValue = eq < 0 ? QString() : arg.mid(eq + 1);
+    if (option == QLatin1String("--dir")) {
+      Refuse(shape.takesDirOption, option, a);
+      a.dir = TakeValue(option, inlineValue, eq >= 0, rest);
+    } else if (option == QLatin1String("--user")) {
+      Refuse(shape.takesUser, option, a);
+      a.initUser = TakeValue(option, inlineValue, eq >= 0, rest);
+      if (a.initUser.isEmpty()) throw EUsageError(QStringLiteral("option --user needs a name"));
+    } else if (option == QLatin1String("--password-stdin") && eq < 0) {
+      Refuse(shape.takesPassword, option, a);
+      a.passwordStdin = true;
+    } else if (option == QLatin1String("--fast-hash") && eq < 0) {
+      Refuse(shape.takesPassword, option, a);
+      a.fastHash = true;
+    } else {
+      throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+    }
+  }
+  if (positional.size() < shape.minPositional)
+    throw EUsageError(QStringLiteral("'%1' needs an account name").arg(CommandName(a)));
+  if (positional.size() > shape.maxPositional)
+    throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional.value(shape.maxPositional)));
+  if (!a.userVerb.isEmpty() && shape.minPositional == 1) a.account = positional.first();
+  else if (!positional.isEmpty()) a.dir = positional.first();
+  return a;
+}
+
+QString AdminUsage() {
+  return QStringLiteral(
+      "Usage: normfond-admin COMMAND [ARGUMENTS]\n"
+      "\n"
+      "Creates and looks after the card index of Normfond in a working folder DIR: the\n"
+      "database DIR/Data/Baza.dat and its workgroup file DIR/Data/data.dm, which holds the\n"
+      "accounts that may open it. DIR is the current folder unless given.\n"
+      "\n"
+      "Commands:\n"
+      "  init [DIR] [--user NAME] [--password-stdin]\n"
+      "                          create the database and the workgroup file with one account\n"
+      "                          (NAME: the login name unless given); never overwrites a file\n"
+      "  user add NAME [--dir DIR] [--password-stdin]\n"
+      "                          add an account\n"
+      "  user passwd NAME [--dir DIR] [--password-stdin]\n"
+      "                          give an account a new password\n"
+      "  user remove NAME [--dir DIR]\n"
+      "                          remove an account (not the last one)\n"
+      "  user list [--dir DIR]   list the account names\n"
+      "  check [DIR]             check both files; prints OK, or each problem found\n"
+      "  demo [DIR]              fill an empty database with demonstration cards\n"
+      "  --help                  show this help\n"
+      "\n"
+      "A new password is asked twice on the terminal, without echo. Options:\n"
+      "  --password-stdin        read the password as one line of standard input instead\n"
+      "  --fast-hash             hash with the weakest settings: for tests only, never for\n"
+      "                          real accounts\n"
+      "\n"
+      "Exit status: 0 when done (for check: all is well), 1 on an error or a problem found,\n"
+      "2 on wrong arguments.\n");
+}

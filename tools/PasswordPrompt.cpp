@@ -1,0 +1,99 @@
+#include "PasswordPrompt.h"
+
+#include "Exceptions.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+// The terminal's settings while echo is off, restored by a signal that ends the program
+// mid-prompt so the shell is not left without echo.
+int gTty = -1;
+termios gSaved{};
+
+void RestoreAndRaise(int signal) {
+  tcsetattr(gTty, TCSAFLUSH, &gSaved);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// A byte buffer that wipes itself.
+class Secret {
+ public:
+  ~Secret() { Wipe(); }
+  void Wipe() {
+    explicit_bzero(text_.data(), text_.size());
+    text_.clear();
+  }
+  std::string& Text() { return text_; }
+  QString ToQString() const { return QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())); }
+
+ private:
+  std::string text_;
+};
+
+// Reads up to a line break or the end of `fd` into `out`, dropping the line break and a
+// carriage return before it.
+void ReadLine(int fd, Secret& out) {
+  char c = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') break;
+    out.Text().push_back(c);
+  }
+  c = 0;
+  if (!out.Text().empty() && out.Text().back() == '\r') out.Text().pop_back();
+}
+
+void Write(int fd, const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  if (::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) < 0) return;  // a prompt lost is harmless
+}
+
+// Asks once on the terminal `tty` with echo off.
+void AskHidden(int tty, const QString& prompt, Secret& out) {
+  Write(tty, prompt);
+  termios hidden = gSaved;
+  hidden.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  tcsetattr(tty, TCSAFLUSH, &hidden);
+  ReadLine(tty, out);
+  tcsetattr(tty, TCSAFLUSH, &gSaved);
+  Write(tty, QStringLiteral("\n"));
+}
+
+QString AskTwiceOnTerminal(const QString& account) {
+  const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty < 0 || tcgetattr(tty, &gSaved) != 0) {
+    if (tty >= 0) ::close(tty);
+    throw Exception(QStringLiteral("no terminal to ask the password on; use --password-stdin"));
+  }
+  gTty = tty;
+  const auto previousInt = std::signal(SIGINT, RestoreAndRaise);
+  const auto previousTerm = std::signal(SIGTERM, RestoreAndRaise);
+  Secret first;
+  Secret second;
+  AskHidden(tty, QStringLiteral("New password for '%1': ").arg(account), first);
+  if (!first.Text().empty()) AskHidden(tty, QStringLiteral("Repeat the password: "), second);
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  ::close(tty);
+  gTty = -1;
+  if (first.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
+  if (first.Text() != second.Text()) throw Exception(QStringLiteral("the two passwords do not match"));
+  return first.ToQString();
+}
+}  // namespace
+
+QString ReadNewPassword(const QString& account, bool fromStdin) {
+  if (!fromStdin) return AskTwiceOnTerminal(account);
+  Secret line;
+  ReadLine(STDIN_FILENO, line);
+  if (line.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
+  return line.ToQString();
+}
