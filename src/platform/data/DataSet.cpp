@@ -45,17 +45,21 @@ std::unique_ptr<TField> FieldForColumn(const TStoreColumn& column) {
   return std::make_unique<TWideStringField>(column.name, size > 0 ? size : 255);
 }
 
-// The filter's view of one stored record.
+// The filter's view of one stored record: the record's values and their folded texts.
 class RecordView : public TFilterRecord {
  public:
-  RecordView(const std::vector<const QVariant*>& values, const std::vector<const QString*>& folded)
-      : values_(values), folded_(folded) {}
-  QVariant Value(int ref) const override { return *values_[ref]; }
-  QString Folded(int ref) const override { return *folded_[ref]; }
+  RecordView(const std::vector<const QVariant*>& columnStarts, const std::vector<const std::vector<QString>*>& folded,
+             size_t stride)
+      : columnStarts_(columnStarts), folded_(folded), stride_(stride) {}
+  void SetRecord(int record) { record_ = size_t(record); }
+  QVariant Value(int ref) const override { return columnStarts_[ref][record_ * stride_]; }
+  QString Folded(int ref) const override { return (*folded_[ref])[record_]; }
 
  private:
-  const std::vector<const QVariant*>& values_;
-  const std::vector<const QString*>& folded_;
+  const std::vector<const QVariant*>& columnStarts_;
+  const std::vector<const std::vector<QString>*>& folded_;
+  size_t stride_;
+  size_t record_ = 0;
 };
 
 }  // namespace
@@ -299,9 +303,21 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
     }
   }
   const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->FieldNames().isEmpty();
+  std::vector<const QVariant*> columnStarts;
+  std::vector<const std::vector<QString>*> folded;
+  if (filtering) {
+    for (int column : filterColumns_) {
+      columnStarts.push_back(values_.data() + column);
+      folded.push_back(&FoldedColumn(column));
+    }
+  }
+  RecordView record(columnStarts, folded, columns_.size());
   for (auto it = first; it != last; ++it) {
     if (scan && !SameValue(StoredValue(*it, masterColumn_), appliedMasterValue_)) continue;
-    if (filtering && !PassesFilter(*it)) continue;
+    if (filtering) {
+      record.SetRecord(*it);
+      if (!compiledFilter_->Matches(record)) continue;
+    }
     view_.push_back(*it);
   }
   pos_ = view_.empty() ? -1 : 0;
@@ -325,16 +341,11 @@ void TDataSet::CompileFilter() {
   filterColumns_ = std::move(columns);
 }
 
-bool TDataSet::PassesFilter(int record) const {
-  std::vector<const QVariant*> values;
-  std::vector<const QString*> folded;
-  for (int column : filterColumns_) {
-    auto& texts = folded_[column];
-    for (int r = int(texts.size()); r < int(rowIds_.size()); ++r) texts.push_back(StoredValue(r, column).toString().toCaseFolded());
-    values.push_back(&StoredValue(record, column));
-    folded.push_back(&texts[record]);
-  }
-  return compiledFilter_->Matches(RecordView(values, folded));
+const std::vector<QString>& TDataSet::FoldedColumn(int column) const {
+  auto& texts = folded_[column];
+  texts.reserve(rowIds_.size());
+  for (int r = int(texts.size()); r < int(rowIds_.size()); ++r) texts.push_back(StoredValue(r, column).toString().toCaseFolded());
+  return texts;
 }
 
 // ---------------------------------------------------------------- notifying

@@ -198,7 +198,8 @@ class TDataSet : public QObject {
   void ApplyOrder();
   void PlaceRecord(int record);
   void RebuildView(std::optional<int> keepRecord);
-  bool PassesFilter(int record) const;
+  // The folded text of `column` for every record, computed once per record.
+  const std::vector<QString>& FoldedColumn(int column) const;
   void CompileFilter();
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);

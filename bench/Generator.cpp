@@ -1,0 +1,150 @@
+#include "Generator.h"
+
+#include "Exceptions.h"
+#include "SampleText.h"
+#include "SqliteFile.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+// Stamped into the file so that a file made by an older generator is made again.
+constexpr int kGeneratorStamp = 1;
+constexpr std::uint64_t kSeed = 20240517;
+
+// One prepared INSERT, bound from UTF-8 text and integers; a missing value binds Null.
+class Inserter {
+ public:
+  Inserter(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail();
+  }
+  ~Inserter() { sqlite3_finalize(stmt_); }
+  Inserter(const Inserter&) = delete;
+  Inserter& operator=(const Inserter&) = delete;
+
+  Inserter& Text(const std::optional<std::string>& value) {
+    Check(value ? sqlite3_bind_text(stmt_, ++bound_, value->data(), int(value->size()), SQLITE_TRANSIENT)
+                : sqlite3_bind_null(stmt_, ++bound_));
+    return *this;
+  }
+  Inserter& Integer(std::optional<qint64> value) {
+    Check(value ? sqlite3_bind_int64(stmt_, ++bound_, *value) : sqlite3_bind_null(stmt_, ++bound_));
+    return *this;
+  }
+  // Writes the bound row and makes the statement ready for the next one.
+  void Row() {
+    if (sqlite3_step(stmt_) != SQLITE_DONE) Fail();
+    sqlite3_reset(stmt_);
+    bound_ = 0;
+  }
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) Fail();
+  }
+  [[noreturn]] void Fail() { throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int bound_ = 0;
+};
+
+// `count` rows of a detail table, each the key of a card and the row's number among that
+// card's rows, in the order they would have been entered over the years (cards mixed).
+std::vector<std::pair<int, int>> DetailRows(int count, int cards, std::mt19937_64& random) {
+  std::vector<int> owners(size_t(count), 0);
+  std::uniform_int_distribution<int> card(1, cards);
+  for (int& owner : owners) owner = card(random);
+  std::vector<int> numbers(size_t(cards) + 1, 0);
+  std::vector<std::pair<int, int>> rows;
+  rows.reserve(owners.size());
+  for (int owner : owners) rows.emplace_back(owner, ++numbers[size_t(owner)]);
+  std::shuffle(rows.begin(), rows.end(), random);
+  return rows;
+}
+
+void InsertReferenceLists(sqlite3* db, const CardIndexSize& size) {
+  Inserter departments(db, "INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES (?)");
+  for (int i = 0; i < size.departments; ++i) departments.Text(SampleText::Department(i)).Row();
+  Inserter codes(db, "INSERT INTO Kody_OKC (Name_KodOKC) VALUES (?)");
+  for (int i = 0; i < size.okcCodes; ++i) codes.Text(SampleText::OksCode(i)).Row();
+}
+
+void InsertCards(sqlite3* db, const CardIndexSize& size, SampleText& text) {
+  Inserter cards(db,
+                 "INSERT INTO GOST (Name_GOST, Opisanie_GOST, Klassifikator_GOST, Papka_GOST, ID_Sostoyanie_GOST, "
+                 "Data_GOST, Vzamen_GOST, ID_Koda_OKC, Kod_OKP, Srok_Deystviya) VALUES (?,?,?,?,?,?,?,?,?,?)");
+  using Text = std::optional<std::string>;
+  using Key = std::optional<qint64>;
+  for (int i = 0; i < size.cards; ++i) {
+    cards.Text(text.Designation())
+        .Text(text.Title())
+        .Text(text.Group())
+        .Text(std::to_string(text.Number(1, 250)))
+        .Integer(text.Chance(0.02) ? Key() : Key(text.Number(1, 5)))
+        .Text(text.Date(1960, 2023))
+        .Text(text.Chance(0.4) ? Text(text.Replaces()) : Text())
+        .Integer(text.Chance(0.05) ? Key() : Key(text.Number(1, size.okcCodes)))
+        .Text(text.Chance(0.6) ? Text(text.ProductCode()) : Text())
+        .Text(text.Chance(0.3) ? Text(text.Date(2000, 2035)) : Text())
+        .Row();
+  }
+}
+
+void InsertAmendments(sqlite3* db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
+  Inserter amendments(db,
+                      "INSERT INTO Izmeneniya (ID_GOST, Data_Izmeneniya, Nomer_Izmeneniya, Opisanie_Izmeneniya) "
+                      "VALUES (?,?,?,?)");
+  for (const auto& [card, number] : DetailRows(size.amendments, size.cards, random))
+    amendments.Integer(card).Text(text.Date(1970, 2023)).Integer(number).Text(text.Amendment(number)).Row();
+}
+
+void InsertCopies(sqlite3* db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
+  Inserter copies(db,
+                  "INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Data_Vydachi, Nomer_Ekzemplyara) "
+                  "VALUES (?,?,?,?)");
+  for (const auto& [card, number] : DetailRows(size.copies, size.cards, random)) {
+    // A few copies went to departments since removed, or to none.
+    const std::optional<qint64> department =
+        text.Chance(0.02) ? std::nullopt : std::optional<qint64>(text.Chance(0.01) ? size.departments + 1000 : text.Number(1, size.departments));
+    copies.Integer(card).Integer(department).Text(text.Date(1980, 2023)).Integer(number).Row();
+  }
+}
+
+qint64 Count(sqlitefile::Connection& db, const char* table) {
+  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
+}
+}  // namespace
+
+void GenerateCardIndex(const QString& dbPath, const CardIndexSize& size) {
+  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  std::mt19937_64 random(kSeed);
+  SampleText text(random);
+  db.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  InsertReferenceLists(db.Handle(), size);
+  InsertCards(db.Handle(), size, text);
+  InsertAmendments(db.Handle(), size, text, random);
+  InsertCopies(db.Handle(), size, text, random);
+  db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(kGeneratorStamp));
+  db.Exec(QStringLiteral("COMMIT"));
+  db.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+bool HoldsCardIndex(const QString& dbPath, const CardIndexSize& size) {
+  if (!QFileInfo(dbPath).isFile()) return false;
+  try {
+    sqlitefile::Connection db(dbPath, SQLITE_OPEN_READONLY);
+    return db.Value(QStringLiteral("PRAGMA user_version")).toInt() == kGeneratorStamp &&
+           Count(db, "GOST") == size.cards && Count(db, "Izmeneniya") == size.amendments &&
+           Count(db, "Vydacha_Kopiy") == size.copies && Count(db, "Podrazdeleniya") == size.departments &&
+           Count(db, "Kody_OKC") == size.okcCodes;
+  } catch (const Exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,98 @@
+#include "GoalReport.h"
+
+#include "BenchNames.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace {
+struct Figure {
+  std::optional<double> value;
+  const char* unit;   // "" for a ratio
+  double scale;       // multiplies seconds into the unit
+};
+
+std::optional<double> Ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b <= 0) return std::nullopt;
+  return *a / *b;
+}
+
+// UTF-8 `text` padded with blanks to `width` characters (printf pads bytes).
+QByteArray Padded(const char* text, int width) {
+  const QString s = QString::fromUtf8(text);
+  return s.leftJustified(width).toUtf8();
+}
+
+class Table {
+ public:
+  explicit Table(std::FILE* out) : out_(out) {}
+
+  void Title(const char* text) { std::fprintf(out_, "\n%s\n", text); }
+
+  // `goal` < 0: shown for reference, no goal.
+  void Line(const char* label, const Figure& f, double goal) {
+    char value[64] = "not run";
+    if (f.value) std::snprintf(value, sizeof value, "%.3g%s%s", *f.value * f.scale, *f.unit ? " " : "", f.unit);
+    std::string verdict;
+    if (goal >= 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, "(goal ≤ %g%s%s)", goal, *f.unit ? " " : "", f.unit);
+      verdict = text;
+      if (f.value) verdict += *f.value * f.scale <= goal ? "  met" : "  MISSED";
+    }
+    std::fprintf(out_, "  %s = %s %s\n", Padded(label, 52).constData(), Padded(value, 12).constData(), verdict.c_str());
+  }
+
+ private:
+  std::FILE* out_;
+};
+
+Figure Millis(std::optional<double> seconds) { return {seconds, "ms", 1e3}; }
+Figure Micros(std::optional<double> seconds) { return {seconds, "µs", 1e6}; }
+Figure Times(std::optional<double> ratio) { return {ratio, "", 1}; }
+Figure Bytes(qint64 bytes) {
+  return {bytes >= 0 ? std::optional<double>(double(bytes)) : std::nullopt, "MiB", 1.0 / (1024 * 1024)};
+}
+std::optional<double> Share(qint64 part, qint64 whole) {
+  if (part < 0 || whole <= 0) return std::nullopt;
+  return double(part) / double(whole);
+}
+}  // namespace
+
+void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* out) {
+  using namespace benchname;
+  Table t(out);
+  t.Title("Opening the card index (six data sets)");
+  t.Line("six data sets", Millis(r.Seconds(kOpenDataLayer)), -1);
+  t.Line("raw SQLite read into Qt values (the limit)", Millis(r.Seconds(kOpenRaw)), -1);
+  t.Line("QSqlTableModel, fully fetched", Millis(r.Seconds(kOpenQt)), -1);
+  t.Line("open / raw read", Times(Ratio(r.Seconds(kOpenDataLayer), r.Seconds(kOpenRaw))), 1.5);
+  t.Line("open / QSqlTableModel", Times(Ratio(r.Seconds(kOpenDataLayer), r.Seconds(kOpenQt))), 0.5);
+
+  t.Title("One filter keystroke on the cards");
+  t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 10);
+  t.Line("Name_GOST / QSortFilterProxyModel", Times(Ratio(r.Seconds(kFilterNameDataLayer), r.Seconds(kFilterNameProxy))), 0.2);
+  t.Line("Name_GOST / SQLite LIKE query", Times(Ratio(r.Seconds(kFilterNameDataLayer), r.Seconds(kFilterNameSql))), -1);
+  t.Line("Opisanie_GOST like '%безопасн%'", Millis(r.Seconds(kFilterTitleDataLayer)), 10);
+  t.Line("Opisanie_GOST / QSortFilterProxyModel", Times(Ratio(r.Seconds(kFilterTitleDataLayer), r.Seconds(kFilterTitleProxy))), 0.2);
+  t.Line("Opisanie_GOST / SQLite LIKE query", Times(Ratio(r.Seconds(kFilterTitleDataLayer), r.Seconds(kFilterTitleSql))), -1);
+  t.Line("first keystroke on Name_GOST (folds the column)", Millis(r.Seconds(kFirstFilterName)), 10);
+  t.Line("first keystroke on Opisanie_GOST (folds the column)", Millis(r.Seconds(kFirstFilterTitle)), 10);
+
+  t.Title("Browsing");
+  t.Line("sort toggle Name_GOST ASC <-> DESC", Millis(r.Seconds(kSortToggle)), 50);
+  t.Line("move to the next card, details following", Micros(r.Seconds(kMoveNext)), 50);
+  t.Line("the same and reading what the detail grids show", Micros(r.Seconds(kMoveNextShown)), -1);
+
+  t.Title("Memory of the opened card index");
+  t.Line("database file", Bytes(m.fileBytes), -1);
+  t.Line("peak growth while opening (VmHWM)", Bytes(m.openedPeak), -1);
+  t.Line("resident growth once open (VmRSS)", Bytes(m.openedResident), -1);
+  t.Line("peak / file size", Times(Share(m.openedPeak, m.fileBytes)), 3);
+  t.Line("resident / file size", Times(Share(m.openedResident, m.fileBytes)), -1);
+  t.Line("peak after filtering both text columns / file size", Times(Share(m.filteredPeak, m.fileBytes)), -1);
+  std::fputc('\n', out);
+}

@@ -1,0 +1,96 @@
+#include "Forma.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStringList>
+
+#include "Application.h"
+#include "Colors.h"
+#include "DesignFont.h"
+#include "StatusBar.h"
+
+TMyForma* MyForma = nullptr;
+
+namespace {
+const QRect kOuterBounds(200, 178, 1019, 735);
+constexpr int kStatusBarHeight = 19;
+constexpr int kRecordNumberPanelWidth = 100;
+constexpr int kLastPanelStoredWidth = 50;
+
+// The About box's five lines.
+const QStringList& AboutLines() {
+  static const QStringList lines{
+      QStringLiteral("Программа: Normfond v1.0"),
+      QStringLiteral("Разработчик: группа Normfond"),
+      QStringLiteral("Отдел технической документации"),
+      QStringLiteral("Телефон: +7 (495) 000-00-00"),
+      QStringLiteral("Эл. почта: normfond@example.org"),
+  };
+  return lines;
+}
+}  // namespace
+
+TMyForma::TMyForma(QWidget* parent) : TMdiFrame(parent) {
+  setObjectName(QStringLiteral("MyForma"));
+  setWindowTitle(QStringLiteral("Картотека ГОСТ-ов"));
+  setFont(DesignFont(kMsSansSerif, 11));
+  SetColor(clBtnShadow);
+  BuildMenu();
+  BuildStatusBar();
+  SetOuterBounds(kOuterBounds);
+  MyForma = this;
+}
+
+TMyForma::~TMyForma() {
+  if (MyForma == this) MyForma = nullptr;
+}
+
+void TMyForma::BuildMenu() {
+  GlavnoeMenu = menuBar();
+  GlavnoeMenu->setObjectName(QStringLiteral("GlavnoeMenu"));
+  Menu_File = AddMenu("Menu_File", QStringLiteral("Файл"));
+  Menu_Exit = AddItem(Menu_File, "Menu_Exit", QStringLiteral("Выход"), &TMyForma::Menu_ExitClick);
+  N3 = AddMenu("N3", QStringLiteral("Картотека"));
+  Menu_Kartoteka =
+      AddItem(N3, "Menu_Kartoteka", QStringLiteral("Картотека ГОСТ-ов"), &TMyForma::Menu_KartotekaClick);
+  N1 = AddMenu("N1", QStringLiteral("Справочники"));
+  N2 = AddItem(N1, "N2", QStringLiteral("Структурные подразделения"), &TMyForma::N2Click);
+  N6 = AddItem(N1, "N6", QStringLiteral("Коды ОКС (МКС)"), &TMyForma::N6Click);
+  N4 = AddMenu("N4", QStringLiteral("Help"));
+  N5 = AddItem(N4, "N5", QStringLiteral("О программе"), &TMyForma::N5Click);
+}
+
+QMenu* TMyForma::AddMenu(const char* name, const QString& caption) {
+  QMenu* menu = GlavnoeMenu->addMenu(caption);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
+}
+
+QAction* TMyForma::AddItem(QMenu* menu, const char* name, const QString& caption,
+                           void (TMyForma::*handler)(TObject*)) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  connect(item, &QAction::triggered, this, [this, item, handler] { Guarded([&] { (this->*handler)(item); }); });
+  return item;
+}
+
+void TMyForma::BuildStatusBar() {
+  StatusBar1 = new TStatusBar(kStatusBarHeight, this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->AddPanel(kRecordNumberPanelWidth);
+  StatusBar1->AddPanel(kLastPanelStoredWidth);
+  setStatusBar(StatusBar1);
+}
+
+void TMyForma::Menu_ExitClick(TObject*) { close(); }
+
+void TMyForma::Menu_KartotekaClick(TObject*) {}
+
+void TMyForma::N2Click(TObject*) {}
+
+void TMyForma::N6Click(TObject*) {}
+
+void TMyForma::N5Click(TObject*) {
+  Application->MessageBox(AboutLines().join(QLatin1Char('\n')), QStringLiteral("О программе"));
+}

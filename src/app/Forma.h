@@ -1,0 +1,56 @@
+#pragma once
+
+#include "MdiFrame.h"
+#include "Object.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class TStatusBar;
+
+// The main window: the MDI frame that holds every other window, with the main menu
+// (the only way to open the card index and the reference lists, the About box and the
+// end of the program) and the status bar where the card index writes its record number.
+// It holds no data and opens no table.
+class TMyForma : public TMdiFrame {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its design and makes it `MyForma`.
+  explicit TMyForma(QWidget* parent = nullptr);
+  // Clears `MyForma`.
+  ~TMyForma() override;
+
+  QMenuBar* GlavnoeMenu;
+  QMenu* Menu_File;
+  QAction* Menu_Exit;
+  QMenu* N3;
+  QAction* Menu_Kartoteka;
+  QMenu* N1;
+  QAction* N2;
+  QAction* N6;
+  QMenu* N4;
+  QAction* N5;
+  // Panel 0 shows the card index's record number; panel 1 stays empty.
+  TStatusBar* StatusBar1;
+
+  // "Выход": closes the main window, which ends the program.
+  void Menu_ExitClick(TObject* Sender);
+  // "Картотека ГОСТ-ов": opens one more card index window.
+  void Menu_KartotekaClick(TObject* Sender);
+  // "Структурные подразделения": opens one more departments window.
+  void N2Click(TObject* Sender);
+  // "Коды ОКС (МКС)": opens one more OKS codes window.
+  void N6Click(TObject* Sender);
+  // "О программе": shows the About box.
+  void N5Click(TObject* Sender);
+
+ private:
+  void BuildMenu();
+  void BuildStatusBar();
+  QMenu* AddMenu(const char* name, const QString& caption);
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TMyForma::*handler)(TObject*));
+};
+
+// The main window, valid from its creation to the end of the program.
+extern TMyForma* MyForma;

@@ -1,0 +1,79 @@
+#include "Application.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include "Beep.h"
+#include "DesignFont.h"
+#include "Exceptions.h"
+#include "HintFilter.h"
+#include "QtInteraction.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+constexpr int kInitialHintHidePause = 2500;
+
+QString MessageOf(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
+  return QString::fromUtf8(error.what());
+}
+
+// The standard error box's text: a message ending in a letter or digit reads as a sentence.
+QString WithFullStop(QString message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) message += QLatin1Char('.');
+  return message;
+}
+}  // namespace
+
+TApplication::TApplication()
+    : interaction_(std::make_unique<TQtInteraction>()),
+      hintFilter_(std::make_unique<THintFilter>(kInitialHintHidePause)),
+      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()) {
+  Q_ASSERT(!Application);
+  Application = this;
+  InstallFontSubstitutes();
+  SetBeepHandler([this] { interaction_->Beep(); });
+  SetCredentialsProvider([this](const QString& proposedName) { return interaction_->Login(proposedName); });
+}
+
+TApplication::~TApplication() {
+  SetBeepHandler({});
+  SetCredentialsProvider({});
+  Application = nullptr;
+}
+
+void TApplication::SetInteraction(std::unique_ptr<TInteraction> interaction) {
+  Q_ASSERT(interaction);
+  interaction_ = std::move(interaction);
+}
+
+int TApplication::HintHidePause() const { return hintFilter_->Pause(); }
+
+void TApplication::SetHintHidePause(int milliseconds) { hintFilter_->SetPause(milliseconds); }
+
+void TApplication::HandleException(const std::exception& error) {
+  if (dynamic_cast<const EAbort*>(&error)) return;
+  interaction_->ShowError(title_, WithFullStop(MessageOf(error)));
+}
+
+void TApplication::MessageBox(const QString& text, const QString& caption) {
+  interaction_->ShowMessage(caption, text);
+}
+
+void HandleCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    if (Application)
+      Application->HandleException(error);
+    else
+      qCritical("%s", error.what());
+  } catch (...) {
+    if (Application)
+      Application->HandleException(Exception(QStringLiteral("Unknown error")));
+    else
+      qCritical("Unknown error");
+  }
+}

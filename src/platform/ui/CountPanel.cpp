@@ -1,0 +1,6 @@
+#include "CountPanel.h"
+
+TCountPanel::TCountPanel(QWidget* parent) : TPanel(parent) {
+  SetBevelOuter(bvLowered);
+  SetCaption(QStringLiteral("Pan"));
+}

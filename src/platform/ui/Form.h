@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Object.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+// What closing a form does, as its OnClose handler leaves it.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// The title-bar buttons of a form, combined with |.
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+// A child window of the MDI frame. A derived window builds its components (each named
+// with setObjectName) and opens its data sets in its constructor; TApplication::CreateForm
+// then runs AfterConstruction, which puts it into a sub-window, runs OnCreate and shows it.
+//
+// The user's close (close box, system menu, Ctrl+F4, Close()) asks OnCloseQuery, then runs
+// OnClose with the default action (caMinimize with a minimise button, caNone without) and
+// applies the action it leaves: caFree runs OnDestroy and frees the window. The frame's
+// stop asks every form and destroys them newest first without OnClose (CloseAll).
+class TForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `frame` is the MDI area that will hold the form.
+  explicit TForm(QMdiArea* frame);
+  // Takes the form off Forms(). A form is freed by a close with caFree or by the stop, which
+  // run OnDestroy first; deleting it directly skips OnDestroy.
+  ~TForm() override;
+
+  // Runs once the form is built and stored in its reference.
+  std::function<void(TObject* sender)> OnCreate;
+  // Runs when the user closes the form; the handler may change the action.
+  std::function<void(TObject* sender, TCloseAction& action)> OnClose;
+  // Runs before every close; the handler sets `canClose` false to refuse (a throw refuses too).
+  std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
+  // Runs while the form is being freed, before its components and data sets go.
+  std::function<void(TObject* sender)> OnDestroy;
+
+  // The title bar's text.
+  QString Caption() const { return windowTitle(); }
+  // Sets the title bar's text.
+  void SetCaption(const QString& caption);
+  // Upper edge of the window in the frame's client area, in pixels.
+  int Top() const;
+  // Moves the upper edge to `top`, keeping the left edge.
+  void SetTop(int top);
+  // Left edge of the window in the frame's client area, in pixels.
+  int Left() const;
+  // Moves the left edge to `left`, keeping the upper edge.
+  void SetLeft(int left);
+  // Gives the form a client area of `width` × `height` that the user cannot resize.
+  void SetFixedClientSize(int width, int height);
+  // The title-bar buttons (TBorderIcon values); all three by default.
+  unsigned BorderIcons() const { return borderIcons_; }
+  // Sets the title-bar buttons; biSystemMenu brings the system menu and the close box.
+  void SetBorderIcons(unsigned icons);
+  // The colour of the client area.
+  QColor Color() const;
+  // Paints the client area in `color`.
+  void SetColor(const QColor& color);
+  // The sub-window holding the form; null before AfterConstruction.
+  QMdiSubWindow* SubWindow() const { return subWindow_; }
+
+  // Puts the form into its sub-window, runs OnCreate (an error in it is shown and the form
+  // opens all the same) and shows it as the active child. Called by CreateForm only.
+  void AfterConstruction();
+  // Asks OnCloseQuery; false when it refused or failed (its error is shown).
+  bool CloseQuery();
+  // Closes the form as the user's close box does.
+  void Close();
+
+  // The forms alive and not yet freed, oldest first.
+  static const std::vector<TForm*>& Forms();
+  // The frame's stop: asks every form, newest first, and stops at a refusal (false, every
+  // form stays). Otherwise destroys them newest first (OnDestroy, no OnClose); true.
+  static bool CloseAll();
+  // Destroys every form newest first, running OnDestroy, without asking.
+  static void DestroyAll();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // Enter without Shift, Ctrl or Alt clicks the form's default button, as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TCloseAction DefaultCloseAction() const;
+  void UserClose();
+  void ApplyCloseAction(TCloseAction action);
+  // Runs OnDestroy once and takes the form off Forms().
+  void RunDestroy();
+  Qt::WindowFlags SubWindowFlags() const;
+  void UseWindowsCloseKey();
+
+  QMdiArea* frame_;
+  QMdiSubWindow* subWindow_ = nullptr;
+  unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  bool fixedSize_ = false;
+  bool freed_ = false;
+  // Edges set before the sub-window exists, applied once the frame has placed it.
+  std::optional<int> pendingTop_;
+  std::optional<int> pendingLeft_;
+};

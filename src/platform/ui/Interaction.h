@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "Credentials.h"
+
+// Everything a person answers or hears: the program reaches the user only through this,
+// so that tests can record it and answer from a script instead of blocking on a box.
+class TInteraction {
+ public:
+  virtual ~TInteraction() = default;
+
+  // Sounds the system's default alert, showing nothing.
+  virtual void Beep() = 0;
+  // Shows an error box with an error icon and OK; returns when it is dismissed.
+  virtual void ShowError(const QString& caption, const QString& message) = 0;
+  // Shows a message box without icon and with OK (the About box); returns when dismissed.
+  virtual void ShowMessage(const QString& caption, const QString& text) = 0;
+  // Asks "Delete record?" with OK and Cancel; true when the user chose OK.
+  virtual bool ConfirmDelete() = 0;
+  // Asks for an account name (proposed) and its password; nothing when the user cancels.
+  virtual std::optional<TCredentials> Login(const QString& proposedName) = 0;
+};

@@ -1,0 +1,62 @@
+#include "MdiFrame.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "Form.h"
+
+namespace {
+QMdiArea* theMdiArea = nullptr;
+
+QMargins FrameMargins(const QWidget* window) {
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+}  // namespace
+
+QMdiArea* MdiArea() { return theMdiArea; }
+
+TMdiFrame::TMdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+  area_->setObjectName(QStringLiteral("ClientArea"));
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(area_);
+  theMdiArea = area_;
+}
+
+TMdiFrame::~TMdiFrame() {
+  // A frame deleted without closing still destroys its windows in the stop's order.
+  TForm::DestroyAll();
+  if (theMdiArea == area_) theMdiArea = nullptr;
+}
+
+void TMdiFrame::SetColor(const QColor& color) { area_->setBackground(color); }
+
+void TMdiFrame::SetOuterBounds(const QRect& bounds) {
+  outerBounds_ = bounds;
+  outerBoundsPending_ = true;
+  ApplyOuterBounds();
+}
+
+// The window system tells the frame's size only after the window is mapped, so the
+// client size is corrected once when the frame first changes.
+void TMdiFrame::ApplyOuterBounds() {
+  appliedMargins_ = FrameMargins(this);
+  move(outerBounds_.topLeft());
+  resize(outerBounds_.size().shrunkBy(appliedMargins_));
+  if (appliedMargins_ != QMargins()) outerBoundsPending_ = false;
+}
+
+void TMdiFrame::closeEvent(QCloseEvent* event) { event->setAccepted(TForm::CloseAll()); }
+
+void TMdiFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (outerBoundsPending_ && FrameMargins(this) != appliedMargins_) ApplyOuterBounds();
+}
+
+void TMdiFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (outerBoundsPending_ && FrameMargins(this) != appliedMargins_) ApplyOuterBounds();
+}

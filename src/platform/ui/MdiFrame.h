@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMargins>
+#include <QRect>
+
+class QMdiArea;
+
+// The frame of the multiple-document interface: a main window whose central MDI area
+// holds every child window (TForm). Closing it is the program's stop: it closes and
+// destroys the child windows first (TForm::CloseAll) and stays open if one refuses.
+class TMdiFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Makes the frame and its MDI area, which becomes the global MdiArea().
+  explicit TMdiFrame(QWidget* parent = nullptr);
+  // Destroys the forms still open (newest first, OnDestroy runs) and clears MdiArea().
+  ~TMdiFrame() override;
+
+  // The area behind the child windows.
+  QMdiArea* ClientArea() const { return area_; }
+  // Paints the area behind the child windows in `color`.
+  void SetColor(const QColor& color);
+  // Places the window's outer bounds (frame included) at `bounds`, kept once the window
+  // system reports its frame.
+  void SetOuterBounds(const QRect& bounds);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ApplyOuterBounds();
+
+  QMdiArea* area_;
+  QRect outerBounds_;
+  QMargins appliedMargins_;
+  bool outerBoundsPending_ = false;
+};
+
+// The MDI area of the program's frame, in which forms are created; null without a frame.
+QMdiArea* MdiArea();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Interaction.h"
+
+// The production interaction: Qt's beep, message boxes and the login dialog, each modal
+// for the whole application over the window that was active.
+class TQtInteraction : public TInteraction {
+ public:
+  // QApplication::beep().
+  void Beep() override;
+  // A QMessageBox with the critical icon and OK.
+  void ShowError(const QString& caption, const QString& message) override;
+  // A QMessageBox without icon and with OK.
+  void ShowMessage(const QString& caption, const QString& text) override;
+  // A QMessageBox with the question icon, OK (default) and Cancel.
+  bool ConfirmDelete() override;
+  // The login dialog (TLoginDialog).
+  std::optional<TCredentials> Login(const QString& proposedName) override;
+};

@@ -1,0 +1,1 @@
+normfond_test(editing editing db ui_test_support)

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "LoginDialog.h"
+#include "QtInteraction.h"
+
+namespace {
+
+// Looks at the next message box the production interaction opens and presses `button`
+// in it; the box is never left waiting for a person.
+class QtInteractionTest : public ::testing::Test {
+ protected:
+  void AnswerNextBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [this, button] {
+      box.reset();
+      ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      box = Seen{shown->windowTitle(), shown->text(), shown->icon(), shown->standardButtons(),
+                 shown->windowModality()};
+      shown->button(button)->click();
+    });
+  }
+
+  struct Seen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality;
+  };
+  std::optional<Seen> box;
+  TQtInteraction interaction;
+};
+
+TEST_F(QtInteractionTest, ErrorBoxHasTheErrorIconAndOk) {
+  AnswerNextBox(QMessageBox::Ok);
+  interaction.ShowError(QStringLiteral("Normfond"), QStringLiteral("Table does not exist."));
+
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, QStringLiteral("Normfond"));
+  EXPECT_EQ(box->text, QStringLiteral("Table does not exist."));
+  EXPECT_EQ(box->icon, QMessageBox::Critical);
+  EXPECT_EQ(box->buttons, QMessageBox::Ok);
+  EXPECT_EQ(box->modality, Qt::ApplicationModal);
+}
+
+TEST_F(QtInteractionTest, MessageBoxHasNoIconAndOk) {
+  AnswerNextBox(QMessageBox::Ok);
+  interaction.ShowMessage(QStringLiteral("О программе"), QStringLiteral("Программа: Normfond v1.0"));
+
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, QStringLiteral("О программе"));
+  EXPECT_EQ(box->icon, QMessageBox::NoIcon);
+  EXPECT_EQ(box->buttons, QMessageBox::Ok);
+}
+
+TEST_F(QtInteractionTest, DeleteConfirmationAnswersWithTheButtonPressed) {
+  AnswerNextBox(QMessageBox::Ok);
+  EXPECT_TRUE(interaction.ConfirmDelete());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, QStringLiteral("Delete record?"));
+  EXPECT_EQ(box->buttons, QMessageBox::Ok | QMessageBox::Cancel);
+
+  AnswerNextBox(QMessageBox::Cancel);
+  EXPECT_FALSE(interaction.ConfirmDelete());
+}
+
+TEST(LoginDialog, ProposesTheNameAndNeverEchoesThePassword) {
+  TLoginDialog dialog(QStringLiteral("admin"));
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("UserName"));
+  auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("Password"));
+  ASSERT_TRUE(name && password);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+  EXPECT_EQ(name->text(), QStringLiteral("admin"));
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(password->hasFocus());
+  QTest::keyClicks(password, QStringLiteral("s3cret"));
+
+  const TCredentials given = dialog.Credentials();
+  EXPECT_EQ(given.userName, QStringLiteral("admin"));
+  EXPECT_EQ(given.password, QStringLiteral("s3cret"));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "RecordingInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Application.h"
+#include "QtApplication.h"
+
+namespace {
+TRecordingInteraction* theRecorder = nullptr;
+}  // namespace
+
+void TRecordingInteraction::Beep() { events.push_back({TAsked::Beep, {}, {}}); }
+
+void TRecordingInteraction::ShowError(const QString& caption, const QString& message) {
+  events.push_back({TAsked::Error, caption, message});
+}
+
+void TRecordingInteraction::ShowMessage(const QString& caption, const QString& text) {
+  events.push_back({TAsked::Message, caption, text});
+}
+
+bool TRecordingInteraction::ConfirmDelete() {
+  events.push_back({TAsked::ConfirmDelete, {}, QStringLiteral("Delete record?")});
+  if (confirmDeleteAnswers.empty()) return true;
+  const bool answer = confirmDeleteAnswers.front();
+  confirmDeleteAnswers.pop_front();
+  return answer;
+}
+
+std::optional<TCredentials> TRecordingInteraction::Login(const QString& proposedName) {
+  events.push_back({TAsked::Login, {}, proposedName});
+  if (loginAnswers.empty()) return TCredentials{QStringLiteral("tester"), QStringLiteral("secret")};
+  const bool cancelled = !loginAnswers.front().has_value();
+  const TCredentials given = cancelled ? TCredentials{} : *loginAnswers.front();
+  loginAnswers.pop_front();
+  if (cancelled) return std::nullopt;
+  return given;
+}
+
+int TRecordingInteraction::Count(TAsked kind) const {
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [kind](const TAskedEvent& e) { return e.kind == kind; }));
+}
+
+std::vector<TAskedEvent> TRecordingInteraction::Of(TAsked kind) const {
+  std::vector<TAskedEvent> found;
+  std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+               [kind](const TAskedEvent& e) { return e.kind == kind; });
+  return found;
+}
+
+void TRecordingInteraction::Clear() {
+  events.clear();
+  confirmDeleteAnswers.clear();
+  loginAnswers.clear();
+}
+
+TRecordingInteraction& Recorder() { return *theRecorder; }
+
+int RunUiTests(int argc, char** argv) {
+  // Listing the tests at build time happens without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  TQApplication qtApplication(argc, argv);
+  TApplication application;
+  auto recorder = std::make_unique<TRecordingInteraction>();
+  theRecorder = recorder.get();
+  application.SetInteraction(std::move(recorder));
+  const int result = RUN_ALL_TESTS();
+  theRecorder = nullptr;
+  return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "Interaction.h"
+
+// What the program asked of the user or let the user hear.
+enum class TAsked { Beep, Error, Message, ConfirmDelete, Login };
+
+// One recorded question or sound: its caption and text where it has them (the proposed
+// account name for a login).
+struct TAskedEvent {
+  TAsked kind;
+  QString caption;
+  QString text;
+};
+
+// The interaction of the tests: records everything in order and answers from a script,
+// never showing a box.
+class TRecordingInteraction : public TInteraction {
+ public:
+  void Beep() override;
+  void ShowError(const QString& caption, const QString& message) override;
+  void ShowMessage(const QString& caption, const QString& text) override;
+  // Takes the next scripted answer; OK when the script is empty.
+  bool ConfirmDelete() override;
+  // Takes the next scripted answer; "tester" / "secret" when the script is empty.
+  std::optional<TCredentials> Login(const QString& proposedName) override;
+
+  // Everything asked so far, oldest first.
+  std::vector<TAskedEvent> events;
+  // Answers to the next delete confirmations, first one first.
+  std::deque<bool> confirmDeleteAnswers;
+  // Answers to the next login questions (nothing for a cancel), first one first.
+  std::deque<std::optional<TCredentials>> loginAnswers;
+
+  // How many events of `kind` were recorded.
+  int Count(TAsked kind) const;
+  // The events of `kind`, oldest first.
+  std::vector<TAskedEvent> Of(TAsked kind) const;
+  // Forgets the record and the script.
+  void Clear();
+};
+
+// The recorder the test binary's application object uses.
+TRecordingInteraction& Recorder();
+
+// The entry of a widget test binary: QApplication, application object with the recorder,
+// then every test.
+int RunUiTests(int argc, char** argv);
