@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "Application.h"
+#include "Child_Kartoteka.h"
 #include "Colors.h"
 #include "DesignFont.h"
 #include "StatusBar.h"
@@ -85,7 +86,11 @@ void TMyForma::BuildStatusBar() {
 
 void TMyForma::Menu_ExitClick(TObject*) { close(); }
 
-void TMyForma::Menu_KartotekaClick(TObject*) {}
+void TMyForma::Menu_KartotekaClick(TObject*) {
+  Application->CreateForm(Kartoteka);
+  Kartoteka->SetTop(8);
+  Kartoteka->SetLeft(18);
+}
 
 void TMyForma::N2Click(TObject*) {}
 

@@ -180,3 +180,11 @@ TEST_F(MainWindowTest, StatusPanelKeepsTheTextWrittenIntoIt) {
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, ALongRecordNumberWidensPanelZeroInsteadOfBeingClipped) {
+  TStatusPanel* panel = window->StatusBar1->Panel(0);
+  panel->SetText(QStringLiteral("Номер записи: 100000"));
+  EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->Text()));
+  panel->SetText(QStringLiteral("Номер записи: 1"));
+  EXPECT_EQ(panel->width(), 100);
+}

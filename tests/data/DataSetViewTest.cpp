@@ -121,3 +121,17 @@ TEST_F(DataSetTest, AnEmptyTableHasNoRecordNumber) {
 }
 
 void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.filter; }
+
+TEST_F(DataSetTest, InTableOrderAnEditedRowKeepsItsPlaceAndANewRowStaysWhereInserted) {
+  for (const char* n : {"В", "А", "Б"}) AddCard(n);
+  auto cards = Open("GOST");
+  cards->Edit();
+  cards->FieldByName("Name_GOST")->SetAsString("Я");
+  cards->Post();
+  cards->Next();
+  cards->Insert();
+  cards->FieldByName("Name_GOST")->SetAsString("Н");
+  cards->Post();
+  EXPECT_EQ(Names(*cards), QStringList({"Я", "Н", "А", "Б"}));
+  EXPECT_EQ(cards->RecNo(), 2);
+}

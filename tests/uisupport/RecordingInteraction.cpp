@@ -1,5 +1,7 @@
 #include "RecordingInteraction.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +66,8 @@ int RunUiTests(int argc, char** argv) {
   // Listing the tests at build time happens without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
+  // Settings go to a test location, never the user's own connection settings.
+  QStandardPaths::setTestModeEnabled(true);
   TQApplication qtApplication(argc, argv);
   TApplication application;
   auto recorder = std::make_unique<TRecordingInteraction>();

@@ -274,9 +274,11 @@ void TDataSet::ApplyOrder() {
 }
 
 void TDataSet::PlaceRecord(int record) {
-  order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
+  const auto held = std::find(order_.begin(), order_.end(), record);
+  // Table order: a changed row keeps its place, a new one stays where it was inserted.
+  if (sortOrder_.IsEmpty() && held != order_.end()) return;
+  if (held != order_.end()) order_.erase(held);
   if (sortOrder_.IsEmpty()) {
-    // Table order: a new row stays where it was inserted.
     auto at = order_.end();
     if (insertPos_ >= 0 && insertPos_ < int(view_.size())) at = std::find(order_.begin(), order_.end(), view_[insertPos_]);
     order_.insert(at, record);

@@ -17,7 +17,7 @@ TStatusBar::TStatusBar(int height, QWidget* parent) : QStatusBar(parent) {
 
 TStatusPanel* TStatusBar::AddPanel(int width) {
   if (!panels_.empty()) {
-    panels_.back()->setFixedWidth(widths_.back());
+    panels_.back()->SetDesignWidth(widths_.back());
     panelRow_->setStretch(PanelCount() - 1, 0);
   }
   auto* panel = new TStatusPanel;

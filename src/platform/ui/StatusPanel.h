@@ -12,6 +12,13 @@ class TStatusPanel : public QLabel {
 
   // The text shown.
   QString Text() const { return text(); }
-  // Shows `text`; it stays until replaced.
-  void SetText(const QString& text) { setText(text); }
+  // Shows `text`; it stays until replaced. A panel of fixed width widens when the text
+  // would not fit, so a long record number is never clipped.
+  void SetText(const QString& text);
+  // Keeps the panel `width` pixels wide (or as wide as its text needs).
+  void SetDesignWidth(int width);
+
+ private:
+  void FitWidth();
+  int designWidth_ = 0;
 };

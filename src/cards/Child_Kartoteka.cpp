@@ -1,0 +1,156 @@
+#include "Child_Kartoteka.h"
+
+#include <QAction>
+
+#include "Application.h"
+#include "Beep.h"
+#include "Button.h"
+#include "DBEdit.h"
+#include "Colors.h"
+#include "CountPanel.h"
+#include "DBGrid.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DesignFont.h"
+#include "Edit.h"
+#include "Forma.h"
+#include "KeyCodes.h"
+#include "SaveOnLeave.h"
+#include "StatusBar.h"
+#include "StatusPanel.h"
+#include "TrimOnSave.h"
+
+TKartoteka* Kartoteka = nullptr;
+
+namespace {
+const std::vector<TrimEntry> kCardTrim = {{QStringLiteral("Name_GOST"), false},  {QStringLiteral("Opisanie_GOST"), false},
+                                          {QStringLiteral("Klassifikator_GOST"), false},
+                                          {QStringLiteral("Papka_GOST"), false}, {QStringLiteral("Kod_OKP"), true},
+                                          {QStringLiteral("Vzamen_GOST"), true}};
+const std::vector<TrimEntry> kAmendmentTrim = {{QStringLiteral("Opisanie_Izmeneniya"), false}};
+
+// The filter box's text as a quoted pattern of the filter language, quotes doubled.
+QString DesignationFilter(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QStringLiteral("Name_GOST like '%") + quoted + QStringLiteral("%'");
+}
+}  // namespace
+
+TKartoteka::TKartoteka(QMdiArea* frame) : TForm(frame) {
+  setObjectName(QStringLiteral("Kartoteka"));
+  SetCaption(QStringLiteral("Поиск, ввод и изменение данных в картотеке документов"));
+  SetBorderIcons(biSystemMenu);
+  SetFixedClientSize(967, 622);
+  SetColor(clBtnFace);
+  setFont(DesignFont(kMsSansSerif, 11));
+  CreateDataSets();
+  CreateCardArea();
+  CreateCardEditors();
+  CreateLists();
+  SetTabOrder();
+  ConnectHandlers();
+  OpenDataSets();
+}
+
+TKartoteka::~TKartoteka() = default;
+
+void TKartoteka::ConnectHandlers() {
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+  OnDestroy = [this](TObject* s) { FormDestroy(s); };
+  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+  Edit1->OnKeyDown = [this](TObject* s, int& k, Qt::KeyboardModifiers m) { Edit1KeyDown(s, k, m); };
+  DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
+  DBGrid1->OnKeyDown = [this](TObject* s, int& k, Qt::KeyboardModifiers m) { DBGrid1KeyDown(s, k, m); };
+  DBGrid1->OnExit = [this](TObject* s) { DBGrid1Exit(s); };
+  ADOTable1->AfterScroll = [this](TDataSet* d) { ADOTable1AfterScroll(d); };
+  Poisk_Dokumenta->OnClick = [this](TObject* s) { Poisk_DokumentaClick(s); };
+  DataSource1->OnUpdateData = [this](TDataSource* s) { DataSource1UpdateData(s); };
+  DataSource2->OnUpdateData = [this](TDataSource* s) { DataSource2UpdateData(s); };
+}
+
+void TKartoteka::OpenDataSets() {
+  for (TADOTable* table : {ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6})
+    Guarded([table] { table->Open(); });
+}
+
+void TKartoteka::FormCreate(TObject*) {
+  Application->SetHintHidePause(6000);
+  MyForma->N2->setEnabled(false);
+  MyForma->N6->setEnabled(false);
+  Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount()));
+}
+
+void TKartoteka::FormClose(TObject*, TCloseAction& Action) {
+  MyForma->N2->setEnabled(true);
+  MyForma->N6->setEnabled(true);
+  Action = caFree;
+}
+
+void TKartoteka::FormCloseQuery(TObject*, bool& CanClose) {
+  // Saving here, where a failure can still keep the window, loses no typing.
+  for (TADOTable* table : {ADOTable1, ADOTable2, ADOTable3}) SaveBeforeClose(table);
+  CanClose = true;
+}
+
+void TKartoteka::FormDestroy(TObject*) {
+  for (TADOTable* table : {ADOTable1, ADOTable2, ADOTable3}) SaveOnLeave(table);
+}
+
+void TKartoteka::Edit1Change(TObject*) {
+  if (Edit1->Text().isEmpty()) {
+    ADOTable1->SetFiltered(false);
+    return;
+  }
+  ADOTable1->SetFiltered(true);
+  ADOTable1->SetFilter(DesignationFilter(Edit1->Text()));
+}
+
+void TKartoteka::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
+  if (Key != VK_ESCAPE) return;
+  DefaultBeep();
+  Edit1->SetText(QString());
+}
+
+void TKartoteka::DBGrid1TitleClick(TColumn* Column) {
+  TField* field = ADOTable1->FieldByName(Column->FieldName());
+  QString direction;
+  if (field->Tag == 0) {
+    direction = QStringLiteral(" ASC");
+    field->Tag = 1;
+  } else {
+    direction = QStringLiteral(" DESC");
+    field->Tag = 0;
+  }
+  ADOTable1->SetSort(field->FieldName() + direction);
+}
+
+void TKartoteka::DBGrid1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
+  if (Key == VK_DOWN || Key == VK_TAB) {
+    ADOTable1->DisableControls();
+    try {
+      ADOTable1->Next();
+      if (ADOTable1->Eof()) Key = 0;
+      else ADOTable1->Prior();
+    } catch (...) {
+      ADOTable1->EnableControls();
+      throw;
+    }
+    ADOTable1->EnableControls();
+  }
+  if (Key == VK_RETURN) DBEdit_Opisanie->setFocus();
+}
+
+void TKartoteka::DBGrid1Exit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::ADOTable1AfterScroll(TDataSet*) {
+  MyForma->StatusBar1->Panel(0)->SetText(QStringLiteral("Номер записи: ") + QString::number(ADOTable1->RecNo()));
+}
+
+void TKartoteka::Poisk_DokumentaClick(TObject*) {}
+
+void TKartoteka::DataSource1UpdateData(TObject*) { TrimOnSave(DataSource1, kCardTrim); }
+
+void TKartoteka::DataSource2UpdateData(TObject*) { TrimOnSave(DataSource2, kAmendmentTrim); }

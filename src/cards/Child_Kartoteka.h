@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Form.h"
+
+class TADOTable;
+class TColumn;
+class TCountPanel;
+class TDataSet;
+class TDataSource;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBNavigator;
+class TEdit;
+class TButton;
+class TPanel;
+class TShadowLabel;
+
+// The card index window: the list of designations with its filter box and navigator, the
+// editors of the current card, the card count, and under them the amendments and issued
+// copies of the current card. Opens its six data sets while it is built, each on its own
+// connection; a data set that cannot open is reported on its own and stays closed.
+// Writes its record number into panel 0 of the main window's status bar and keeps the
+// reference-list commands disabled while it is open.
+class TKartoteka : public TForm {
+  Q_OBJECT
+
+ public:
+  // Builds the window in the MDI area `frame` and opens its data sets.
+  explicit TKartoteka(QMdiArea* frame);
+  ~TKartoteka() override;
+
+  // --- The card area. ---
+  TPanel* Panel1;
+  TShadowLabel* Label1;  // "Поиск с фильтром"
+  TEdit* Edit1;          // the filter box
+  TDBNavigator* DBNavigator1;
+  TDBGrid* DBGrid1;               // the designations
+  TShadowLabel* Label2;  // "Всего карточек:"
+  TCountPanel* Kolichestvo_GOSTOV;
+  TShadowLabel* Label3;  // the heading "Карточка учета документов"
+  TDBEdit* DBEdit_Opisanie;
+  TDBEdit* DBEdit_Klassifikator;
+  TDBEdit* DBEdit_Papka;
+  TDBLookupComboBox* DBLookup_KodOKC;
+  TDBEdit* DBEdit_KodOKP;
+  TDBLookupComboBox* DBLookup_Sostoyanie;
+  TDBEdit* DBEdit_Vzamen;
+  TDBEdit* DBEdit_Data;
+  TDBEdit* DBEdit_Srok_Deystviya;
+  TButton* Poisk_Dokumenta;
+
+  // --- The lists of the current card. ---
+  TDBNavigator* DBNavigator2;
+  TDBGrid* DBGrid2;  // amendments
+  TDBNavigator* DBNavigator3;
+  TDBGrid* DBGrid3;  // issued copies
+
+  // --- Data sets and data sources, in the order they open. ---
+  TADOTable* ADOTable1;  // GOST, by designation
+  TADOTable* ADOTable2;  // Izmeneniya of the current card
+  TADOTable* ADOTable3;  // Vydacha_Kopiy of the current card
+  TADOTable* ADOTable4;  // Sostoyanie
+  TADOTable* ADOTable5;  // Podrazdeleniya, the department lookup
+  TADOTable* ADOTable6;  // Kody_OKC
+  TDataSource* DataSource1;
+  TDataSource* DataSource2;
+  TDataSource* DataSource3;
+  TDataSource* DataSource4;
+  TDataSource* DataSource6;
+
+  // --- Handlers. ---
+  void FormCreate(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  // Saves the card, the amendment and the copy before the window may close.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormDestroy(TObject* Sender);
+  void Edit1Change(TObject* Sender);
+  void Edit1KeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBGrid1TitleClick(TColumn* Column);
+  void DBGrid1KeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void DBGrid1Exit(TObject* Sender);
+  void ADOTable1AfterScroll(TDataSet* DataSet);
+  void Poisk_DokumentaClick(TObject* Sender);
+  void DataSource1UpdateData(TObject* Sender);
+  void DataSource2UpdateData(TObject* Sender);
+
+ private:
+  void CreateDataSets();
+  void OpenDataSets();
+  void CreateCardArea();
+  void CreateCardEditors();
+  void CreateLists();
+  void SetTabOrder();
+  void ConnectHandlers();
+};
+
+// The card index window created most recently; set by each opening, never cleared.
+extern TKartoteka* Kartoteka;

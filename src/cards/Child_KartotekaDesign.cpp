@@ -1,0 +1,240 @@
+// The design of the card index window: its components, their places, fonts and colours,
+// their bindings and the tab order.
+#include "Child_Kartoteka.h"
+
+#include "Button.h"
+#include "Colors.h"
+#include "ConnectionSettings.h"
+#include "CountPanel.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "DBNavigator.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DesignFont.h"
+#include "Edit.h"
+#include "Panel.h"
+#include "ShadowLabel.h"
+#include "TableFields.h"
+
+namespace {
+constexpr unsigned kFilterColor = 16776176;
+constexpr int kEditorHeight = 28;
+constexpr int kRowTops[] = {60, 116, 172, 228};  // the four rows of editors; labels 16 px above
+
+template <class T>
+T* Named(T* component, const QString& name) {
+  component->setObjectName(name);
+  return component;
+}
+
+TShadowLabel* NewLabel(QWidget* parent, int number, const QString& caption, int x, int y) {
+  auto* label = Named(new TShadowLabel(caption, parent), QStringLiteral("Label%1").arg(number));
+  label->setFont(DesignFont(kMsSansSerif, 13));
+  label->move(x, y);
+  return label;
+}
+
+TADOTable* NewTable(QObject* owner, const char* name, const QString& table, const QString& index = {}) {
+  auto* ds = Named(new TADOTable(owner), QString::fromLatin1(name));
+  ds->ConnectionString = ConnectionSettings::Load().ToConnectionString();
+  if (table == QLatin1String("Sostoyanie") || table == QLatin1String("Kody_OKC")) ds->TableName = table;  // all columns
+  else DeclareTableFields(ds, table);
+  if (!index.isEmpty()) ds->SetIndexFieldNames(index);
+  return ds;
+}
+
+TDataSource* NewSource(QObject* owner, const char* name, TDataSet* dataSet) {
+  auto* source = Named(new TDataSource(owner), QString::fromLatin1(name));
+  source->SetDataSet(dataSet);
+  return source;
+}
+
+TColumn* AddColumn(TDBGrid* grid, const QString& field, const QString& title, TAlignment alignment, int width) {
+  TColumn* column = grid->Columns()->Add();
+  column->SetFieldName(field);
+  column->SetTitleCaption(title);
+  column->SetTitleAlignment(alignment);
+  if (width > 0) column->SetWidth(width);
+  return column;
+}
+
+const QStringList kListHints = {"К первой записи",         "К предыдущей записи",     "К следующей записи",
+                                "К последней записи",      "Создать новую запись",    "Удаление текущей записи",
+                                "Edit record",             "Подтверждение изменений", "Cancel edit",
+                                "Обновить данные таблицы"};
+const QStringList kCardHints = {"К первой записи",          "К предыдущей записи",     "К следующей записи",
+                                "К последней записи",       "Создание нового документа", "Удаление текущей записи",
+                                "Edit record",              "Подтверждение изменений", "Cancel edit",
+                                "Обновить данные таблицы"};
+const TNavButtonSet kEightButtons = {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbPost, nbRefresh};
+}  // namespace
+
+void TKartoteka::CreateDataSets() {
+  ADOTable1 = NewTable(this, "ADOTable1", QStringLiteral("GOST"), QStringLiteral("Name_GOST ASC"));
+  DataSource1 = NewSource(this, "DataSource1", ADOTable1);
+  ADOTable2 = NewTable(this, "ADOTable2", QStringLiteral("Izmeneniya"), QStringLiteral("ID_GOST ASC; Nomer_Izmeneniya ASC"));
+  ADOTable2->SetMasterSource(DataSource1);
+  ADOTable2->SetMasterFields(QStringLiteral("ID_GOST"));
+  DataSource2 = NewSource(this, "DataSource2", ADOTable2);
+  ADOTable3 = NewTable(this, "ADOTable3", QStringLiteral("Vydacha_Kopiy"), QStringLiteral("ID_GOST ASC; Nomer_Ekzemplyara ASC"));
+  ADOTable3->SetMasterSource(DataSource1);
+  ADOTable3->SetMasterFields(QStringLiteral("ID_GOST"));
+  DataSource3 = NewSource(this, "DataSource3", ADOTable3);
+  ADOTable4 = NewTable(this, "ADOTable4", QStringLiteral("Sostoyanie"));
+  DataSource4 = NewSource(this, "DataSource4", ADOTable4);
+  ADOTable5 = NewTable(this, "ADOTable5", QStringLiteral("Podrazdeleniya"), QStringLiteral("Name_Podrazdeleniya ASC"));
+  ADOTable6 = NewTable(this, "ADOTable6", QStringLiteral("Kody_OKC"));
+  DataSource6 = NewSource(this, "DataSource6", ADOTable6);
+  ADOTable3->AddField<TStringField>(QStringLiteral("Podrazdelenie"), 255)
+      ->MakeLookup(QStringLiteral("ID_Podrazdeleniya"), ADOTable5, QStringLiteral("ID_Podrazdeleniya"),
+                   QStringLiteral("Name_Podrazdeleniya"));
+  ADOTable3->FieldByName(QStringLiteral("Podrazdelenie"))->SetDisplayLabel(QStringLiteral("Структурное подразделение"));
+}
+
+void TKartoteka::CreateCardArea() {
+  Panel1 = Named(new TPanel(this), QStringLiteral("Panel1"));
+  Panel1->setGeometry(8, 8, 953, 313);
+  Panel1->SetBevelOuter(bvRaised);
+  Panel1->SetBevelInner(bvRaised);
+
+  Label1 = NewLabel(Panel1, 1, QStringLiteral("Поиск с фильтром"), 10, 8);
+  Edit1 = Named(new TEdit(Panel1), QStringLiteral("Edit1"));
+  Edit1->setGeometry(10, 26, 132, 21);
+  Edit1->SetColor(DesignColor(kFilterColor));
+
+  DBNavigator1 = Named(new TDBNavigator(Panel1), QStringLiteral("DBNavigator1"));
+  DBNavigator1->setGeometry(10, 52, 160, 18);
+  DBNavigator1->SetDataSource(DataSource1);
+  DBNavigator1->SetVisibleButtons(kEightButtons);
+  DBNavigator1->SetHints(kCardHints);
+  DBNavigator1->SetShowHint(true);
+
+  DBGrid1 = Named(new TDBGrid(Panel1), QStringLiteral("DBGrid1"));
+  DBGrid1->setGeometry(10, 74, 161, 201);
+  DBGrid1->SetColor(clWhite);
+  DBGrid1->SetDataSource(DataSource1);
+  AddColumn(DBGrid1, QStringLiteral("Name_GOST"), QStringLiteral("Обозначение"), taCenter, 129)
+      ->SetColor(DesignColor(kFilterColor));
+
+  Label2 = NewLabel(Panel1, 2, QStringLiteral("Всего карточек:"), 10, 285);
+  Kolichestvo_GOSTOV = Named(new TCountPanel(Panel1), QStringLiteral("Kolichestvo_GOSTOV"));
+  Kolichestvo_GOSTOV->setGeometry(108, 282, 55, 21);
+  Kolichestvo_GOSTOV->SetFontColor(clNavy);
+  Kolichestvo_GOSTOV->setFont(DesignFont(kMsSansSerif, 13, true));
+
+  Label3 = NewLabel(Panel1, 3, QStringLiteral("Карточка учета документов"), 0, 8);
+  Label3->setFont(DesignFont(kMsSansSerif, 24, true));
+  Label3->SetColors(clYellow, clMaroon);
+  Label3->adjustSize();
+  Label3->move(200 + (697 - Label3->width()) / 2, 10);
+}
+
+void TKartoteka::CreateCardEditors() {
+  struct EditorPlace {
+    TDBEdit** editor;
+    const char* name;
+    const char* field;
+    const char* caption;
+    int row, x, width;
+  };
+  const EditorPlace edits[] = {
+      {&DBEdit_Opisanie, "DBEdit_Opisanie", "Opisanie_GOST", "Наименование", 0, 200, 697},
+      {&DBEdit_Klassifikator, "DBEdit_Klassifikator", "Klassifikator_GOST", "Группа", 1, 200, 113},
+      {&DBEdit_Papka, "DBEdit_Papka", "Papka_GOST", "Папка", 1, 329, 105},
+      {&DBEdit_KodOKP, "DBEdit_KodOKP", "Kod_OKP", "Код ОКП (ОКПД)", 1, 611, 145},
+      {&DBEdit_Vzamen, "DBEdit_Vzamen", "Vzamen_GOST", "Дополнительная информация", 2, 320, 577},
+      {&DBEdit_Data, "DBEdit_Data", "Data_GOST", "Дата документа", 3, 200, 105},
+      {&DBEdit_Srok_Deystviya, "DBEdit_Srok_Deystviya", "Srok_Deystviya", "Срок действия", 3, 792, 105},
+  };
+  int label = 4;
+  for (const EditorPlace& e : edits) {
+    TDBEdit* editor = Named(new TDBEdit(Panel1), QString::fromLatin1(e.name));
+    editor->setGeometry(e.x, kRowTops[e.row], e.width, kEditorHeight);
+    editor->setFont(DesignFont(kMsSansSerif, 16));
+    editor->SetDataSource(DataSource1);
+    editor->SetDataField(QString::fromLatin1(e.field));
+    NewLabel(Panel1, label++, QString::fromUtf8(e.caption), e.x, kRowTops[e.row] - 16);
+    *e.editor = editor;
+  }
+  QFont papka = DesignFont(kMsSansSerif, 16, true);
+  DBEdit_Papka->setFont(papka);
+  QPalette red = DBEdit_Papka->palette();
+  red.setColor(QPalette::Text, clRed);
+  DBEdit_Papka->setPalette(red);
+
+  struct LookupPlace {
+    TDBLookupComboBox** box;
+    const char* name;
+    const char* field;
+    TDataSource* list;
+    const char* key;
+    const char* shown;
+    const char* caption;
+    int row, x, width;
+  };
+  const LookupPlace lookups[] = {
+      {&DBLookup_KodOKC, "DBLookup_KodOKC", "ID_Koda_OKC", DataSource6, "ID_KodOKC", "Name_KodOKC", "Код ОКС (МКС)", 1, 450, 145},
+      {&DBLookup_Sostoyanie, "DBLookup_Sostoyanie", "ID_Sostoyanie_GOST", DataSource4, "ID_GOST", "Slovo_Sostoyaniya",
+       "Состояние", 2, 200, 105},
+  };
+  for (const LookupPlace& l : lookups) {
+    TDBLookupComboBox* box = Named(new TDBLookupComboBox(Panel1), QString::fromLatin1(l.name));
+    box->setGeometry(l.x, kRowTops[l.row], l.width, kEditorHeight);
+    box->setFont(DesignFont(kMsSansSerif, 16));
+    box->SetDataSource(DataSource1);
+    box->SetDataField(QString::fromLatin1(l.field));
+    box->SetListSource(l.list);
+    box->SetKeyField(QString::fromLatin1(l.key));
+    box->SetListField(QString::fromLatin1(l.shown));
+    NewLabel(Panel1, label++, QString::fromUtf8(l.caption), l.x, kRowTops[l.row] - 16);
+    *l.box = box;
+  }
+
+  Poisk_Dokumenta = Named(new TButton(QStringLiteral("Поиск документов по наименованию"), Panel1),
+                          QStringLiteral("Poisk_Dokumenta"));
+  Poisk_Dokumenta->setGeometry(400, kRowTops[3], 297, kEditorHeight);
+  Poisk_Dokumenta->setFont(DesignFont(kMsSansSerif, 14, true));
+  Poisk_Dokumenta->SetTabStop(false);
+}
+
+void TKartoteka::CreateLists() {
+  struct ListPlace {
+    TDBNavigator** navigator;
+    const char* navigatorName;
+    int navigatorWidth;
+    TDBGrid** grid;
+    const char* gridName;
+    TDataSource* source;
+    int x;
+  };
+  const ListPlace lists[] = {{&DBNavigator2, "DBNavigator2", 176, &DBGrid2, "DBGrid2", DataSource2, 8},
+                             {&DBNavigator3, "DBNavigator3", 192, &DBGrid3, "DBGrid3", DataSource3, 486}};
+  for (const ListPlace& l : lists) {
+    TDBNavigator* navigator = Named(new TDBNavigator(this), QString::fromLatin1(l.navigatorName));
+    navigator->setGeometry(l.x, 331, l.navigatorWidth, 18);
+    navigator->SetDataSource(l.source);
+    navigator->SetVisibleButtons(kEightButtons);
+    navigator->SetHints(kListHints);
+    navigator->SetShowHint(true);
+    TDBGrid* grid = Named(new TDBGrid(this), QString::fromLatin1(l.gridName));
+    grid->setGeometry(l.x, 351, 473, 265);
+    grid->SetDataSource(l.source);
+    *l.navigator = navigator;
+    *l.grid = grid;
+  }
+  AddColumn(DBGrid2, QStringLiteral("Data_Izmeneniya"), QStringLiteral("Дата"), taCenter, 60);
+  AddColumn(DBGrid2, QStringLiteral("Nomer_Izmeneniya"), QStringLiteral("№ Изменения"), taLeftJustify, 39);
+  AddColumn(DBGrid2, QStringLiteral("Opisanie_Izmeneniya"), QStringLiteral("Изменение"), taCenter, 339);
+  AddColumn(DBGrid3, QStringLiteral("Podrazdelenie"), QStringLiteral("Структурное подразделение"), taCenter, 346);
+  AddColumn(DBGrid3, QStringLiteral("Data_Vydachi"), QStringLiteral("Дата"), taCenter, 59);
+  AddColumn(DBGrid3, QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Экземпляр"), taLeftJustify, 32);
+}
+
+void TKartoteka::SetTabOrder() {
+  const QList<QWidget*> order = {Edit1,         DBGrid1,      DBEdit_Opisanie,     DBEdit_Klassifikator, DBEdit_Papka,
+                                 DBLookup_KodOKC, DBEdit_KodOKP, DBLookup_Sostoyanie, DBEdit_Vzamen,      DBEdit_Data,
+                                 DBEdit_Srok_Deystviya, DBGrid2, DBGrid3};
+  for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+// Whether `control`, which (or a widget inside which) has just lost the focus for
+// `reason`, was left for another control of the same window: that is the control's exit.
+// Losing the focus to a popup, to another window or to a widget inside the control is none.
+bool IsControlExit(const QWidget* control, Qt::FocusReason reason);

@@ -1,0 +1,125 @@
+#include "DBEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "Application.h"
+#include "ControlExit.h"
+#include "DataSet.h"
+#include "FieldDataLink.h"
+#include "FieldTyping.h"
+#include "KeyCodes.h"
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>(this)) {
+  link_->OnActiveChange = [this] { ApplyLimits(); };
+  link_->OnDataChange = [this] { ShowField(); };
+  link_->OnUpdateData = [this] { WriteText(); };
+  connect(this, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+}
+
+TDBEdit::~TDBEdit() { link_.reset(); }
+
+void TDBEdit::SetDataSource(TDataSource* source) { link_->SetDataSource(source); }
+
+TDataSource* TDBEdit::DataSource() const { return link_->DataSource(); }
+
+void TDBEdit::SetDataField(const QString& name) { link_->SetFieldName(name); }
+
+QString TDBEdit::DataField() const { return link_->FieldName(); }
+
+TField* TDBEdit::Field() const { return link_->Field(); }
+
+void TDBEdit::ShowField() {
+  modified_ = false;
+  const TField* field = Field();
+  setText(field ? field->DisplayText() : QString());
+}
+
+void TDBEdit::ApplyLimits() {
+  const TField* field = Field();
+  setMaxLength(field && field->Size() > 0 ? field->Size() : 32767);
+  setReadOnly(field && field->ReadOnly());
+}
+
+void TDBEdit::TextEdited() {
+  const QString typed = text();
+  const int cursor = cursorPosition();
+  bool editing = false;
+  Guarded([&] { editing = link_->Edit(); });
+  if (!editing) {
+    ShowField();
+    return;
+  }
+  // Starting a new row in an empty data set showed its empty field over the typing.
+  if (text() != typed) {
+    setText(typed);
+    setCursorPosition(cursor);
+  }
+  modified_ = true;
+}
+
+void TDBEdit::WriteText() {
+  TField* field = Field();
+  if (!modified_ || !field) return;
+  field->SetText(text());
+  ShowField();
+}
+
+void TDBEdit::Revert() {
+  ShowField();
+  selectAll();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event) {
+  bool consumed = true;
+  Guarded([&] { consumed = HandleKey(*event); });
+  if (consumed)
+    event->accept();
+  else
+    QLineEdit::keyPressEvent(event);
+}
+
+bool TDBEdit::HandleKey(const QKeyEvent& event) {
+  const int code = VirtualKeyCode(event);
+  int key = code;
+  if (key != 0 && OnKeyDown) {
+    OnKeyDown(this, key, event.modifiers() & ~Qt::KeypadModifier);
+    if (key == 0) return true;
+  }
+  if (key == VK_ESCAPE) {
+    Revert();
+    return true;
+  }
+  QChar c = key == VK_RETURN ? QChar(u'\r') : key == code ? TypedChar(event) : QChar();
+  if (c.isNull()) return false;
+  const QChar typed = c;
+  if (OnKeyPress) {
+    OnKeyPress(this, c);
+    if (c.isNull()) return true;
+  }
+  if (typed == QChar(u'\r')) return c != typed;
+  if (!AcceptTypedChar(Field(), c)) return true;
+  if (c == typed) return false;
+  insert(QString(c));
+  TextEdited();
+  return true;
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  focused_ = true;
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (!focused_ || !IsControlExit(this, event->reason())) return;
+  focused_ = false;
+  if (!Guarded([this] { WriteText(); })) {
+    // The text stays for the user to correct, in the box that still has the focus.
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  Guarded([this] {
+    if (OnExit) OnExit(this);
+  });
+}

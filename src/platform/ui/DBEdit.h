@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "Object.h"
+
+class TDataSource;
+class TField;
+class TFieldDataLink;
+
+// An edit box bound to one field of the current record: it shows the field's text and
+// follows the record, takes at most the field's Size characters and, for an integer field,
+// only its characters (any other beeps). The first change puts the data set into edit.
+// Leaving it for another control of the window writes a changed text into the field
+// first; when the field refuses it, the error is shown, the box keeps the focus and
+// OnExit does not run. Esc reverts the text typed.
+class TDBEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  // An empty box in `parent`, bound to nothing.
+  explicit TDBEdit(QWidget* parent = nullptr);
+  ~TDBEdit() override;
+
+  // Shows a field of the data set of `source`; null shows nothing.
+  void SetDataSource(TDataSource* source);
+  // The data source, or null.
+  TDataSource* DataSource() const;
+  // Shows the field named `name`.
+  void SetDataField(const QString& name);
+  // The name of the field shown.
+  QString DataField() const;
+  // The field shown, or null.
+  TField* Field() const;
+  // True while the box holds text typed and not yet written into the field.
+  bool Modified() const { return modified_; }
+
+  // Runs for every key before the box acts on it; setting the code to 0 drops the key.
+  std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+  // Runs for every character typed, Enter ('\r') included; setting it to 0 drops it.
+  std::function<void(TObject* sender, QChar& key)> OnKeyPress;
+  // Runs when the focus has left the box for another control, after its text was written.
+  std::function<void(TObject* sender)> OnExit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void ShowField();
+  void ApplyLimits();
+  void TextEdited();
+  void WriteText();
+  bool HandleKey(const QKeyEvent& event);
+  void Revert();
+
+  std::unique_ptr<TFieldDataLink> link_;
+  bool modified_ = false;
+  bool focused_ = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Column.h"
+
+class TDBGrid;
+class TField;
+
+// The columns of a data grid, left to right. While a window has added none, the grid
+// shows a default column for each field of its data set; the first column added replaces
+// them.
+class TDBGridColumns {
+ public:
+  // The columns of `grid`.
+  explicit TDBGridColumns(TDBGrid* grid);
+
+  // Adds a column at the right end and returns it.
+  TColumn* Add();
+  // Removes every column.
+  void Clear();
+  // Number of columns.
+  int Count() const { return int(columns_.size()); }
+  // The column at `index` (from 0).
+  TColumn* Items(int index) const { return columns_.at(size_t(index)).get(); }
+  // Position of `column`, -1 when it is not one of these.
+  int IndexOf(const TColumn* column) const;
+  // Position of the first column showing `field`, -1 when none does.
+  int IndexOfField(const TField* field) const;
+  // The grid the columns belong to.
+  TDBGrid* Grid() const { return grid_; }
+
+ private:
+  friend class TDBGrid;
+  friend class TColumn;
+  // Shows one default column per field, unless the window added columns of its own.
+  void RebuildDefaults(const std::vector<TField*>& fields);
+  void Changed() const;
+
+  TDBGrid* grid_;
+  std::vector<std::unique_ptr<TColumn>> columns_;
+  bool defaults_ = false;
+};

@@ -1,0 +1,110 @@
+#include "DBLookupComboBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "Application.h"
+#include "ControlExit.h"
+#include "DataSet.h"
+#include "FieldDataLink.h"
+#include "FieldTyping.h"
+#include "KeyCodes.h"
+#include "LookupList.h"
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
+    : QComboBox(parent),
+      dataLink_(std::make_unique<TFieldDataLink>(this)),
+      listLink_(std::make_unique<TFieldDataLink>(this)) {
+  setEditable(false);
+  dataLink_->OnDataChange = [this] { ShowKey(); };
+  listLink_->OnDataChange = [this] { FillList(); };
+  connect(this, &QComboBox::activated, this, [this](int item) { Choose(item); });
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() {
+  dataLink_.reset();
+  listLink_.reset();
+}
+
+void TDBLookupComboBox::SetDataSource(TDataSource* source) { dataLink_->SetDataSource(source); }
+
+TDataSource* TDBLookupComboBox::DataSource() const { return dataLink_->DataSource(); }
+
+void TDBLookupComboBox::SetDataField(const QString& name) { dataLink_->SetFieldName(name); }
+
+QString TDBLookupComboBox::DataField() const { return dataLink_->FieldName(); }
+
+TField* TDBLookupComboBox::Field() const { return dataLink_->Field(); }
+
+void TDBLookupComboBox::SetListSource(TDataSource* source) { listLink_->SetDataSource(source); }
+
+TDataSource* TDBLookupComboBox::ListSource() const { return listLink_->DataSource(); }
+
+void TDBLookupComboBox::SetKeyField(const QString& name) {
+  keyField_ = name;
+  FillList();
+}
+
+void TDBLookupComboBox::SetListField(const QString& name) {
+  listField_ = name;
+  FillList();
+}
+
+QVariant TDBLookupComboBox::KeyValue() const { return currentIndex() < 0 ? QVariant() : itemData(currentIndex()); }
+
+void TDBLookupComboBox::FillList() {
+  FillLookupItems(this, listLink_->Active() ? listLink_->DataSet() : nullptr, keyField_, listField_);
+  ShowKey();
+}
+
+void TDBLookupComboBox::ShowKey() {
+  const TField* field = Field();
+  setCurrentIndex(field ? FindLookupItem(this, field->Value()) : -1);
+}
+
+void TDBLookupComboBox::Choose(int item) {
+  const QVariant key = itemData(item);
+  Guarded([&] {
+    TField* field = Field();
+    if (field && dataLink_->Edit()) field->SetValue(key);
+  });
+  // Shows the key now stored, which is the former one when the choice was refused.
+  ShowKey();
+}
+
+void TDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
+  bool consumed = true;
+  Guarded([&] { consumed = HandleKey(*event); });
+  if (consumed)
+    event->accept();
+  else
+    QComboBox::keyPressEvent(event);
+}
+
+bool TDBLookupComboBox::HandleKey(const QKeyEvent& event) {
+  const int code = VirtualKeyCode(event);
+  int key = code;
+  if (key != 0 && OnKeyDown) {
+    OnKeyDown(this, key, event.modifiers() & ~Qt::KeypadModifier);
+    if (key == 0) return true;
+  }
+  QChar c = key == VK_RETURN ? QChar(u'\r') : key == code ? TypedChar(event) : QChar();
+  if (c.isNull() || !OnKeyPress) return false;
+  const QChar typed = c;
+  OnKeyPress(this, c);
+  return c != typed;
+}
+
+void TDBLookupComboBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  focused_ = true;
+}
+
+void TDBLookupComboBox::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  if (!focused_ || !IsControlExit(this, event->reason())) return;
+  focused_ = false;
+  Guarded([this] {
+    if (OnExit) OnExit(this);
+  });
+}

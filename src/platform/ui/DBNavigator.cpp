@@ -1,0 +1,111 @@
+#include "DBNavigator.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "Application.h"
+#include "DataSet.h"
+#include "FieldDataLink.h"
+
+namespace {
+struct ButtonLook {
+  const char* name;
+  const char* glyph;
+  const char* hint;
+};
+
+// Names, pictures and default hints, in the fixed order of the buttons.
+constexpr ButtonLook kLooks[] = {
+    {"nbFirst", "\u23EE", "First record"},  {"nbPrior", "\u25C0", "Prior record"}, {"nbNext", "\u25B6", "Next record"},
+    {"nbLast", "\u23ED", "Last record"},    {"nbInsert", "+", "Insert record"},    {"nbDelete", "\u2212", "Delete record"},
+    {"nbEdit", "\u25B2", "Edit record"},    {"nbPost", "\u2714", "Post edit"},     {"nbCancel", "\u2716", "Cancel edit"},
+    {"nbRefresh", "\u21BB", "Refresh data"},
+};
+}  // namespace
+
+TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_unique<TFieldDataLink>(this)) {
+  setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int i = 0; i < kButtonCount; ++i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(kLooks[i].name));
+    button->setText(QString::fromUtf8(kLooks[i].glyph));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    const auto which = static_cast<TNavigateBtn>(i);
+    connect(button, &QToolButton::clicked, this, [this, which] { Guarded([&] { BtnClick(which); }); });
+    layout->addWidget(button);
+    buttons_[i] = button;
+    hints_ << QString::fromLatin1(kLooks[i].hint);
+  }
+  link_->OnDataChange = [this] { EnableButtons(); };
+  link_->OnEditingChange = [this] { EnableButtons(); };
+  EnableButtons();
+}
+
+TDBNavigator::~TDBNavigator() { link_.reset(); }
+
+void TDBNavigator::SetDataSource(TDataSource* source) { link_->SetDataSource(source); }
+
+TDataSource* TDBNavigator::DataSource() const { return link_->DataSource(); }
+
+void TDBNavigator::SetVisibleButtons(const TNavButtonSet& buttons) {
+  for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setVisible(buttons.count(static_cast<TNavigateBtn>(i)) > 0);
+}
+
+TNavButtonSet TDBNavigator::VisibleButtons() const {
+  TNavButtonSet shown;
+  for (int i = 0; i < kButtonCount; ++i)
+    if (!buttons_[i]->isHidden()) shown.insert(static_cast<TNavigateBtn>(i));
+  return shown;
+}
+
+void TDBNavigator::SetHints(const QStringList& hints) {
+  for (int i = 0; i < kButtonCount && i < hints.size(); ++i) hints_[i] = hints[i];
+  ApplyHints();
+}
+
+void TDBNavigator::SetShowHint(bool show) {
+  showHint_ = show;
+  ApplyHints();
+}
+
+void TDBNavigator::ApplyHints() {
+  for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setToolTip(showHint_ ? hints_[i] : QString());
+}
+
+void TDBNavigator::BtnClick(TNavigateBtn button) {
+  if (link_->Active()) Perform(button);
+  if (OnClick) OnClick(this, button);
+}
+
+void TDBNavigator::Perform(TNavigateBtn button) {
+  TDataSet* ds = link_->DataSet();
+  switch (button) {
+    case nbFirst: ds->First(); break;
+    case nbPrior: ds->Prior(); break;
+    case nbNext: ds->Next(); break;
+    case nbLast: ds->Last(); break;
+    case nbInsert: ds->Insert(); break;
+    case nbDelete:
+      if (!ConfirmDelete || Application->Interaction().ConfirmDelete()) ds->Delete();
+      break;
+    case nbEdit: ds->Edit(); break;
+    case nbPost: ds->Post(); break;
+    case nbCancel: ds->Cancel(); break;
+    case nbRefresh: ds->Refresh(); break;
+  }
+}
+
+void TDBNavigator::EnableButtons() {
+  const TDataSet* ds = link_->Active() ? link_->DataSet() : nullptr;
+  const bool editing = ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+  const bool empty = !ds || (ds->Bof() && ds->Eof());
+  const bool enabled[kButtonCount] = {
+      ds && !ds->Bof(),     ds && !ds->Bof(), ds && !ds->Eof(), ds && !ds->Eof(), ds != nullptr,
+      ds && !empty,         ds && !editing,   editing,          editing,          ds != nullptr,
+  };
+  for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setEnabled(enabled[i]);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class TDBGrid;
+
+// The rows a data grid shows, read live from its data set: one row per displayed record
+// (a new row included at its place), one column per grid column. Titles come from the
+// columns; the row headers carry the record indicator.
+class TGridModel : public QAbstractTableModel {
+ public:
+  // The model of `grid`, which owns it.
+  explicit TGridModel(TDBGrid* grid);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Everything may have changed: rows, columns and titles.
+  void Reload();
+  // The values of displayed row `row` changed.
+  void RowChanged(int row);
+  // The indicator of displayed row `row` changed.
+  void IndicatorChanged(int row);
+
+  // The record indicator for the current row: browsing, editing, inserting.
+  static const QString kCurrentGlyph;
+  static const QString kEditGlyph;
+  static const QString kInsertGlyph;
+
+ private:
+  QString Indicator(int row) const;
+
+  TDBGrid* grid_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Child_Kartoteka.h"
+#include "CountPanel.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DataSet.h"
+#include "Edit.h"
+#include "Forma.h"
+#include "RecordingInteraction.h"
+#include "StatusBar.h"
+#include "StatusPanel.h"
+#include "TestDatabase.h"
+
+// A real card index in a temporary folder and the main window over it; the card index
+// windows are opened through the menu command, as the user opens them.
+class KartotekaTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TestDatabase> db = std::make_unique<TestDatabase>();
+  TMyForma* main = nullptr;
+
+  void SetUp() override {
+    Recorder().Clear();
+    main = new TMyForma;
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  }
+  void TearDown() override {
+    TForm::DestroyAll();
+    delete main;
+  }
+
+  // Adds a card and returns its key.
+  qlonglong AddCard(const QString& name, const QString& title = QStringLiteral("Наименование")) {
+    db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST, Klassifikator_GOST, Papka_GOST, ID_Sostoyanie_GOST) "
+             "VALUES (?, ?, 'Т58', '1', 1)",
+             {name, title});
+    return db->Exec("SELECT max(ID_GOST) FROM GOST").toLongLong();
+  }
+  // Opens one more card index window with the menu command.
+  TKartoteka* OpenWindow() {
+    main->Menu_Kartoteka->trigger();
+    TKartoteka* window = Kartoteka;
+    QApplication::processEvents();
+    return window;
+  }
+  QString StatusText() const { return main->StatusBar1->Panel(0)->Text(); }
+  static QString Current(TKartoteka* w) { return w->ADOTable1->FieldByName("Name_GOST")->AsString(); }
+  static QString Count(TKartoteka* w) { return w->Kolichestvo_GOSTOV->Caption(); }
+  // Gives the keyboard focus to `widget` and waits until it has it.
+  static void Focus(QWidget* widget) {
+    widget->activateWindow();
+    widget->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); })) << widget->objectName().toStdString();
+  }
+};

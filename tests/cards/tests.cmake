@@ -1,0 +1,1 @@
+normfond_test(cards cards app db ui_test_support)
