@@ -16,7 +16,9 @@ class BenchContext {
   // `cardIndex` is open; both outlive the context.
   BenchContext(const Workplace& workplace, CardIndex& cardIndex);
 
+  // The working folder and its database.
   const Workplace& workplace;
+  // The card index opened once, left unfiltered and in designation order between benchmarks.
   CardIndex& cardIndex;
   // The rows of the six tables together, and of the cards.
   qint64 sixTableRows = 0, cardRows = 0;

@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +31,7 @@ Options TakeOptions(int& argc, char** argv) {
   Options options;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = std::stod(argv[i] + 8);
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
     else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
     else argv[kept++] = argv[i];
   }
@@ -82,6 +81,10 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   const Options options = TakeOptions(argc, argv);
+  if (!(options.scale > 0 && options.scale <= 1)) {
+    std::fprintf(stderr, "normfond-bench: --scale takes a fraction above 0 and at most 1\n");
+    return 2;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   QCoreApplication app(argc, argv);

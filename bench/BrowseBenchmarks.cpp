@@ -2,6 +2,8 @@
 
 #include "BenchNames.h"
 
+#include <algorithm>
+
 namespace {
 // A click on the list's title: the order reverses around the current card.
 void SortToggle(benchmark::State& state, BenchContext& context) {

@@ -27,7 +27,9 @@ class CardIndex {
   // Opens the six one after another in the window's order.
   void Open();
 
+  // ADOTable1 to ADOTable6 of the window.
   TADOTable cards, amendments, copies, statuses, departments, okcCodes;
+  // DataSource1 to DataSource6 (the departments have none): the details follow cardSource.
   TDataSource cardSource, amendmentSource, copySource, statusSource, okcSource;
 
  private:

@@ -7,7 +7,7 @@
 // What the opened card index costs in memory, against the size of the database file. Growths
 // are counted from the resident size just before opening.
 struct CardIndexMemory {
-  qint64 fileBytes = 0;
+  qint64 fileBytes = 0;       // the database file
   qint64 openedResident = 0;  // resident growth once the six are open
   qint64 openedPeak = -1;     // peak growth while opening; -1 when the peak could not be reset
   qint64 filteredResident = 0;  // resident growth after a filter on both text columns of the cards

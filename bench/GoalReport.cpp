@@ -35,7 +35,10 @@ class Table {
   // `goal` < 0: shown for reference, no goal.
   void Line(const char* label, const Figure& f, double goal) {
     char value[64] = "not run";
-    if (f.value) std::snprintf(value, sizeof value, "%.3g%s%s", *f.value * f.scale, *f.unit ? " " : "", f.unit);
+    if (f.value) {
+      const double shown = *f.value * f.scale;
+      std::snprintf(value, sizeof value, shown >= 100 ? "%.0f%s%s" : "%.3g%s%s", shown, *f.unit ? " " : "", f.unit);
+    }
     std::string verdict;
     if (goal >= 0) {
       char text[64];

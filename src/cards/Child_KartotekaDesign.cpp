@@ -120,7 +120,7 @@ void TKartoteka::CreateCardArea() {
 
   Label2 = NewLabel(Panel1, 2, QStringLiteral("Всего карточек:"), 10, 285);
   Kolichestvo_GOSTOV = Named(new TCountPanel(Panel1), QStringLiteral("Kolichestvo_GOSTOV"));
-  Kolichestvo_GOSTOV->setGeometry(108, 282, 55, 21);
+  Kolichestvo_GOSTOV->setGeometry(Label2->geometry().right() + 6, 282, 55, 21);
   Kolichestvo_GOSTOV->SetFontColor(clNavy);
   Kolichestvo_GOSTOV->setFont(DesignFont(kMsSansSerif, 13, true));
 

@@ -37,9 +37,10 @@ class TListRecord : public TFilterRecord {
     const int column = columns_.at(fieldRef);
     return column >= 0 && column < values_.size() ? values_[column] : QVariant();
   }
-  QString Folded(int fieldRef) const override {
+  QStringView Folded(int fieldRef) const override {
     const QVariant value = Value(fieldRef);
-    return value.isValid() ? value.toString().toCaseFolded() : QString();
+    folded_ = value.isValid() ? value.toString().toCaseFolded() : QString();
+    return folded_;
   }
   const QStringList& Unresolved() const { return unresolved_; }
 
@@ -47,6 +48,7 @@ class TListRecord : public TFilterRecord {
   QVariantList values_;
   std::vector<int> columns_;
   QStringList unresolved_;
+  mutable QString folded_;  // the text the last Folded views; each node reads one field at a time
 };
 
 struct TMatchCase {

@@ -48,16 +48,16 @@ std::unique_ptr<TField> FieldForColumn(const TStoreColumn& column) {
 // The filter's view of one stored record: the record's values and their folded texts.
 class RecordView : public TFilterRecord {
  public:
-  RecordView(const std::vector<const QVariant*>& columnStarts, const std::vector<const std::vector<QString>*>& folded,
+  RecordView(const std::vector<const QVariant*>& columnStarts, const std::vector<const TFoldedColumn*>& folded,
              size_t stride)
       : columnStarts_(columnStarts), folded_(folded), stride_(stride) {}
   void SetRecord(int record) { record_ = size_t(record); }
   QVariant Value(int ref) const override { return columnStarts_[ref][record_ * stride_]; }
-  QString Folded(int ref) const override { return (*folded_[ref])[record_]; }
+  QStringView Folded(int ref) const override { return folded_[ref]->At(int(record_)); }
 
  private:
   const std::vector<const QVariant*>& columnStarts_;
-  const std::vector<const std::vector<QString>*>& folded_;
+  const std::vector<const TFoldedColumn*>& folded_;
   size_t stride_;
   size_t record_ = 0;
 };
@@ -233,8 +233,18 @@ void TDataSet::ReadRows() {
   sortOrder_.Reset();
   folded_.clear();
   ++version_;
+  const qint64 expected = connection_->RowCount(TableName);
+  values_.reserve(size_t(expected) * columns_.size());
+  rowIds_.reserve(size_t(expected));
+  deleted_.reserve(size_t(expected));
   connection_->ReadAll(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()),
-                       [this](qint64 rowId, QVector<QVariant>& values) { AddRecord(rowId, values); });
+                       [this](qint64 rowId, QVector<QVariant>& values) {
+                         // Moved, not copied: the store overwrites the row buffer with the next row.
+                         for (QVariant& v : values) values_.push_back(std::move(v));
+                         rowIds_.push_back(rowId);
+                         deleted_.push_back(0);
+                       });
+  ++version_;
 }
 
 int TDataSet::AddRecord(qint64 rowId, const QVector<QVariant>& values) {
@@ -259,7 +269,7 @@ void TDataSet::InvalidateCaches(int record) {
   ++version_;
   sortOrder_.UpdateRecord(record, [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
   for (auto& [column, texts] : folded_)
-    if (record < int(texts.size())) texts[record] = StoredValue(record, column).toString().toCaseFolded();
+    if (record < texts.Size()) texts.Set(record, StoredValue(record, column));
 }
 
 // ---------------------------------------------------------------- order and view
@@ -269,8 +279,8 @@ void TDataSet::ApplyOrder() {
   for (int r = 0; r < int(rowIds_.size()); ++r)
     if (!deleted_[r]) order_.push_back(r);
   if (sortOrder_.IsEmpty()) return;
-  sortOrder_.EnsureKeys(int(rowIds_.size()), [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
-  std::sort(order_.begin(), order_.end(), [this](int a, int b) { return sortOrder_.Less(a, b); });
+  sortOrder_.PrepareFullSort(int(rowIds_.size()), [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
+  sortOrder_.Sort(order_);
 }
 
 void TDataSet::PlaceRecord(int record) {
@@ -306,7 +316,7 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
   }
   const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->FieldNames().isEmpty();
   std::vector<const QVariant*> columnStarts;
-  std::vector<const std::vector<QString>*> folded;
+  std::vector<const TFoldedColumn*> folded;
   if (filtering) {
     for (int column : filterColumns_) {
       columnStarts.push_back(values_.data() + column);
@@ -314,9 +324,23 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
     }
   }
   RecordView record(columnStarts, folded, columns_.size());
+  // Over most of the records, the filter runs in record order, the order in which their
+  // values and folded texts lie in memory; the sort order would visit them at random.
+  std::vector<char> passes;
+  const bool inRecordOrder = filtering && size_t(last - first) * 4 >= rowIds_.size();
+  if (inRecordOrder) {
+    passes.assign(rowIds_.size(), 0);
+    for (int r = 0; r < int(rowIds_.size()); ++r) {
+      if (deleted_[size_t(r)]) continue;
+      record.SetRecord(r);
+      passes[size_t(r)] = compiledFilter_->Matches(record);
+    }
+  }
   for (auto it = first; it != last; ++it) {
     if (scan && !SameValue(StoredValue(*it, masterColumn_), appliedMasterValue_)) continue;
-    if (filtering) {
+    if (inRecordOrder) {
+      if (!passes[size_t(*it)]) continue;
+    } else if (filtering) {
       record.SetRecord(*it);
       if (!compiledFilter_->Matches(record)) continue;
     }
@@ -343,10 +367,16 @@ void TDataSet::CompileFilter() {
   filterColumns_ = std::move(columns);
 }
 
-const std::vector<QString>& TDataSet::FoldedColumn(int column) const {
-  auto& texts = folded_[column];
-  texts.reserve(rowIds_.size());
-  for (int r = int(texts.size()); r < int(rowIds_.size()); ++r) texts.push_back(StoredValue(r, column).toString().toCaseFolded());
+const TFoldedColumn& TDataSet::FoldedColumn(int column) const {
+  TFoldedColumn& texts = folded_[column];
+  const int count = int(rowIds_.size());
+  size_t characters = 0;
+  for (int r = texts.Size(); r < count; ++r) {
+    const QVariant& v = StoredValue(r, column);
+    characters += v.metaType().id() == QMetaType::QString ? size_t(v.toString().size()) : 32;
+  }
+  texts.Reserve(size_t(count - texts.Size()), characters);
+  for (int r = texts.Size(); r < count; ++r) texts.Append(StoredValue(r, column));
   return texts;
 }
 

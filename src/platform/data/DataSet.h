@@ -2,6 +2,7 @@
 
 #include "Field.h"
 #include "FilterExpression.h"
+#include "FoldedColumn.h"
 #include "SortOrder.h"
 #include "Store.h"
 
@@ -199,7 +200,7 @@ class TDataSet : public QObject {
   void PlaceRecord(int record);
   void RebuildView(std::optional<int> keepRecord);
   // The folded text of `column` for every record, computed once per record.
-  const std::vector<QString>& FoldedColumn(int column) const;
+  const TFoldedColumn& FoldedColumn(int column) const;
   void CompileFilter();
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);
@@ -232,7 +233,7 @@ class TDataSet : public QObject {
   bool filtered_ = false;
   std::optional<TFilterExpression> compiledFilter_;
   std::vector<int> filterColumns_;
-  mutable std::unordered_map<int, std::vector<QString>> folded_;  // column -> folded text per record
+  mutable std::unordered_map<int, TFoldedColumn> folded_;  // column -> folded text per record
 
   QString masterFields_;
   std::unique_ptr<TMasterDataLink> masterLink_;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 
@@ -12,9 +13,10 @@ class TFilterRecord {
   virtual ~TFilterRecord() = default;
   // The field's value; Null is an invalid QVariant.
   virtual QVariant Value(int fieldRef) const = 0;
-  // The field's value as text folded with QString::toCaseFolded(); empty for Null.
-  // Data sets cache it per row and field, so matching folds nothing per keystroke.
-  virtual QString Folded(int fieldRef) const = 0;
+  // The field's value as text folded with QString::toCaseFolded(); empty for Null. A view
+  // into text the record keeps: data sets cache it per row and field in one buffer per
+  // column, so matching folds nothing per keystroke and no row needs a QString of its own.
+  virtual QStringView Folded(int fieldRef) const = 0;
 };
 
 // A record filter in the data sets' filter language, compiled once and matched per row:

@@ -8,7 +8,7 @@
 namespace {
 
 // A Null field has empty folded text, so only empty text needs the value looked at.
-bool IsNullText(const TFilterRecord& record, int fieldRef, const QString& folded) {
+bool IsNullText(const TFilterRecord& record, int fieldRef, QStringView folded) {
   return folded.isEmpty() && !record.Value(fieldRef).isValid();
 }
 
@@ -64,7 +64,7 @@ class TLike : public TFilterExpression::Node {
  public:
   TLike(int fieldRef, const QString& pattern) : fieldRef_(fieldRef), pattern_(pattern) {}
   bool Matches(const TFilterRecord& record) const override {
-    const QString folded = record.Folded(fieldRef_);
+    const QStringView folded = record.Folded(fieldRef_);
     return !IsNullText(record, fieldRef_, folded) && pattern_.Matches(folded);
   }
 
@@ -78,8 +78,8 @@ class TTextCompare : public TFilterExpression::Node {
   TTextCompare(int fieldRef, TFilterCompare op, const QString& literal)
       : fieldRef_(fieldRef), op_(op), literal_(literal.toCaseFolded()) {}
   bool Matches(const TFilterRecord& record) const override {
-    const QString folded = record.Folded(fieldRef_);
-    return !IsNullText(record, fieldRef_, folded) && CompareHolds(op_, QStringView(folded).compare(literal_), 0);
+    const QStringView folded = record.Folded(fieldRef_);
+    return !IsNullText(record, fieldRef_, folded) && CompareHolds(op_, folded.compare(literal_), 0);
   }
 
  private:

@@ -38,7 +38,16 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text) {
   return terms;
 }
 
-void TSortOrder::SetTerms(std::vector<std::pair<int, bool>> terms) { terms_ = std::move(terms); }
+void TSortOrder::SetTerms(std::vector<std::pair<int, bool>> terms) {
+  terms_ = std::move(terms);
+  resolved_.clear();
+  for (const auto& [column, descending] : terms_) resolved_.emplace_back(&columns_[column], descending);
+}
+
+void TSortOrder::Reset() {
+  // The entries stay, so the resolved terms stay valid.
+  for (auto& [index, column] : columns_) column = Column();
+}
 
 TSortOrder::Key TSortOrder::MakeKey(const QVariant& value) {
   Key key;
@@ -65,17 +74,69 @@ TSortOrder::Key TSortOrder::MakeKey(const QVariant& value) {
   }
 }
 
+void TSortOrder::MakeTextual(Column& column, const ValueOf& value, int index) {
+  column.textual = true;
+  column.keys.clear();
+  for (int r = 0; r < int(column.ordinals.size()); ++r) column.keys.push_back(MakeKey(value(r, index)));
+  column.ordinalsCurrent = false;
+}
+
 void TSortOrder::EnsureKeys(int count, const ValueOf& value) {
-  for (const auto& [column, descending] : terms_) {
-    auto& keys = keys_[column];
-    for (int r = int(keys.size()); r < count; ++r) keys.push_back(MakeKey(value(r, column)));
+  for (const auto& [index, descending] : terms_) {
+    Column& column = columns_[index];
+    for (int r = int(column.ordinals.size()); r < count; ++r) {
+      Key key = MakeKey(value(r, index));
+      if (!column.textual && key.text) {
+        MakeTextual(column, value, index);
+      }
+      if (column.textual) {
+        column.keys.push_back(std::move(key));
+        column.ordinals.push_back(0);
+        column.ordinalsCurrent = false;
+      } else {
+        column.ordinals.push_back(Ordinal(key));
+      }
+    }
+  }
+}
+
+void TSortOrder::NumberOrdinals(Column& column) {
+  std::vector<int> records(column.keys.size());
+  for (int r = 0; r < int(records.size()); ++r) records[size_t(r)] = r;
+  std::sort(records.begin(), records.end(),
+            [&](int a, int b) { return Compare(column.keys[size_t(a)], column.keys[size_t(b)]) < 0; });
+  qint64 ordinal = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i > 0 && Compare(column.keys[size_t(records[i - 1])], column.keys[size_t(records[i])]) != 0) ++ordinal;
+    column.ordinals[size_t(records[i])] = ordinal;
+  }
+  column.ordinalsCurrent = true;
+}
+
+void TSortOrder::PrepareFullSort(int count, const ValueOf& value) {
+  EnsureKeys(count, value);
+  for (const auto& [index, descending] : terms_) {
+    Column& column = columns_[index];
+    if (column.textual && !column.ordinalsCurrent) NumberOrdinals(column);
   }
 }
 
 void TSortOrder::UpdateRecord(int record, const ValueOf& value) {
-  for (auto& [column, keys] : keys_) {
-    if (record < int(keys.size())) keys[record] = MakeKey(value(record, column));
-    else if (record == int(keys.size())) keys.push_back(MakeKey(value(record, column)));
+  for (auto& [index, column] : columns_) {
+    const size_t r = size_t(record);
+    if (r > column.ordinals.size()) continue;
+    Key key = MakeKey(value(record, index));
+    if (!column.textual && key.text) MakeTextual(column, value, index);
+    if (r == column.ordinals.size()) {
+      column.ordinals.push_back(0);
+      if (column.textual) column.keys.emplace_back();
+    }
+    if (column.textual) {
+      column.keys[r] = std::move(key);
+      column.ordinalsCurrent = false;
+    } else {
+      column.ordinals[r] = Ordinal(key);
+    }
   }
 }
 
@@ -87,28 +148,68 @@ int TSortOrder::Compare(const Key& a, const Key& b) {
   return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
+int TSortOrder::CompareRecords(const Column& column, int a, int b) {
+  if (!column.textual || column.ordinalsCurrent) {
+    const qint64 x = column.ordinals[size_t(a)], y = column.ordinals[size_t(b)];
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return Compare(column.keys[size_t(a)], column.keys[size_t(b)]);
+}
+
+namespace {
+// A record with the ordinals of up to two terms, a descending term's inverted (~x reverses
+// the order of every qint64), compared as a whole: ties fall to table order.
+struct Packed {
+  qint64 first, second;
+  int record;
+  bool operator<(const Packed& o) const {
+    if (first != o.first) return first < o.first;
+    if (second != o.second) return second < o.second;
+    return record < o.record;
+  }
+};
+}  // namespace
+
+void TSortOrder::Sort(std::vector<int>& records) const {
+  const bool packable = resolved_.size() <= 2 && std::all_of(resolved_.begin(), resolved_.end(), [](const auto& term) {
+                          return !term.first->textual || term.first->ordinalsCurrent;
+                        });
+  if (!packable) {
+    std::sort(records.begin(), records.end(), [this](int a, int b) { return Less(a, b); });
+    return;
+  }
+  auto ordinal = [&](size_t term, int record) -> qint64 {
+    if (term >= resolved_.size()) return 0;
+    const qint64 x = resolved_[term].first->ordinals[size_t(record)];
+    return resolved_[term].second ? ~x : x;
+  };
+  std::vector<Packed> packed;
+  packed.reserve(records.size());
+  for (int r : records) packed.push_back({ordinal(0, r), ordinal(1, r), r});
+  std::sort(packed.begin(), packed.end());
+  for (size_t i = 0; i < packed.size(); ++i) records[i] = packed[i].record;
+}
+
 bool TSortOrder::Less(int a, int b) const {
-  for (const auto& [column, descending] : terms_) {
-    const auto& keys = keys_.at(column);
-    const int c = Compare(keys[a], keys[b]);
+  for (const auto& [column, descending] : resolved_) {
+    const int c = CompareRecords(*column, a, b);
     if (c != 0) return descending ? c > 0 : c < 0;
   }
   return a < b;
 }
 
 std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {
-  const auto& [column, descending] = terms_.front();
-  const auto& keys = keys_.at(column);
+  const auto& [column, descending] = resolved_.front();
   const Key probe = MakeKey(value);
-  auto before = [&](int record, const Key& k) {
-    const int c = Compare(keys[record], k);
-    return descending ? c > 0 : c < 0;
+  auto compare = [&](int record) {
+    if (column->textual) return Compare(column->keys[size_t(record)], probe);
+    if (probe.text) return -1;  // numbers before text
+    const qint64 x = column->ordinals[size_t(record)], y = Ordinal(probe);
+    return x < y ? -1 : (x > y ? 1 : 0);
   };
-  auto after = [&](const Key& k, int record) {
-    const int c = Compare(keys[record], k);
-    return descending ? c < 0 : c > 0;
-  };
-  const auto lo = std::lower_bound(order.begin(), order.end(), probe, before);
-  const auto hi = std::upper_bound(lo, order.end(), probe, after);
+  auto before = [&](int record, bool) { return descending ? compare(record) > 0 : compare(record) < 0; };
+  auto after = [&](bool, int record) { return descending ? compare(record) < 0 : compare(record) > 0; };
+  const auto lo = std::lower_bound(order.begin(), order.end(), true, before);
+  const auto hi = std::upper_bound(lo, order.end(), true, after);
   return {size_t(lo - order.begin()), size_t(hi - order.begin())};
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,8 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text);
 // The order of a data set's records: terms resolved to stored columns, with a sort key per
 // record and column computed once (Russian collation, case-insensitive, for text; Null
 // first, then empty text, then values), so comparing two records compares keys only.
+// A full sort compares ordinals: one integer per record and column that orders as its key
+// (the number itself where a column holds no text), so it reads two integers per term.
 class TSortOrder {
  public:
   // Reads the value of a record's column.
@@ -34,11 +37,16 @@ class TSortOrder {
   // The first term's column, or -1.
   int FirstColumn() const { return terms_.empty() ? -1 : terms_.front().first; }
   // Drops every key (the records were read again).
-  void Reset() { keys_.clear(); }
+  void Reset();
   // Computes the keys the terms need for records [0, count) that lack one.
   void EnsureKeys(int count, const ValueOf& value);
+  // EnsureKeys, then brings the ordinals of the terms' columns up to date, for sorting all records.
+  void PrepareFullSort(int count, const ValueOf& value);
   // Recomputes the keys of one record after its values changed.
   void UpdateRecord(int record, const ValueOf& value);
+  // Sorts `records` into this order; after PrepareFullSort it sorts the records' ordinals
+  // beside them, reading memory in order rather than at random.
+  void Sort(std::vector<int>& records) const;
   // Strict order of records `a` and `b` (ties broken by table order).
   bool Less(int a, int b) const;
   // The run of `order` (sorted by this order) whose first-term value equals `value`, as
@@ -51,9 +59,23 @@ class TSortOrder {
     qint64 number = 0;
     std::optional<QCollatorSortKey> text;
   };
+  // The keys of one column. A column without text keeps only its ordinals, which are its
+  // keys; a column with text keeps its keys and ordinals derived from them by one sort.
+  struct Column {
+    bool textual = false;
+    std::vector<Key> keys;          // textual columns only
+    std::vector<qint64> ordinals;   // per record
+    bool ordinalsCurrent = true;    // textual: the ordinals follow the keys
+  };
   static Key MakeKey(const QVariant& value);
   static int Compare(const Key& a, const Key& b);
+  // The ordinal of a key in a column without text.
+  static qint64 Ordinal(const Key& key) { return key.rank == 2 ? key.number : std::numeric_limits<qint64>::min() + key.rank; }
+  static void MakeTextual(Column& column, const ValueOf& value, int column_);
+  static void NumberOrdinals(Column& column);
+  static int CompareRecords(const Column& column, int a, int b);
 
   std::vector<std::pair<int, bool>> terms_;
-  std::unordered_map<int, std::vector<Key>> keys_;
+  std::unordered_map<int, Column> columns_;
+  std::vector<std::pair<const Column*, bool>> resolved_;  // the terms' columns, for Less
 };

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -21,6 +24,30 @@ QString Quoted(const QString& identifier) {
 }
 
 bool IsDateColumn(const TStoreColumn& c) { return ColumnKindMatches(TFieldType::ftDateTime, c.declaredType, false); }
+
+// The store's own forms, "yyyy-MM-dd HH:mm:ss" and "yyyy-MM-dd", read straight from the
+// column's bytes; nothing for any other text (which ReadStoreDateTime then reads).
+std::optional<QDateTime> StoreFormDateTime(const char* text, int bytes) {
+  if (bytes != 10 && bytes != 19) return std::nullopt;
+  bool ok = true;
+  auto number = [&](int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+      ok = ok && text[i] >= '0' && text[i] <= '9';
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const QDate date(number(0, 4), number(5, 2), number(8, 2));
+  ok = ok && text[4] == '-' && text[7] == '-';
+  QTime time(0, 0);
+  if (bytes == 19) {
+    ok = ok && text[10] == ' ' && text[13] == ':' && text[16] == ':';
+    time = QTime(number(11, 2), number(14, 2), number(17, 2));
+  }
+  if (!ok || !date.isValid() || !time.isValid()) return std::nullopt;
+  return QDateTime(date, time, Qt::UTC);
+}
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -63,10 +90,16 @@ class Statement {
       default: break;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-    const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, index));
-    if (!date) return QVariant(s);
-    const auto d = ReadStoreDateTime(s);
-    return d ? QVariant(*d) : QVariant();
+    const int bytes = sqlite3_column_bytes(stmt_, index);
+    if (date) {
+      if (const auto d = StoreFormDateTime(text, bytes)) return QVariant(*d);
+      const auto d = ReadStoreDateTime(QString::fromUtf8(text, bytes));
+      return d ? QVariant(*d) : QVariant();
+    }
+    QString s = QString::fromUtf8(text, bytes);
+    // fromUtf8 reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
+    if (s.capacity() > s.size()) s.squeeze();
+    return QVariant(std::move(s));
   }
   qint64 Int64(int index) const { return sqlite3_column_int64(stmt_, index); }
   QString Text(int index) const { return Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index))); }
@@ -98,12 +131,19 @@ class SqliteConnection final : public TStoreConnection {
     return columns;
   }
 
+  qint64 RowCount(const QString& table) override {
+    Statement count(db_, QStringLiteral("SELECT count(*) FROM %1").arg(Quoted(table)));
+    return count.Step() ? count.Int64(0) : 0;
+  }
+
   void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                const std::function<void(qint64, QVector<QVariant>&)>& row) override {
     Statement select(db_, SelectSql(table, columns) + QStringLiteral(" ORDER BY rowid"));
     QVector<QVariant> values(columns.size());
+    std::vector<char> dates;
+    for (const TStoreColumn& c : columns) dates.push_back(IsDateColumn(c));
     while (select.Step()) {
-      for (int i = 0; i < columns.size(); ++i) values[i] = select.Column(i + 1, IsDateColumn(columns[i]));
+      for (int i = 0; i < columns.size(); ++i) values[i] = select.Column(i + 1, dates[size_t(i)]);
       row(select.Int64(0), values);
     }
   }

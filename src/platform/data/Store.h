@@ -21,6 +21,8 @@ class TStoreConnection {
   virtual ~TStoreConnection() = default;
   // The table's columns in table order; throws when the table does not exist.
   virtual QVector<TStoreColumn> Columns(const QString& table) = 0;
+  // The number of rows of `table` now (lets a reader reserve room for them).
+  virtual qint64 RowCount(const QString& table) = 0;
   // Reads every row of `columns` in table order; `row` gets the row identity and the values.
   virtual void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                        const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row) = 0;

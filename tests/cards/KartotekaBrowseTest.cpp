@@ -1,0 +1,144 @@
+#include "KartotekaFixture.h"
+#include "Typing.h"
+
+#include <QHeaderView>
+
+// Browsing the card list: the filter box, the title click, the keys of the list, the lists
+// of the current card.
+
+class KartotekaBrowseTest : public KartotekaTest {
+ protected:
+  TKartoteka* w = nullptr;
+  void SetUp() override {
+    KartotekaTest::SetUp();
+    for (const char* n : {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "O'Neil 1", "гост р 7.0.5", "ISO 9001"}) AddCard(n);
+    w = OpenWindow();
+    ASSERT_NE(w, nullptr);
+  }
+  QStringList Names() {
+    QStringList names;
+    for (int row = 0; row < w->ADOTable1->DisplayRowCount(); ++row)
+      names << w->ADOTable1->DisplayValue(row, w->ADOTable1->FieldByName("Name_GOST")).toString();
+    return names;
+  }
+};
+
+struct TypedFilter {
+  const char* typed;
+  QStringList shown;
+};
+
+void PrintTo(const TypedFilter& c, std::ostream* os) { *os << c.typed; }
+
+class KartotekaFilterTest : public KartotekaBrowseTest, public ::testing::WithParamInterface<TypedFilter> {};
+
+TEST_P(KartotekaFilterTest, TypingShowsTheMatchingDesignationsWithTheFirstCurrent) {
+  w->ADOTable1->Last();
+  Focus(w->Edit1);
+  TypeText(QString::fromUtf8(GetParam().typed));
+  EXPECT_EQ(Names(), GetParam().shown);
+  EXPECT_EQ(StatusText(), GetParam().shown.isEmpty() ? "Номер записи: -1" : "Номер записи: 1");
+  EXPECT_EQ(Count(w), "5");  // filtering never writes the count
+  EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KartotekaFilterTest,
+                         ::testing::Values(TypedFilter{"12.1", {"ГОСТ 12.1.004-91"}}, TypedFilter{"O'N", {"O'Neil 1"}},
+                                           TypedFilter{"гост", {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "гост р 7.0.5"}},
+                                           TypedFilter{"ГОСТ Р", {"гост р 7.0.5"}}, TypedFilter{"9001x", {}}));
+
+TEST_F(KartotekaBrowseTest, EscAndDeletingTheLastCharacterShowAllWithTheFirstCurrent) {
+  Focus(w->Edit1);
+  TypeText("7");
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 1);
+  PressKey(Qt::Key_Backspace);
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 5);
+  EXPECT_EQ(StatusText(), "Номер записи: 1");
+  TypeText("ISO");
+  w->ADOTable1->Last();
+  Recorder().Clear();
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(w->Edit1->Text(), "");
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 5);
+  EXPECT_EQ(w->ADOTable1->RecNo(), 1);
+  EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
+  PressKey(Qt::Key_Escape);  // already empty: only the beep
+  EXPECT_EQ(Recorder().Count(TAsked::Beep), 2);
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 5);
+}
+
+TEST_F(KartotekaBrowseTest, TheSecondTitleClickReversesTheOrderKeepingTheCard) {
+  w->ADOTable1->Next();
+  const QString current = Current(w);
+  const QStringList ascending = Names();
+  const QString status = StatusText();
+  QHeaderView* titles = w->DBGrid1->horizontalHeader();
+  const auto clickTitle = [&] {
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
+  };
+  clickTitle();
+  EXPECT_EQ(Names(), ascending);
+  clickTitle();
+  QStringList descending = ascending;
+  std::reverse(descending.begin(), descending.end());
+  EXPECT_EQ(Names(), descending);
+  EXPECT_EQ(Current(w), current);
+  EXPECT_EQ(StatusText(), status);
+  clickTitle();
+  EXPECT_EQ(Names(), ascending);
+}
+
+TEST_F(KartotekaBrowseTest, KeysOnTheLastCardAppendNothing) {
+  Focus(w->DBGrid1);
+  w->ADOTable1->Last();
+  const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Down, Qt::NoModifier},
+                                                        {Qt::Key_Tab, Qt::NoModifier},
+                                                        {Qt::Key_Backtab, Qt::ShiftModifier},
+                                                        {Qt::Key_Down, Qt::ControlModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    PressKey(key, modifiers);
+    EXPECT_EQ(w->ADOTable1->State(), dsBrowse) << key;
+    EXPECT_EQ(w->ADOTable1->RecNo(), 5) << key;
+    EXPECT_EQ(w->ADOTable1->DisplayRowCount(), 5) << key;
+  }
+  w->ADOTable1->First();
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(w->ADOTable1->RecNo(), 2);
+  EXPECT_EQ(db->Exec("SELECT count(*) FROM GOST").toInt(), 5);
+}
+
+TEST_F(KartotekaBrowseTest, EnterInTheListMovesToTheTitleEditor) {
+  Focus(w->DBGrid1);
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->DBEdit_Opisanie->hasFocus(); }));
+}
+
+TEST_F(KartotekaBrowseTest, ADesignationTypedWithATrailingBlankIsSavedTrimmedOnLeavingTheList) {
+  Focus(w->DBGrid1);
+  TypeText("ISO 14001 ");
+  Focus(w->DBEdit_Opisanie);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->ADOTable1->State() == dsBrowse; }));
+  EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
+  EXPECT_EQ(db->Exec("SELECT count(*) FROM GOST WHERE Name_GOST='ISO 14001'").toInt(), 1);
+  EXPECT_EQ(db->Exec("SELECT count(*) FROM GOST WHERE Name_GOST LIKE '% '").toInt(), 0);
+}
+
+TEST_F(KartotekaBrowseTest, TheListsFollowTheCurrentCard) {
+  const qlonglong first = w->ADOTable1->FieldByName("ID_GOST")->Value().toLongLong();
+  db->Exec("INSERT INTO Izmeneniya (ID_GOST, Nomer_Izmeneniya, Opisanie_Izmeneniya) VALUES (?, 2, 'второе'), (?, 1, 'первое')",
+           {first, first});
+  db->Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (3, 'Бюро стандартизации')");
+  db->Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 3, 1)", {first});
+  TForm::DestroyAll();
+  w = OpenWindow();
+  const auto cell = [](TDataSet* ds, int row, const char* field) { return ds->DisplayValue(row, ds->FieldByName(field)).toString(); };
+  EXPECT_EQ(w->ADOTable2->RecordCount(), 2);
+  EXPECT_EQ(cell(w->ADOTable2, 0, "Opisanie_Izmeneniya"), "первое");
+  EXPECT_EQ(cell(w->ADOTable3, 0, "Podrazdelenie"), "Бюро стандартизации");
+  w->ADOTable1->Next();
+  EXPECT_EQ(w->ADOTable2->RecordCount(), 0);
+  EXPECT_EQ(w->ADOTable3->RecordCount(), 0);
+  EXPECT_EQ(w->DBGrid2->model()->rowCount(), 0);
+  w->ADOTable1->Prior();
+  EXPECT_EQ(w->DBGrid2->model()->rowCount(), 2);
+}
