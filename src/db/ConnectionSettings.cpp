@@ -11,7 +11,7 @@ ConnectionSettings ConnectionSettings::Load() {
   return {s.value(QStringLiteral("Provider"), StoreProviderName()).toString(),
           s.value(QStringLiteral("DataSource"), QStringLiteral("Data\\Baza.dat")).toString(),
           s.value(QStringLiteral("SystemDatabase"), QStringLiteral("Data\\data.dm")).toString(),
-          s.value(QStringLiteral("UserID")).toString()};
+          s.value(QStringLiteral("UserID"), qEnvironmentVariable("USER")).toString()};
 }
 
 QString ConnectionSettings::ToConnectionString() const {

@@ -4,7 +4,8 @@
 
 // The installation's connection settings, kept in the program's per-user settings file with
 // these defaults: provider "Normfond.SQLite", database "Data\Baza.dat", workgroup file
-// "Data\data.dm", and the account name the login box proposes (none). The password is
+// "Data\data.dm", and the account name the login box proposes (the login name, which is
+// also the name `normfond-admin init` gives the first account). The password is
 // never a setting: the login box asks for it once per run.
 struct ConnectionSettings {
   QString provider;
