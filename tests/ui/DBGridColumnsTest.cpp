@@ -91,7 +91,20 @@ TEST_F(GridTest, TitleClickRunsOnTitleClickWithTheColumnAndMovesNothing) {
   ASSERT_EQ(clicked.size(), 1u);
   EXPECT_EQ(clicked[0], grid->Columns()->Items(1));
   EXPECT_EQ(grid->SelectedIndex(), 0);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 0));
+  EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList({grid->model()->index(0, 0)}));
   EXPECT_EQ(table->RecNo(), 1);
+}
+
+TEST_F(GridTest, AClickOnTheIndicatorMovesToItsRow) {
+  OpenAmendments();
+  Press(Qt::Key_Tab);
+  QHeaderView* indicator = grid->verticalHeader();
+  QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
+                    QPoint(indicator->width() / 2, indicator->sectionViewportPosition(1) + indicator->sectionSize(1) / 2));
+  EXPECT_EQ(table->DisplayCurrentRow(), 1);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+  EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList({grid->model()->index(1, 1)}));
 }
 
 TEST_F(GridTest, DoubleClickRunsOnDblClickOnTheRowItsFirstClickMovedTo) {

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 
+#include "DBEdit.h"
 #include "GridFixture.h"
 
 namespace {
@@ -83,16 +84,22 @@ TEST_F(GridLeaveTest, LeavingWithoutChangesRunsOnlyOnExit) {
 
 TEST_F(GridTest, ARefusedTextKeepsTheFocusInTheGridAndSkipsOnExit) {
   OpenAmendments();
-  int exits = 0;
+  auto* text = Place(new TDBEdit);
+  text->SetDataSource(&source);
+  text->SetDataField("Opisanie_Izmeneniya");
+  ASSERT_TRUE(QTest::qWaitFor([text] { return text->isVisible(); }));
+  int exits = 0, textExits = 0;
   grid->OnExit = [&](TObject*) { ++exits; };
+  text->OnExit = [&](TObject*) { ++textExits; };
   Type("31.31.2020");
 
-  LeaveToSpare();
+  text->setFocus(Qt::MouseFocusReason);
 
   const auto errors = Recorder().Of(TAsked::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].text, "'31.31.2020' is not a valid date and time.");
   EXPECT_EQ(exits, 0);
+  EXPECT_EQ(textExits, 0) << "the box the focus bounced off was never entered";
   ASSERT_TRUE(QTest::qWaitFor([&] { return LineEditor() && LineEditor()->hasFocus(); }));
   EXPECT_EQ(LineEditor()->text(), "31.31.2020");
 
@@ -124,6 +131,27 @@ TEST_F(GridTest, ClickRefusedByATextThatIsNoDateKeepsTheRowAndTheEditor) {
   ASSERT_NE(LineEditor(), nullptr);
   EXPECT_EQ(LineEditor()->text(), "31.31.2020");
   EXPECT_TRUE(LineEditor()->hasFocus());
+}
+
+TEST_F(GridTest, ClickIsAbandonedWhenTheEditBoxLeftRefusesItsText) {
+  OpenAmendments();
+  auto* date = Place(new TDBEdit);
+  date->SetDataSource(&source);
+  date->SetDataField("Data_Izmeneniya");
+  date->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([date] { return date->hasFocus(); }));
+  date->selectAll();
+  Type("31.31.2020");
+  int gridExits = 0;
+  grid->OnExit = [&](TObject*) { ++gridExits; };
+
+  ClickCell(1, 0);
+
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 1);
+  EXPECT_TRUE(date->hasFocus());
+  EXPECT_EQ(table->DisplayCurrentRow(), 0);
+  EXPECT_EQ(date->text(), "31.31.2020");
+  EXPECT_EQ(gridExits, 0) << "the grid the focus bounced off was never entered";
 }
 
 TEST_F(GridTest, ClickOnTheSelectedCellOpensItsEditor) {

@@ -355,4 +355,67 @@ INSTANTIATE_TEST_SUITE_P(Keys, ReadOnlyGridTest,
                                            ReadOnlyCase{"F2", {{Qt::Key_F2}}}, ReadOnlyCase{"Enter", {{Qt::Key_Return}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// ---------------------------------------------------------------- the Enter advance as windows wire it
+
+struct AdvanceCase {
+  const char* name;
+  std::vector<KeyStroke> before;  // keys that bring the grid to the cell
+  std::vector<QString> typed;     // text typed before each Enter ("" types nothing)
+  int row, column;
+  TDataSetState state;
+  int stored;
+};
+
+class GridEnterAdvanceTest : public GridTest, public ::testing::WithParamInterface<AdvanceCase> {};
+
+TEST_P(GridEnterAdvanceTest, EnterMovesOneCellOnAndLeavesItClosed) {
+  OpenAmendments();
+  // The windows' handler: save an edited record and go right, or move on from the last column.
+  grid->OnKeyPress = [this](TObject*, QChar& key) {
+    if (key != QChar(u'\r')) return;
+    const int i = grid->SelectedIndex(), n = grid->Columns()->Count();
+    if (i < n - 1) {
+      if (table->State() == dsEdit) table->Post();
+      grid->Columns()->Items(i + 1)->Field()->FocusControl();
+    } else {
+      table->Next();
+      grid->Columns()->Items(0)->Field()->FocusControl();
+    }
+  };
+  PressAll(GetParam().before);
+  for (const QString& text : GetParam().typed) {
+    Type(text);
+    Press(Qt::Key_Return);
+  }
+
+  EXPECT_EQ(table->DisplayCurrentRow(), GetParam().row);
+  EXPECT_EQ(grid->SelectedIndex(), GetParam().column);
+  EXPECT_FALSE(grid->EditorMode());
+  EXPECT_EQ(table->State(), GetParam().state);
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Izmeneniya").toInt(), GetParam().stored);
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridEnterAdvanceTest,
+    ::testing::Values(AdvanceCase{"ChangedDateIsSavedAndTheNumberSelected", {}, {"01.02.2020"}, 0, 1, dsBrowse, 2},
+                      AdvanceCase{"NewRowStaysUnsavedOnTheWayRight", {{Qt::Key_Insert}}, {"01.02.2020"}, 0, 1, dsInsert, 2},
+                      AdvanceCase{"LastColumnOfANewRowSavesItByTheMove",
+                                  {{Qt::Key_Insert}}, {"01.02.2020", "5", "Tretie"}, 1, 0, dsBrowse, 3},
+                      AdvanceCase{"LastCellOfTheLastRowComesBackToItsFirst",
+                                  {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_End}}, {""}, 1, 0, dsBrowse, 2},
+                      AdvanceCase{"EnterWalksTheWholeRow", {}, {"", "", ""}, 1, 0, dsBrowse, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, ChangedDateIsStoredByTheEnterAdvance) {
+  OpenAmendments();
+  grid->OnKeyPress = [this](TObject*, QChar& key) {
+    if (key == QChar(u'\r') && table->State() == dsEdit) table->Post();
+  };
+  Type("01.02.2020");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(db.Exec("SELECT Data_Izmeneniya FROM Izmeneniya WHERE Nomer_Izmeneniya = 1").toString(), "2020-02-01 00:00:00");
+}
+
 }  // namespace

@@ -41,6 +41,16 @@ inline void Type(const QString& text) {
   }
 }
 
+// Opens `table` of the test database with its declared fields, sorted by `index` when given.
+inline std::unique_ptr<TADOTable> OpenTable(const QString& table, const QString& index = QString()) {
+  auto ds = std::make_unique<TADOTable>();
+  ds->ConnectionString = TestDatabase::ConnectionString();
+  DeclareTableFields(ds.get(), table);
+  if (!index.isEmpty()) ds->SetIndexFieldNames(index);
+  ds->Open();
+  return ds;
+}
+
 // A test database and a shown, active top-level window in which the controls under test
 // lie one under another above a spare edit box, to which the focus can leave.
 class DataControlTest : public ::testing::Test {
@@ -51,16 +61,6 @@ class DataControlTest : public ::testing::Test {
   }
   // The window goes before the tables the test's controls show.
   void TearDown() override { window.reset(); }
-
-  // Opens `table` with its declared fields, sorted by `index` when given.
-  static std::unique_ptr<TADOTable> OpenTable(const QString& table, const QString& index = QString()) {
-    auto ds = std::make_unique<TADOTable>();
-    ds->ConnectionString = TestDatabase::ConnectionString();
-    DeclareTableFields(ds.get(), table);
-    if (!index.isEmpty()) ds->SetIndexFieldNames(index);
-    ds->Open();
-    return ds;
-  }
 
   // Adds `control` to the window above the spare box.
   template <class W>

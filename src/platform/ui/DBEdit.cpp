@@ -10,14 +10,19 @@
 #include "FieldTyping.h"
 #include "KeyCodes.h"
 
+namespace {
+// What a line edit takes when the field sets no limit.
+constexpr int kUnlimitedLength = 32767;
+}  // namespace
+
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>(this)) {
   link_->OnActiveChange = [this] { ApplyLimits(); };
   link_->OnDataChange = [this] { ShowField(); };
   link_->OnUpdateData = [this] { WriteText(); };
-  connect(this, &QLineEdit::textEdited, this, [this] { TextEdited(); });
+  connect(this, &QLineEdit::textEdited, this, [this] { Guarded([this] { TextEdited(); }); });
 }
 
-TDBEdit::~TDBEdit() { link_.reset(); }
+TDBEdit::~TDBEdit() = default;
 
 void TDBEdit::SetDataSource(TDataSource* source) { link_->SetDataSource(source); }
 
@@ -37,7 +42,7 @@ void TDBEdit::ShowField() {
 
 void TDBEdit::ApplyLimits() {
   const TField* field = Field();
-  setMaxLength(field && field->Size() > 0 ? field->Size() : 32767);
+  setMaxLength(field && field->Size() > 0 ? field->Size() : kUnlimitedLength);
   setReadOnly(field && field->ReadOnly());
 }
 

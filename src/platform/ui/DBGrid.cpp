@@ -35,6 +35,7 @@ TDBGrid::TDBGrid(QWidget* parent)
   setModel(model_);
   setItemDelegate(delegate_);
   setEditTriggers(NoEditTriggers);
+  // One selected cell, the current one; header presses then select no row or column.
   setSelectionMode(SingleSelection);
   setSelectionBehavior(SelectItems);
   setWordWrap(false);
@@ -47,12 +48,8 @@ TDBGrid::TDBGrid(QWidget* parent)
   titles->setSectionsMovable(false);
   indicator->setSectionResizeMode(QHeaderView::Fixed);
   indicator->setHighlightSections(false);
-  // The grid moves through its data set, not through the view's selection of columns and rows.
-  disconnect(titles, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
-  disconnect(titles, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
-  disconnect(indicator, SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
-  disconnect(indicator, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectRow(int)));
-  connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) { ColumnResized(column, width); });
+  connect(titles, &QHeaderView::sectionResized, this,
+          [this](int column, int, int width) { Guarded([&] { ColumnResized(column, width); }); });
   connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
     Guarded([&] {
       if (OnTitleClick && column < columns_->Count()) OnTitleClick(columns_->Items(column));
@@ -183,8 +180,10 @@ void TDBGrid::ShowIndicator() {
 void TDBGrid::changeEvent(QEvent* event) {
   QTableView::changeEvent(event);
   if (event->type() != QEvent::FontChange) return;
-  ApplyRowHeight();
-  ApplyColumnWidths();
+  Guarded([this] {
+    ApplyRowHeight();
+    ApplyColumnWidths();
+  });
 }
 
 // ---------------------------------------------------------------- what the link tells
@@ -403,7 +402,7 @@ bool TDBGrid::CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor) {
         if (ds) key == VK_HOME ? ds->First() : ds->Last();
         return true;
       }
-      if (inEditor) return false;
+      if (inEditor && !lookupEditor) return false;
       MoveToColumn(key == VK_HOME ? 0 : lastColumn);
       return true;
     case VK_LEFT:
@@ -495,8 +494,12 @@ void TDBGrid::Tab(bool forward) {
   const int count = columns_->Count();
   if (count == 0) return;
   const int column = SelectedIndex();
-  if (forward && column < count - 1) return MoveToColumn(column + 1);
-  if (!forward && column > 0) return MoveToColumn(column - 1);
+  const bool wraps = forward ? column == count - 1 : column == 0;
+  if (!wraps) {
+    MoveToColumn(column + (forward ? 1 : -1));
+    return;
+  }
+  // Past the row's end: on to the first cell of the next row, or back to the last of the prior.
   forward ? NextRow() : PriorRow();
   MoveToColumn(forward ? 0 : count - 1);
 }

@@ -18,13 +18,10 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
   setEditable(false);
   dataLink_->OnDataChange = [this] { ShowKey(); };
   listLink_->OnDataChange = [this] { FillList(); };
-  connect(this, &QComboBox::activated, this, [this](int item) { Choose(item); });
+  connect(this, &QComboBox::activated, this, [this](int item) { Guarded([&] { Choose(item); }); });
 }
 
-TDBLookupComboBox::~TDBLookupComboBox() {
-  dataLink_.reset();
-  listLink_.reset();
-}
+TDBLookupComboBox::~TDBLookupComboBox() = default;
 
 void TDBLookupComboBox::SetDataSource(TDataSource* source) { dataLink_->SetDataSource(source); }
 

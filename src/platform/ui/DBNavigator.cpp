@@ -1,9 +1,11 @@
 #include "DBNavigator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 #include "Application.h"
+#include "ControlExit.h"
 #include "DataSet.h"
 #include "FieldDataLink.h"
 
@@ -40,12 +42,13 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_u
     buttons_[i] = button;
     hints_ << QString::fromLatin1(kLooks[i].hint);
   }
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Guarded([&] { FollowFocus(now); }); });
   link_->OnDataChange = [this] { EnableButtons(); };
   link_->OnEditingChange = [this] { EnableButtons(); };
   EnableButtons();
 }
 
-TDBNavigator::~TDBNavigator() { link_.reset(); }
+TDBNavigator::~TDBNavigator() = default;
 
 void TDBNavigator::SetDataSource(TDataSource* source) { link_->SetDataSource(source); }
 
@@ -74,6 +77,14 @@ void TDBNavigator::SetShowHint(bool show) {
 
 void TDBNavigator::ApplyHints() {
   for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setToolTip(showHint_ ? hints_[i] : QString());
+}
+
+void TDBNavigator::FollowFocus(QWidget* focused) {
+  // A click gives the focus to the first widget up from the button that takes it on a
+  // click, unless it meets the focused widget's proxy first: in a child window of the
+  // frame that would be the sub-window, which takes the focus and gives it back. Proxying
+  // the control that has the focus in this window stops the click there, so no focus moves.
+  if (focused && !isAncestorOf(focused) && ControlWindow(focused) == ControlWindow(this)) setFocusProxy(focused);
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {

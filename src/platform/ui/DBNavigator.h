@@ -65,6 +65,7 @@ class TDBNavigator : public QWidget {
  private:
   static constexpr int kButtonCount = nbRefresh + 1;
   void Perform(TNavigateBtn button);
+  void FollowFocus(QWidget* focused);
   void EnableButtons();
   void ApplyHints();
 

@@ -13,12 +13,15 @@ class TGridDelegate : public QStyledItemDelegate {
   // The delegate of `grid`, which owns it.
   explicit TGridDelegate(TDBGrid* grid);
 
+  // A line edit limited to the field's size, or the lookup's drop-down list.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Shows the field's text, or marks the row's key, unless text was typed.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   // Writing is the grid's (through the field, with its conversion); the model takes nothing.
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  protected:
+  // Keys go to the grid (true when it took them); focus changes are told to it.
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "GridModel.h"
 
+#include "Application.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "Field.h"
@@ -27,9 +28,15 @@ Qt::Alignment CellAlignmentOf(const TField* field) {
 
 TGridModel::TGridModel(TDBGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
 
+// Qt asks these while it paints and lays out; each answer runs through the guard.
+
 int TGridModel::rowCount(const QModelIndex& parent) const {
-  const TDataSet* ds = grid_->DataSet();
-  return parent.isValid() || !ds ? 0 : ds->DisplayRowCount();
+  int rows = 0;
+  Guarded([&] {
+    const TDataSet* ds = grid_->DataSet();
+    if (!parent.isValid() && ds) rows = ds->DisplayRowCount();
+  });
+  return rows;
 }
 
 int TGridModel::columnCount(const QModelIndex& parent) const {
@@ -37,6 +44,24 @@ int TGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TGridModel::data(const QModelIndex& index, int role) const {
+  QVariant value;
+  Guarded([&] { value = CellData(index, role); });
+  return value;
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  QVariant value;
+  Guarded([&] { value = HeaderData(section, orientation, role); });
+  return value;
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = Qt::NoItemFlags;
+  Guarded([&] { flags = CellFlags(index); });
+  return flags;
+}
+
+QVariant TGridModel::CellData(const QModelIndex& index, int role) const {
   const TDataSet* ds = grid_->DataSet();
   if (!ds || !index.isValid() || index.column() >= columnCount()) return QVariant();
   const TColumn* column = grid_->Columns()->Items(index.column());
@@ -59,7 +84,7 @@ QString TGridModel::Indicator(int row) const {
   }
 }
 
-QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant TGridModel::HeaderData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Vertical) {
     if (role == Qt::DisplayRole) return Indicator(section);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
@@ -72,7 +97,7 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
   return QVariant();
 }
 
-Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags TGridModel::CellFlags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (grid_->CanEditColumn(index.column())) flags |= Qt::ItemIsEditable;

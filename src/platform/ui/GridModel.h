@@ -12,10 +12,15 @@ class TGridModel : public QAbstractTableModel {
   // The model of `grid`, which owns it.
   explicit TGridModel(TDBGrid* grid);
 
+  // The displayed rows of the grid's data set; none while it is closed.
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The grid's columns.
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  // A cell's text as its field shows it, its alignment and its column's colour.
   QVariant data(const QModelIndex& index, int role) const override;
+  // Titles with their alignment across, the record indicator down.
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Cells are editable where the grid lets their column be edited.
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // Everything may have changed: rows, columns and titles.
@@ -31,6 +36,9 @@ class TGridModel : public QAbstractTableModel {
   static const QString kInsertGlyph;
 
  private:
+  QVariant CellData(const QModelIndex& index, int role) const;
+  QVariant HeaderData(int section, Qt::Orientation orientation, int role) const;
+  Qt::ItemFlags CellFlags(const QModelIndex& index) const;
   QString Indicator(int row) const;
 
   TDBGrid* grid_;
