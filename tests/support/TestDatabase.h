@@ -5,12 +5,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "Credentials.h"
 #include "QtPrinting.h"
 
 // A fresh card index in a temporary working folder, for one test: Data/Baza.dat with the
 // six tables and the status words, Data/data.dm with the account "tester" / "secret".
 // While it lives the process works in that folder and the run's credentials are those of
-// the account; the destructor restores the working directory.
+// the account; the destructor restores the working directory and the credentials provider.
 class TestDatabase {
  public:
   // `create` false leaves the folder empty (no Data folder), for the failure cases.
@@ -35,4 +36,5 @@ class TestDatabase {
  private:
   QTemporaryDir dir_;
   QString previousDir_;
+  TCredentialsProvider previousProvider_;
 };

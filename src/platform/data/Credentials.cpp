@@ -66,6 +66,8 @@ bool PassedBefore(const PassedCheck& check) {
 }
 }  // namespace
 
+TCredentialsProvider CredentialsProvider() { return Provider(); }
+
 void SetCredentialsProvider(TCredentialsProvider provider) {
   Provider() = std::move(provider);
   Answer().reset();

@@ -17,6 +17,8 @@ using TCredentialsProvider = std::function<std::optional<TCredentials>(const QSt
 // Installs the provider (the login box in the program; tests give a fixed answer) and
 // forgets any credentials already obtained.
 void SetCredentialsProvider(TCredentialsProvider provider);
+// The provider installed now (empty when none).
+TCredentialsProvider CredentialsProvider();
 
 // The run's credentials: asks the provider once, on first need, and keeps its answer for
 // the run (a cancel included). Returns nothing when there is no provider or it cancelled.

@@ -38,6 +38,7 @@ void TDBEdit::ShowField() {
   modified_ = false;
   const TField* field = Field();
   setText(field ? field->DisplayText() : QString());
+  setCursorPosition(0);  // a long title shows from its beginning
 }
 
 void TDBEdit::ApplyLimits() {

@@ -18,8 +18,8 @@ struct ButtonLook {
 
 // Names, pictures and default hints, in the fixed order of the buttons.
 constexpr ButtonLook kLooks[] = {
-    {"nbFirst", "\u23EE", "First record"},  {"nbPrior", "\u25C0", "Prior record"}, {"nbNext", "\u25B6", "Next record"},
-    {"nbLast", "\u23ED", "Last record"},    {"nbInsert", "+", "Insert record"},    {"nbDelete", "\u2212", "Delete record"},
+    {"nbFirst", "|\u25C0", "First record"},  {"nbPrior", "\u25C0", "Prior record"}, {"nbNext", "\u25B6", "Next record"},
+    {"nbLast", "\u25B6|", "Last record"},    {"nbInsert", "+", "Insert record"},    {"nbDelete", "\u2212", "Delete record"},
     {"nbEdit", "\u25B2", "Edit record"},    {"nbPost", "\u2714", "Post edit"},     {"nbCancel", "\u2716", "Cancel edit"},
     {"nbRefresh", "\u21BB", "Refresh data"},
 };
