@@ -53,7 +53,10 @@ TKartoteka::TKartoteka(QMdiArea* frame) : TForm(frame) {
   OpenDataSets();
 }
 
-TKartoteka::~TKartoteka() = default;
+TKartoteka::~TKartoteka() {
+  // The reference never names a freed window: a search window finds no card index then.
+  if (Kartoteka == this) Kartoteka = nullptr;
+}
 
 void TKartoteka::ConnectHandlers() {
   OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -95,5 +95,6 @@ class TKartoteka : public TForm {
   void ConnectHandlers();
 };
 
-// The card index window created most recently; set by each opening, never cleared.
+// The card index window created most recently; set by each opening, and null once that
+// window has been freed.
 extern TKartoteka* Kartoteka;

@@ -238,17 +238,13 @@ void TDataSet::ReadRows() {
   rowIds_.reserve(size_t(expected));
   deleted_.reserve(size_t(expected));
   connection_->ReadAll(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()),
-                       [this](qint64 rowId, QVector<QVariant>& values) {
-                         // Moved, not copied: the store overwrites the row buffer with the next row.
-                         for (QVariant& v : values) values_.push_back(std::move(v));
-                         rowIds_.push_back(rowId);
-                         deleted_.push_back(0);
-                       });
+                       [this](qint64 rowId, QVector<QVariant>& values) { AddRecord(rowId, values); });
   ++version_;
 }
 
-int TDataSet::AddRecord(qint64 rowId, const QVector<QVariant>& values) {
-  for (const QVariant& v : values) values_.push_back(v);
+int TDataSet::AddRecord(qint64 rowId, QVector<QVariant>& values) {
+  // Moved, not copied: the caller's row buffer is left to be overwritten.
+  for (QVariant& v : values) values_.push_back(std::move(v));
   rowIds_.push_back(rowId);
   deleted_.push_back(0);
   ++version_;

@@ -192,7 +192,8 @@ class TDataSet : public QObject {
   const QVariant& StoredValue(int record, int column) const { return values_[size_t(record) * columns_.size() + column]; }
   QVector<QVariant> RecordValues(int record) const;
   void SetRecordValues(int record, const QVector<QVariant>& values);
-  int AddRecord(qint64 rowId, const QVector<QVariant>& values);
+  // Appends a record, taking the values out of `values`; returns its index.
+  int AddRecord(qint64 rowId, QVector<QVariant>& values);
   int CurrentRecord() const;
   const QVariant& CurrentValue(int column) const;
 
