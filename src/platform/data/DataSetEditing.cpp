@@ -1,0 +1,189 @@
+// Editing a data set: starting, gathering, posting, cancelling and deleting rows.
+#include "DataSet.h"
+
+#include "DateText.h"
+#include "Exceptions.h"
+#include "FieldValues.h"
+#include "Store.h"
+
+#include <algorithm>
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  if (view_.empty()) {
+    Insert();
+    return;
+  }
+  Notify(TDataEvent::deCheckBrowseMode);
+  buffer_ = RecordValues(CurrentRecord());
+  modified_ = false;
+  SetState(dsEdit);
+}
+
+void TDataSet::Insert() { BeginNewRow(-1); }
+
+void TDataSet::Append() { BeginNewRow(int(view_.size())); }
+
+void TDataSet::BeginNewRow(int displayPos) {
+  CheckActive();
+  CheckBrowseMode();
+  if (BeforeInsert) BeforeInsert(this);
+  // The handler may have moved the focus, and a control's leave handling may have edited.
+  if (state_ != dsBrowse) CheckBrowseMode();
+  buffer_ = QVector<QVariant>(ColumnCount());
+  if (masterLink_) {
+    const auto terms = ParseSortTerms(indexFieldNames_);
+    TField* key = FindField(terms.empty() ? masterFields_ : terms.front().field);
+    if (key && key->column_ >= 0) buffer_[key->column_] = MasterValue();
+  }
+  modified_ = false;
+  insertPos_ = displayPos < 0 ? std::max(pos_, 0) : std::min(displayPos, int(view_.size()));
+  eof_ = bof_ = false;
+  state_ = dsInsert;
+  Notify(TDataEvent::deDataSetChange);
+  Notify(TDataEvent::deUpdateState);
+  if (AfterInsert) AfterInsert(this);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::UpdateRecord() {
+  CheckEditing();
+  Notify(TDataEvent::deUpdateRecord);
+}
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  Notify(TDataEvent::deCheckBrowseMode);
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  UpdateRecord();
+  if (modified_) Post();
+  else Cancel();
+}
+
+void TDataSet::Post() {
+  CheckEditing();
+  Notify(TDataEvent::deCheckBrowseMode);
+  UpdateRecord();
+  const QVector<TStoreColumn> columns(columns_.begin(), columns_.end());
+  int record = -1;
+  if (state_ == dsInsert) {
+    QVector<QVariant> values = buffer_;
+    const qint64 rowId = connection_->Insert(TableName, columns, values);
+    record = AddRecord(rowId, values);
+    InvalidateCaches(record);
+    PlaceRecord(record);
+  } else {
+    record = CurrentRecord();
+    if (modified_) {
+      connection_->Update(TableName, columns, rowIds_[record], RecordValues(record), buffer_);
+      SetRecordValues(record, buffer_);
+      PlaceRecord(record);
+    }
+  }
+  buffer_.clear();
+  modified_ = false;
+  insertPos_ = -1;
+  RebuildView(record);
+  state_ = dsBrowse;
+  Notify(TDataEvent::deDataSetChange);
+  Notify(TDataEvent::deUpdateState);
+  if (AfterPost) AfterPost(this);
+}
+
+void TDataSet::Cancel() {
+  CheckActive();
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  Notify(TDataEvent::deCheckBrowseMode);
+  const bool wasInserting = state_ == dsInsert;
+  buffer_.clear();
+  modified_ = false;
+  insertPos_ = -1;
+  bof_ = view_.empty() || pos_ == 0;
+  eof_ = view_.empty();
+  state_ = dsBrowse;
+  Notify(TDataEvent::deDataSetChange);
+  Notify(TDataEvent::deUpdateState);
+  if (wasInserting && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (state_ == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (view_.empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  Notify(TDataEvent::deCheckBrowseMode);
+  const int record = CurrentRecord();
+  connection_->Delete(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()), rowIds_[record],
+                      RecordValues(record));
+  deleted_[record] = 1;
+  ++version_;
+  order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
+  view_.erase(view_.begin() + pos_);
+  buffer_.clear();
+  modified_ = false;
+  state_ = dsBrowse;
+  pos_ = view_.empty() ? -1 : std::min(pos_, int(view_.size()) - 1);
+  bof_ = view_.empty() || pos_ == 0;
+  eof_ = view_.empty();
+  Notify(TDataEvent::deDataSetChange);
+  Notify(TDataEvent::deUpdateState);
+  Scrolled();
+}
+
+void TDataSet::AppendRecord(const QVariantList& values) {
+  CheckActive();
+  CheckBrowseMode();
+  if (BeforeInsert) BeforeInsert(this);
+  if (state_ != dsBrowse) CheckBrowseMode();
+  QVector<QVariant> row(ColumnCount());
+  for (int i = 0; i < values.size() && i < int(fieldList_.size()); ++i) {
+    const TField* f = fieldList_[i];
+    if (f->column_ < 0 || f->ReadOnly() || !values[i].isValid()) continue;
+    if (f->DataType() == TFieldType::ftDateTime && values[i].metaType().id() == QMetaType::QString) {
+      const auto date = ParseDate(values[i].toString());
+      if (!date) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(values[i].toString()));
+      row[f->column_] = QVariant(*date);
+    } else {
+      row[f->column_] = NormalizedValue(f, values[i]);
+    }
+  }
+  const qint64 rowId = connection_->Insert(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()), row);
+  const int record = AddRecord(rowId, row);
+  InvalidateCaches(record);
+  insertPos_ = -1;
+  PlaceRecord(record);
+  RebuildView(record);
+  Notify(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::Requery() {
+  CheckActive();
+  CheckBrowseMode();
+  ReadRows();
+  ApplyOrder();
+  RebuildView(std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
+  Scrolled();
+}
+
+void TDataSet::Refresh() {
+  CheckActive();
+  CheckBrowseMode();
+  const int current = CurrentRecord();
+  std::unordered_map<qint64, QVector<QVariant>> stored;
+  connection_->ReadAll(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()),
+                       [&](qint64 rowId, QVector<QVariant>& values) { stored.emplace(rowId, values); });
+  for (int r = 0; r < int(rowIds_.size()); ++r) {
+    if (deleted_[r]) continue;
+    const auto it = stored.find(rowIds_[r]);
+    if (it == stored.end()) deleted_[r] = 1;
+    else SetRecordValues(r, it->second);
+  }
+  ++version_;
+  ApplyOrder();
+  RebuildView(current >= 0 && !deleted_[current] ? std::optional<int>(current) : std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
+}
