@@ -1,15 +1,27 @@
 #include "GridDelegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "Application.h"
 #include "DBGrid.h"
 #include "Field.h"
 #include "LookupList.h"
+
+namespace {
+// The text's place in a cell, as in the desktop grid: 2 pixels from the edge it is aligned
+// to and 1 pixel from the other, so a date fits a column of its designed width.
+QRect TextArea(const QRect& cell, Qt::Alignment alignment) {
+  if (alignment & Qt::AlignRight) return cell.adjusted(1, 0, -2, 0);
+  if (alignment & Qt::AlignHCenter) return cell.adjusted(1, 0, -1, 0);
+  return cell.adjusted(2, 0, -1, 0);
+}
+}  // namespace
 
 TGridDelegate::TGridDelegate(TDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
@@ -61,4 +73,23 @@ bool TGridDelegate::eventFilter(QObject*, QEvent* event) {
       return false;
     default: return false;
   }
+}
+
+void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  const QString text = cell.text;
+  cell.text.clear();
+  QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+  const QRect area = TextArea(cell.rect, cell.displayAlignment);
+  const bool selected = cell.state.testFlag(QStyle::State_Selected);
+  painter->save();
+  painter->setFont(cell.font);
+  painter->setPen(cell.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+  // Clipped at the cell's edge like the desktop grid's, not elided: an ellipsis would hide
+  // the year of a date that lacks a pixel or two.
+  painter->setClipRect(cell.rect);
+  painter->drawText(area, int(cell.displayAlignment) | Qt::TextSingleLine, text);
+  painter->restore();
 }

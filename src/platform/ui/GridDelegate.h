@@ -19,6 +19,9 @@ class TGridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   // Writing is the grid's (through the field, with its conversion); the model takes nothing.
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // Paints a cell as the desktop grid does, with its narrow text margins (the style's wider
+  // ones would cut a date off in a column of its designed width).
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   // Keys go to the grid (true when it took them); focus changes are told to it.
