@@ -36,10 +36,13 @@ TShadowLabel* NewLabel(QWidget* parent, int number, const QString& caption, int 
   return label;
 }
 
-TADOTable* NewTable(QObject* owner, const char* name, const QString& table, const QString& index = {}) {
+// Which fields a data set of the window has: those the program declares, or every column.
+enum class Fields { Declared, AllColumns };
+
+TADOTable* NewTable(QObject* owner, const char* name, const QString& table, Fields fields, const QString& index = {}) {
   auto* ds = Named(new TADOTable(owner), QString::fromLatin1(name));
   ds->ConnectionString = ConnectionSettings::Load().ToConnectionString();
-  if (table == QLatin1String("Sostoyanie") || table == QLatin1String("Kody_OKC")) ds->TableName = table;  // all columns
+  if (fields == Fields::AllColumns) ds->TableName = table;
   else DeclareTableFields(ds, table);
   if (!index.isEmpty()) ds->SetIndexFieldNames(index);
   return ds;
@@ -72,20 +75,20 @@ const TNavButtonSet kEightButtons = {nbFirst, nbPrior, nbNext, nbLast, nbInsert,
 }  // namespace
 
 void TKartoteka::CreateDataSets() {
-  ADOTable1 = NewTable(this, "ADOTable1", QStringLiteral("GOST"), QStringLiteral("Name_GOST ASC"));
+  ADOTable1 = NewTable(this, "ADOTable1", QStringLiteral("GOST"), Fields::Declared, QStringLiteral("Name_GOST ASC"));
   DataSource1 = NewSource(this, "DataSource1", ADOTable1);
-  ADOTable2 = NewTable(this, "ADOTable2", QStringLiteral("Izmeneniya"), QStringLiteral("ID_GOST ASC; Nomer_Izmeneniya ASC"));
+  ADOTable2 = NewTable(this, "ADOTable2", QStringLiteral("Izmeneniya"), Fields::Declared, QStringLiteral("ID_GOST ASC; Nomer_Izmeneniya ASC"));
   ADOTable2->SetMasterSource(DataSource1);
   ADOTable2->SetMasterFields(QStringLiteral("ID_GOST"));
   DataSource2 = NewSource(this, "DataSource2", ADOTable2);
-  ADOTable3 = NewTable(this, "ADOTable3", QStringLiteral("Vydacha_Kopiy"), QStringLiteral("ID_GOST ASC; Nomer_Ekzemplyara ASC"));
+  ADOTable3 = NewTable(this, "ADOTable3", QStringLiteral("Vydacha_Kopiy"), Fields::Declared, QStringLiteral("ID_GOST ASC; Nomer_Ekzemplyara ASC"));
   ADOTable3->SetMasterSource(DataSource1);
   ADOTable3->SetMasterFields(QStringLiteral("ID_GOST"));
   DataSource3 = NewSource(this, "DataSource3", ADOTable3);
-  ADOTable4 = NewTable(this, "ADOTable4", QStringLiteral("Sostoyanie"));
+  ADOTable4 = NewTable(this, "ADOTable4", QStringLiteral("Sostoyanie"), Fields::AllColumns);
   DataSource4 = NewSource(this, "DataSource4", ADOTable4);
-  ADOTable5 = NewTable(this, "ADOTable5", QStringLiteral("Podrazdeleniya"), QStringLiteral("Name_Podrazdeleniya ASC"));
-  ADOTable6 = NewTable(this, "ADOTable6", QStringLiteral("Kody_OKC"));
+  ADOTable5 = NewTable(this, "ADOTable5", QStringLiteral("Podrazdeleniya"), Fields::Declared, QStringLiteral("Name_Podrazdeleniya ASC"));
+  ADOTable6 = NewTable(this, "ADOTable6", QStringLiteral("Kody_OKC"), Fields::AllColumns);
   DataSource6 = NewSource(this, "DataSource6", ADOTable6);
   ADOTable3->AddField<TStringField>(QStringLiteral("Podrazdelenie"), 255)
       ->MakeLookup(QStringLiteral("ID_Podrazdeleniya"), ADOTable5, QStringLiteral("ID_Podrazdeleniya"),

@@ -85,7 +85,6 @@ class TDataSet : public QObject {
   // Closes without saving; a pending change is lost.
   void Close();
   bool Active() const { return state_ != dsInactive; }
-  void SetActive(bool active) { active ? Open() : Close(); }
   TDataSetState State() const { return state_; }
 
   // --- Fields. ---
@@ -176,7 +175,6 @@ class TDataSet : public QObject {
   friend class TDataSource;
   friend class TMasterDataLink;
 
-  struct FoldCache;
   void AdoptField(std::unique_ptr<TField> field);
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
@@ -195,7 +193,6 @@ class TDataSet : public QObject {
   // Appends a record, taking the values out of `values`; returns its index.
   int AddRecord(qint64 rowId, QVector<QVariant>& values);
   int CurrentRecord() const;
-  const QVariant& CurrentValue(int column) const;
 
   void ApplyOrder();
   void PlaceRecord(int record);

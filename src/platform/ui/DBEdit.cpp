@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "FieldDataLink.h"
 #include "FieldTyping.h"
+#include "KeyDown.h"
 #include "KeyCodes.h"
 
 namespace {
@@ -86,17 +87,13 @@ void TDBEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TDBEdit::HandleKey(const QKeyEvent& event) {
-  const int code = VirtualKeyCode(event);
-  int key = code;
-  if (key != 0 && OnKeyDown) {
-    OnKeyDown(this, key, event.modifiers() & ~Qt::KeypadModifier);
-    if (key == 0) return true;
-  }
-  if (key == VK_ESCAPE) {
+  const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
+  if (down.ran && down.key == 0) return true;
+  if (down.key == VK_ESCAPE) {
     Revert();
     return true;
   }
-  QChar c = key == VK_RETURN ? QChar(u'\r') : key == code ? TypedChar(event) : QChar();
+  QChar c = down.typed;
   if (c.isNull()) return false;
   const QChar typed = c;
   if (OnKeyPress) {

@@ -15,6 +15,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "FieldTyping.h"
+#include "KeyDown.h"
 #include "GridDataLink.h"
 #include "GridDelegate.h"
 #include "GridModel.h"
@@ -349,19 +350,15 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TDBGrid::HandleKey(const QKeyEvent& event, bool inEditor) {
-  const int code = VirtualKeyCode(event);
-  int key = code;
-  if (key != 0 && OnKeyDown) {
-    OnKeyDown(this, key, event.modifiers() & ~Qt::KeypadModifier);
-    if (key == 0 || !HasFocusWithin()) return true;
-  }
-  if (CommandKey(key, event.modifiers() & ~Qt::KeypadModifier, inEditor)) return true;
-  if (key == VK_RETURN) {
+  const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
+  // The handler may have taken the key, or moved the focus away from the grid.
+  if (down.ran && (down.key == 0 || !HasFocusWithin())) return true;
+  if (CommandKey(down.key, down.shift, inEditor)) return true;
+  if (down.key == VK_RETURN) {
     EnterKey();
     return true;
   }
-  const QChar c = key == code ? TypedChar(event) : QChar();
-  return c.isNull() ? false : TypedKey(c, inEditor);
+  return down.typed.isNull() ? false : TypedKey(down.typed, inEditor);
 }
 
 bool TDBGrid::CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor) {

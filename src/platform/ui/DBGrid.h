@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DBGridColumns.h"
+#include "KeyDown.h"
 #include "Object.h"
 
 class TDataSet;
@@ -67,7 +68,7 @@ class TDBGrid : public QTableView {
 
   // Runs for every key before the grid acts on it, with the key's code; setting the code
   // to 0 makes the grid ignore the key.
-  std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+  TKeyDownEvent OnKeyDown;
   // Runs for every character typed, Enter ('\r') included; setting it to 0 drops it.
   std::function<void(TObject* sender, QChar& key)> OnKeyPress;
   // Runs when the focus has left the grid for another control of the window.

@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "FieldDataLink.h"
 #include "FieldTyping.h"
+#include "KeyDown.h"
 #include "KeyCodes.h"
 #include "LookupList.h"
 
@@ -79,13 +80,9 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TDBLookupComboBox::HandleKey(const QKeyEvent& event) {
-  const int code = VirtualKeyCode(event);
-  int key = code;
-  if (key != 0 && OnKeyDown) {
-    OnKeyDown(this, key, event.modifiers() & ~Qt::KeypadModifier);
-    if (key == 0) return true;
-  }
-  QChar c = key == VK_RETURN ? QChar(u'\r') : key == code ? TypedChar(event) : QChar();
+  const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
+  if (down.ran && down.key == 0) return true;
+  QChar c = down.typed;
   if (c.isNull() || !OnKeyPress) return false;
   const QChar typed = c;
   OnKeyPress(this, c);

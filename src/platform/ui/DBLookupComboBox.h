@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "KeyDown.h"
 #include "Object.h"
 
 class TDataSource;
@@ -49,7 +50,7 @@ class TDBLookupComboBox : public QComboBox {
   QVariant KeyValue() const;
 
   // Runs for every key before the box acts on it; setting the code to 0 drops the key.
-  std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+  TKeyDownEvent OnKeyDown;
   // Runs for every character typed, Enter ('\r') included; setting it to 0 drops it.
   std::function<void(TObject* sender, QChar& key)> OnKeyPress;
   // Runs when the focus has left the box for another control of the window.

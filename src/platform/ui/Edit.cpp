@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "Application.h"
-#include "KeyCodes.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
@@ -18,10 +17,8 @@ void TEdit::SetColor(const QColor& color) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-  int key = VirtualKeyCode(*event);
-  if (OnKeyDown && key != 0) {
-    if (!Guarded([&] { OnKeyDown(this, key, event->modifiers()); })) return;
-    if (key == 0) return;
-  }
+  TKeyDown down;
+  if (!Guarded([&] { down = RunKeyDown(this, OnKeyDown, *event); })) return;
+  if (down.ran && down.key == 0) return;
   QLineEdit::keyPressEvent(event);
 }

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "Object.h"
+#include "KeyDown.h"
 
 // A plain edit box: OnChange after every change of its text (typed or set), OnKeyDown
 // before the box acts on a key, with the key's code; a handler that sets the code to 0
@@ -19,7 +19,7 @@ class TEdit : public QLineEdit {
   // Runs after each change of the text, given the box.
   std::function<void(TObject* sender)> OnChange;
   // Runs before the box handles a key, given the box, the key code and the modifiers.
-  std::function<void(TObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+  TKeyDownEvent OnKeyDown;
 
   // The text shown.
   QString Text() const { return text(); }
