@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestHome.h"
+
 int main(int argc, char** argv) {
+  IsolateTestHome();
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

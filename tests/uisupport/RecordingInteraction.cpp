@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "QtApplication.h"
+#include "TestHome.h"
 
 namespace {
 TRecordingInteraction* theRecorder = nullptr;
@@ -63,6 +64,7 @@ void TRecordingInteraction::Clear() {
 TRecordingInteraction& Recorder() { return *theRecorder; }
 
 int RunUiTests(int argc, char** argv) {
+  IsolateTestHome();
   // Listing the tests at build time happens without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
