@@ -13,10 +13,9 @@
 #include "DataSource.h"
 #include "DesignFont.h"
 #include "Edit.h"
-#include "Forma.h"
 #include "KeyCodes.h"
+#include "MdiFrame.h"
 #include "SaveOnLeave.h"
-#include "StatusBar.h"
 #include "StatusPanel.h"
 #include "TrimOnSave.h"
 
@@ -81,14 +80,12 @@ void TKartoteka::OpenDataSets() {
 
 void TKartoteka::FormCreate(TObject*) {
   Application->SetHintHidePause(6000);
-  MyForma->N2->setEnabled(false);
-  MyForma->N6->setEnabled(false);
+  SetReferenceCommandsEnabled(false);
   Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount()));
 }
 
 void TKartoteka::FormClose(TObject*, TCloseAction& Action) {
-  MyForma->N2->setEnabled(true);
-  MyForma->N6->setEnabled(true);
+  SetReferenceCommandsEnabled(true);
   Action = caFree;
 }
 
@@ -100,6 +97,12 @@ void TKartoteka::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TKartoteka::FormDestroy(TObject*) {
   for (TADOTable* table : {ADOTable1, ADOTable2, ADOTable3}) SaveOnLeave(table);
+}
+
+void TKartoteka::SetReferenceCommandsEnabled(bool enabled) {
+  if (!Frame()) return;
+  for (const char* name : {"N2", "N6"})
+    if (QAction* command = Frame()->Command(QString::fromLatin1(name))) command->setEnabled(enabled);
 }
 
 void TKartoteka::Edit1Change(TObject*) {
@@ -149,7 +152,8 @@ void TKartoteka::DBGrid1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
 void TKartoteka::DBGrid1Exit(TObject*) { SaveOnLeave(ADOTable1); }
 
 void TKartoteka::ADOTable1AfterScroll(TDataSet*) {
-  MyForma->StatusBar1->Panel(0)->SetText(QStringLiteral("Номер записи: ") + QString::number(ADOTable1->RecNo()));
+  if (TStatusPanel* panel = Frame() ? Frame()->StatusPanel(0) : nullptr)
+    panel->SetText(QStringLiteral("Номер записи: ") + QString::number(ADOTable1->RecNo()));
 }
 
 void TKartoteka::Poisk_DokumentaClick(TObject*) {}

@@ -86,6 +86,8 @@ class TKartoteka : public TForm {
   void DataSource2UpdateData(TObject* Sender);
 
  private:
+  // Enables or disables the frame's reference-list commands "N2" and "N6".
+  void SetReferenceCommandsEnabled(bool enabled);
   void CreateDataSets();
   void OpenDataSets();
   void CreateCardArea();

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "MdiFrame.h"
 
 namespace {
 std::vector<TForm*>& LiveForms() {
@@ -44,6 +45,8 @@ void TForm::SetCaption(const QString& caption) {
   setWindowTitle(caption);
   if (subWindow_) subWindow_->setWindowTitle(caption);
 }
+
+TMdiFrame* TForm::Frame() const { return FrameOf(frame_); }
 
 int TForm::Top() const { return subWindow_ ? subWindow_->y() : pendingTop_.value_or(0); }
 

@@ -11,6 +11,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class TMdiFrame;
 
 // What closing a form does, as its OnClose handler leaves it.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -67,6 +68,9 @@ class TForm : public QWidget {
   QColor Color() const;
   // Paints the client area in `color`.
   void SetColor(const QColor& color);
+  // The frame whose MDI area holds the form (its status panels and menu commands); null
+  // when the form lies in no frame.
+  TMdiFrame* Frame() const;
   // The sub-window holding the form; null before AfterConstruction.
   QMdiSubWindow* SubWindow() const { return subWindow_; }
 

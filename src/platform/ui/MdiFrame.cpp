@@ -1,9 +1,11 @@
 #include "MdiFrame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 
 #include "Form.h"
+#include "StatusBar.h"
 
 namespace {
 QMdiArea* theMdiArea = nullptr;
@@ -17,6 +19,8 @@ QMargins FrameMargins(const QWidget* window) {
 }  // namespace
 
 QMdiArea* MdiArea() { return theMdiArea; }
+
+TMdiFrame* FrameOf(const QMdiArea* area) { return area ? qobject_cast<TMdiFrame*>(area->window()) : nullptr; }
 
 TMdiFrame::TMdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
   area_->setObjectName(QStringLiteral("ClientArea"));
@@ -33,6 +37,13 @@ TMdiFrame::~TMdiFrame() {
 }
 
 void TMdiFrame::SetColor(const QColor& color) { area_->setBackground(color); }
+
+TStatusPanel* TMdiFrame::StatusPanel(int index) const {
+  const auto* bar = findChild<TStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  return bar && index >= 0 && index < bar->PanelCount() ? bar->Panel(index) : nullptr;
+}
+
+QAction* TMdiFrame::Command(const QString& name) const { return findChild<QAction*>(name); }
 
 void TMdiFrame::SetOuterBounds(const QRect& bounds) {
   outerBounds_ = bounds;

@@ -4,7 +4,9 @@
 #include <QMargins>
 #include <QRect>
 
+class QAction;
 class QMdiArea;
+class TStatusPanel;
 
 // The frame of the multiple-document interface: a main window whose central MDI area
 // holds every child window (TForm). Closing it is the program's stop: it closes and
@@ -22,6 +24,12 @@ class TMdiFrame : public QMainWindow {
   QMdiArea* ClientArea() const { return area_; }
   // Paints the area behind the child windows in `color`.
   void SetColor(const QColor& color);
+  // Panel `index` of the frame's status bar (a TStatusBar), for a child window to write
+  // into; null when the frame has no such bar or panel.
+  TStatusPanel* StatusPanel(int index) const;
+  // The menu command whose component name is `name`, for a child window to enable or
+  // disable; null when the frame has none of that name.
+  QAction* Command(const QString& name) const;
   // Places the window's outer bounds (frame included) at `bounds`, kept once the window
   // system reports its frame.
   void SetOuterBounds(const QRect& bounds);
@@ -42,3 +50,5 @@ class TMdiFrame : public QMainWindow {
 
 // The MDI area of the program's frame, in which forms are created; null without a frame.
 QMdiArea* MdiArea();
+// The frame that holds `area`; null when `area` is null or lies in no frame.
+TMdiFrame* FrameOf(const QMdiArea* area);
