@@ -19,6 +19,7 @@ class RecordingLink : public TDataLink {
   std::optional<QString> pendingText;
 
  protected:
+  void ActiveChanged() override { events << "active"; }
   void DataSetChanged() override { events << "change"; }
   void DataSetScrolled() override { events << "scroll"; }
   void RecordChanged(TField* f) override { events << "record:" + (f ? f->FieldName() : QString("*")); }

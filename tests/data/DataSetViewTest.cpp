@@ -135,3 +135,49 @@ TEST_F(DataSetTest, InTableOrderAnEditedRowKeepsItsPlaceAndANewRowStaysWhereInse
   EXPECT_EQ(Names(*cards), QStringList({"Я", "Н", "А", "Б"}));
   EXPECT_EQ(cards->RecNo(), 2);
 }
+
+// A sort order is checked against the fields before anything changes, open or not.
+TEST_F(DataSetTest, ARefusedSortChangesNothing) {
+  for (const char* n : {"А", "Б", "В"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  cards->SetSort("Name_GOST DESC");
+  cards->First();
+  cards->Next();  // Б
+  for (const char* refused : {"Nope ASC", "Name_GOST DOWN", "Name_GOST ASC; Nope"}) {
+    EXPECT_THROW(cards->SetSort(refused), EDatabaseError) << refused;
+    EXPECT_THROW(cards->SetIndexFieldNames(refused), EDatabaseError) << refused;
+  }
+  EXPECT_EQ(cards->Sort(), "Name_GOST DESC");
+  EXPECT_EQ(cards->IndexFieldNames(), "Name_GOST ASC");
+  EXPECT_EQ(Names(*cards), QStringList({"В", "Б", "А"}));
+  EXPECT_EQ(cards->RecNo(), 2);
+}
+
+TEST_F(DataSetTest, ALookupFieldCannotBeSortedOnBeforeOrAfterOpening) {
+  const qlonglong card = AddCard("А");
+  db.Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (1, 'Я'), (2, 'Б')");
+  db.Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 1, 1), (?, 2, 2)", {card, card});
+  auto departments = Open("Podrazdeleniya");
+  TADOTable copies;
+  copies.ConnectionString = TestDatabase::ConnectionString();
+  DeclareTableFields(&copies, "Vydacha_Kopiy");
+  copies.AddField<TStringField>("Podrazdelenie", 255)
+      ->MakeLookup("ID_Podrazdeleniya", departments.get(), "ID_Podrazdeleniya", "Name_Podrazdeleniya");
+  copies.SetIndexFieldNames("Nomer_Ekzemplyara DESC");
+  for (const char* refused : {"Podrazdelenie", "Nomer_Ekzemplyara; Podrazdelenie DESC", "Nope"}) {
+    try {
+      copies.SetSort(refused);
+      ADD_FAILURE() << "accepted " << refused;
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(e.Message() == "Cannot sort on the lookup field 'Podrazdelenie'" || e.Message() == "Field 'Nope' not found")
+          << e.Message().toStdString();
+    }
+    EXPECT_THROW(copies.SetIndexFieldNames(refused), EDatabaseError) << refused;
+  }
+  EXPECT_EQ(copies.Sort(), "");
+  EXPECT_EQ(copies.IndexFieldNames(), "Nomer_Ekzemplyara DESC");
+  copies.Open();
+  EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"Б", "Я"}));
+  EXPECT_THROW(copies.SetSort("Podrazdelenie ASC"), EDatabaseError);
+  EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"Б", "Я"}));
+}

@@ -25,8 +25,9 @@ std::unique_ptr<TField> FieldForColumn(const TStoreColumn& column) {
 TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
 
 TDataSet::~TDataSet() {
+  // Handlers must not run inside a destructor: the sources forget this data set untold.
   masterLink_.reset();
-  for (TDataSource* source : std::vector<TDataSource*>(sources_)) source->SetDataSet(nullptr);
+  for (TDataSource* source : sources_) source->ForgetDataSet();
 }
 
 // ---------------------------------------------------------------- settings
@@ -38,28 +39,43 @@ void TDataSet::AdoptField(std::unique_ptr<TField> field) {
   fieldsDeclared_ = true;
 }
 
-void TDataSet::SetIndexFieldNames(const QString& names) {
-  indexFieldNames_ = names;
-  SetSort(names);
-  sort_.clear();
-}
+void TDataSet::SetIndexFieldNames(const QString& names) { ChangeSort(names, QString()); }
 
-void TDataSet::SetSort(const QString& sort) {
-  const auto terms = ParseSortTerms(sort);
+void TDataSet::SetSort(const QString& sort) { ChangeSort(indexFieldNames_, sort); }
+
+void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
+  auto columns = SortColumns(sort.isEmpty() ? indexFieldNames : sort);
+  if (Active()) CheckBrowseMode();
+  indexFieldNames_ = indexFieldNames;
   sort_ = sort;
   if (!Active()) return;
-  std::vector<std::pair<int, bool>> columns;
-  for (const auto& term : terms) {
-    TField* f = FieldByName(term.field);
-    if (f->column_ < 0) throw EDatabaseError(QStringLiteral("Cannot sort on the lookup field '%1'").arg(f->FieldName()));
-    columns.emplace_back(f->column_, term.descending);
-  }
-  CheckBrowseMode();
   const int current = CurrentRecord();
   sortOrder_.SetTerms(std::move(columns));
   ApplyOrder();
   RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
+}
+
+std::vector<std::pair<int, bool>> TDataSet::SortColumns(const QString& order) const {
+  std::vector<std::pair<int, bool>> columns;
+  for (const TSortTerm& term : ParseSortTerms(order)) {
+    const TField* f = FindField(term.field);
+    // A data set that takes every column knows its fields only once open.
+    if (!f && fieldList_.empty()) continue;
+    if (!f) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(term.field));
+    if (f->FieldKind() == TFieldKind::fkLookup)
+      throw EDatabaseError(QStringLiteral("Cannot sort on the lookup field '%1'").arg(f->FieldName()));
+    columns.emplace_back(f->column_, term.descending);
+  }
+  return columns;
+}
+
+int TDataSet::MasterColumn() const {
+  if (!masterLink_) return -1;
+  const TField* f = FieldByName(masterFields_);
+  if (f->FieldKind() == TFieldKind::fkLookup)
+    throw EDatabaseError(QStringLiteral("Cannot link on the lookup field '%1'").arg(f->FieldName()));
+  return f->column_;
 }
 
 void TDataSet::SetFilter(const QString& filter) {
@@ -68,14 +84,8 @@ void TDataSet::SetFilter(const QString& filter) {
     return;
   }
   CheckBrowseMode();
-  const QString previous = filter_;
+  compiledFilter_ = CompileFilter(filter);
   filter_ = filter;
-  try {
-    CompileFilter();
-  } catch (...) {
-    filter_ = previous;
-    throw;
-  }
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
   Scrolled();
@@ -88,7 +98,7 @@ void TDataSet::SetFiltered(bool filtered) {
     return;
   }
   CheckBrowseMode();
-  if (filtered) CompileFilter();
+  if (filtered) compiledFilter_ = CompileFilter(filter_);
   filtered_ = filtered;
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
@@ -104,29 +114,30 @@ void TDataSet::SetMasterSource(TDataSource* source) {
   masterLink_->SetDataSource(source);
 }
 
-TDataSource* TDataSet::MasterSource() const { return masterLink_ ? masterLink_->DataSource() : nullptr; }
-
 // ---------------------------------------------------------------- opening
 
 void TDataSet::Open() {
   if (Active()) return;
+  // Every step that can fail comes before the state turns to browse.
   auto connection = OpenStoreConnection(ConnectionString);
   const QVector<TStoreColumn> columns = connection->Columns(TableName);
-  BindColumns(columns);
-  connection_ = std::move(connection);
   try {
+    BindColumns(columns);
+    auto terms = SortColumns(SortText());
+    std::optional<TCompiledFilter> filter;
+    if (filtered_) filter = CompileFilter(filter_);
+    const int masterColumn = MasterColumn();
+    connection_ = std::move(connection);
     ReadRows();
+    sortOrder_.SetTerms(std::move(terms));
+    compiledFilter_ = std::move(filter);
+    masterColumn_ = masterColumn;
   } catch (...) {
     connection_.reset();
+    UnbindColumns();
     throw;
   }
   state_ = dsBrowse;
-  std::vector<std::pair<int, bool>> terms;
-  for (const auto& term : ParseSortTerms(sort_.isEmpty() ? indexFieldNames_ : sort_))
-    terms.emplace_back(FieldByName(term.field)->column_, term.descending);
-  sortOrder_.SetTerms(std::move(terms));
-  if (filtered_) CompileFilter();
-  masterColumn_ = masterLink_ ? FieldByName(masterFields_)->column_ : -1;
   masterApplied_ = false;
   appliedMasterValue_ = QVariant();
   ApplyOrder();
@@ -152,11 +163,14 @@ void TDataSet::Close() {
   sortOrder_.Reset();
   folded_.clear();
   ++version_;
-  if (!fieldsDeclared_) {
-    fieldList_.clear();
-    fields_.clear();
-  }
+  UnbindColumns();
   Notify(TDataEvent::deActiveChange);
+}
+
+void TDataSet::UnbindColumns() {
+  if (fieldsDeclared_) return;
+  fieldList_.clear();
+  fields_.clear();
 }
 
 void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {

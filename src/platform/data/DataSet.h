@@ -62,10 +62,12 @@ class TDataSet : public QObject {
     AdoptField(std::move(field));
     return raw;
   }
-  // Sort order as "Field ASC; Field2 ASC"; applied at once when open.
+  // Sort order as "Field ASC; Field2 ASC"; applied at once when open. Refuses an unknown
+  // or lookup field before anything changes.
   void SetIndexFieldNames(const QString& names);
   QString IndexFieldNames() const { return indexFieldNames_; }
-  // Sort order as "Field DESC, Field2"; applied at once when open, the current row kept.
+  // Sort order as "Field DESC, Field2", taking the place of IndexFieldNames while not
+  // empty; applied at once when open, the current row kept. Refuses as SetIndexFieldNames.
   void SetSort(const QString& sort);
   QString Sort() const { return sort_; }
   // The filter expression; used while Filtered is on.
@@ -75,12 +77,13 @@ class TDataSet : public QObject {
   bool Filtered() const { return filtered_; }
   // Restricts the rows to those whose `masterFields` equal the current row of `source`'s data set.
   void SetMasterSource(TDataSource* source);
-  TDataSource* MasterSource() const;
   void SetMasterFields(const QString& fields) { masterFields_ = fields; }
   QString MasterFields() const { return masterFields_; }
 
   // --- Opening. ---
-  // Opens the connection, checks the fields against the table and reads every row.
+  // Opens the connection, checks the fields, the sort order, the filter and the master
+  // field against the table and reads every row; tells the controls only once open. When
+  // a step fails the data set stays closed.
   void Open();
   // Closes without saving; a pending change is lost.
   void Close();
@@ -143,7 +146,6 @@ class TDataSet : public QObject {
   // Suspends notifying the controls (nestable); EnableControls ends it and refreshes them.
   void DisableControls();
   void EnableControls();
-  bool ControlsDisabled() const { return disableCount_ > 0; }
 
   // --- Events, each given this data set. ---
   std::function<void(TDataSet*)> BeforeInsert;
@@ -168,8 +170,6 @@ class TDataSet : public QObject {
   QVariant Lookup(const QString& keyField, const QVariant& key, const QString& resultField) const;
   // Asks the controls to focus `field`.
   void FocusControl(TField* field);
-  // Changes with every change of the rows held (lookups cache against it).
-  quint64 Version() const { return version_; }
 
  private:
   friend class TDataSource;
@@ -178,13 +178,26 @@ class TDataSet : public QObject {
   void AdoptField(std::unique_ptr<TField> field);
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
+  // A filter resolved to the stored columns it reads.
+  struct TCompiledFilter {
+    TFilterExpression expression;
+    std::vector<int> columns;
+  };
+
   void CheckActive() const;
   void CheckEditing() const;
   void Notify(TDataEvent event, TField* field = nullptr);
   void SetState(TDataSetState state);
   void Scrolled();
 
+  QString SortText() const { return sort_.isEmpty() ? indexFieldNames_ : sort_; }
+  void ChangeSort(const QString& indexFieldNames, const QString& sort);
+  // The sort order's terms as (stored column, descending); throws for an unknown or lookup field.
+  std::vector<std::pair<int, bool>> SortColumns(const QString& order) const;
+  // The stored column of the master field; -1 without a master.
+  int MasterColumn() const;
   void BindColumns(const QVector<TStoreColumn>& columns);
+  void UnbindColumns();
   void ReadRows();
   int ColumnCount() const { return int(columns_.size()); }
   const QVariant& StoredValue(int record, int column) const { return values_[size_t(record) * columns_.size() + column]; }
@@ -199,7 +212,7 @@ class TDataSet : public QObject {
   void RebuildView(std::optional<int> keepRecord);
   // The folded text of `column` for every record, computed once per record.
   const TFoldedColumn& FoldedColumn(int column) const;
-  void CompileFilter();
+  TCompiledFilter CompileFilter(const QString& filter) const;
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);
   void InvalidateCaches(int record);
@@ -229,8 +242,7 @@ class TDataSet : public QObject {
   TSortOrder sortOrder_;
   QString filter_;
   bool filtered_ = false;
-  std::optional<TFilterExpression> compiledFilter_;
-  std::vector<int> filterColumns_;
+  std::optional<TCompiledFilter> compiledFilter_;
   mutable std::unordered_map<int, TFoldedColumn> folded_;  // column -> folded text per record
 
   QString masterFields_;

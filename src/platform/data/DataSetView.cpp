@@ -68,11 +68,11 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
       scan = true;
     }
   }
-  const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->FieldNames().isEmpty();
+  const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->expression.FieldNames().isEmpty();
   std::vector<const QVariant*> columnStarts;
   std::vector<const TFoldedColumn*> folded;
   if (filtering) {
-    for (int column : filterColumns_) {
+    for (int column : compiledFilter_->columns) {
       columnStarts.push_back(values_.data() + column);
       folded.push_back(&FoldedColumn(column));
     }
@@ -87,7 +87,7 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
     for (int r = 0; r < int(rowIds_.size()); ++r) {
       if (deleted_[size_t(r)]) continue;
       record.SetRecord(r);
-      passes[size_t(r)] = compiledFilter_->Matches(record);
+      passes[size_t(r)] = compiledFilter_->expression.Matches(record);
     }
   }
   for (auto it = first; it != last; ++it) {
@@ -96,7 +96,7 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
       if (!passes[size_t(*it)]) continue;
     } else if (filtering) {
       record.SetRecord(*it);
-      if (!compiledFilter_->Matches(record)) continue;
+      if (!compiledFilter_->expression.Matches(record)) continue;
     }
     view_.push_back(*it);
   }
@@ -109,16 +109,15 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
   if (!view_.empty() && pos_ == 0) bof_ = true;
 }
 
-void TDataSet::CompileFilter() {
-  TFilterExpression compiled = TFilterExpression::Parse(filter_);
-  std::vector<int> columns;
-  for (const QString& name : compiled.FieldNames()) {
-    TField* f = FieldByName(name);
-    if (f->column_ < 0) throw EDatabaseError(QStringLiteral("Cannot filter on the lookup field '%1'").arg(f->FieldName()));
-    columns.push_back(f->column_);
+TDataSet::TCompiledFilter TDataSet::CompileFilter(const QString& filter) const {
+  TCompiledFilter compiled{TFilterExpression::Parse(filter), {}};
+  for (const QString& name : compiled.expression.FieldNames()) {
+    const TField* f = FieldByName(name);
+    if (f->FieldKind() == TFieldKind::fkLookup)
+      throw EDatabaseError(QStringLiteral("Cannot filter on the lookup field '%1'").arg(f->FieldName()));
+    compiled.columns.push_back(f->column_);
   }
-  compiledFilter_ = std::move(compiled);
-  filterColumns_ = std::move(columns);
+  return compiled;
 }
 
 const TFoldedColumn& TDataSet::FoldedColumn(int column) const {

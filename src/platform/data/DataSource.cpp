@@ -8,8 +8,9 @@
 TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
 
 TDataSource::~TDataSource() {
-  for (TDataLink* link : std::vector<TDataLink*>(links_)) link->SetDataSource(nullptr);
-  SetDataSet(nullptr);
+  // Handlers must not run inside a destructor: the links and the data set forget this source untold.
+  for (TDataLink* link : links_) link->source_ = nullptr;
+  if (dataSet_) dataSet_->RemoveDataSource(this);
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {
@@ -51,9 +52,6 @@ void TDataSource::DataEvent(TDataEvent event, TField* field, bool* handled) {
     case TDataEvent::deDataSetChange:
     case TDataEvent::deDataSetScroll:
       if (OnDataChange) OnDataChange(this, field);
-      break;
-    case TDataEvent::deUpdateState:
-      if (OnStateChange) OnStateChange(this);
       break;
     default: break;
   }

@@ -29,14 +29,15 @@ class TDataSource : public QObject {
   std::function<void(TDataSource*)> OnUpdateData;
   // Raised after a change of the current record or its values; `field` null for several.
   std::function<void(TDataSource*, TField*)> OnDataChange;
-  // Raised after the data set's state changed.
-  std::function<void(TDataSource*)> OnStateChange;
 
   // Delivers one event of the data set to the links (used by TDataSet only).
   void DataEvent(TDataEvent event, TField* field, bool* handled);
 
  private:
   friend class TDataLink;
+  friend class TDataSet;
+  // The data set is being destroyed: drops it without telling the links.
+  void ForgetDataSet() { dataSet_ = nullptr; }
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
 
