@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Beep.h"
 #include "Button.h"
+#include "Child_Poisk.h"
 #include "DBEdit.h"
 #include "Colors.h"
 #include "CountPanel.h"
@@ -156,7 +157,11 @@ void TKartoteka::ADOTable1AfterScroll(TDataSet*) {
     panel->SetText(QStringLiteral("Номер записи: ") + QString::number(ADOTable1->RecNo()));
 }
 
-void TKartoteka::Poisk_DokumentaClick(TObject*) {}
+void TKartoteka::Poisk_DokumentaClick(TObject*) {
+  Application->CreateForm(Poisk);
+  Poisk->SetTop(21);
+  Poisk->SetLeft(21);
+}
 
 void TKartoteka::DataSource1UpdateData(TObject*) { TrimOnSave(DataSource1, kCardTrim); }
 

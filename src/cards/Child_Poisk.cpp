@@ -1,0 +1,96 @@
+#include "Child_Poisk.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "Beep.h"
+#include "BitBtn.h"
+#include "Child_Kartoteka.h"
+#include "Colors.h"
+#include "DBGrid.h"
+#include "DataSet.h"
+#include "DesignFont.h"
+#include "Edit.h"
+#include "KeyCodes.h"
+
+TPoisk* Poisk = nullptr;
+
+namespace {
+// The filter box's text as a quoted title pattern of the filter language, quotes doubled.
+QString TitleFilter(const QString& text) {
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QStringLiteral("Opisanie_GOST like '%") + quoted + QStringLiteral("%'");
+}
+
+// The card index window that receives a result: the one `Kartoteka` names while it is
+// open; once that one is closed, the newest card index window still open; null when none is.
+TKartoteka* ResultWindow() {
+  const std::vector<TForm*>& open = TForm::Forms();
+  if (std::find(open.begin(), open.end(), Kartoteka) != open.end()) return Kartoteka;
+  for (auto form = open.rbegin(); form != open.rend(); ++form)
+    if (auto* cards = qobject_cast<TKartoteka*>(*form)) return cards;
+  return nullptr;
+}
+}  // namespace
+
+TPoisk::TPoisk(QMdiArea* frame) : TForm(frame) {
+  setObjectName(QStringLiteral("Poisk"));
+  SetCaption(QStringLiteral("Поиск документов по наименованию"));
+  SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+  SetFixedClientSize(959, 429);
+  SetColor(clGradientActiveCaption);
+  setFont(DesignFont(kMsSansSerif, 11));
+  CreateDataSets();
+  CreateComponents();
+  SetTabOrder();
+  ConnectHandlers();
+  Guarded([this] { ADOTable1->Open(); });
+}
+
+TPoisk::~TPoisk() {
+  // The reference never names a freed window.
+  if (Poisk == this) Poisk = nullptr;
+}
+
+void TPoisk::ConnectHandlers() {
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+  Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+  Edit1->OnKeyDown = [this](TObject* s, int& k, Qt::KeyboardModifiers m) { Edit1KeyDown(s, k, m); };
+  Ok->OnClick = [this](TObject* s) { OkClick(s); };
+  DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+}
+
+void TPoisk::Edit1Change(TObject*) {
+  if (Edit1->Text().isEmpty()) {
+    ADOTable1->SetFiltered(false);
+    return;
+  }
+  ADOTable1->SetFiltered(true);
+  ADOTable1->SetFilter(TitleFilter(Edit1->Text()));
+}
+
+void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
+  if (Key != VK_ESCAPE) return;
+  DefaultBeep();
+  Edit1->SetText(QString());
+}
+
+void TPoisk::OkClick(TObject*) { TakeResult(); }
+
+void TPoisk::DBGrid1DblClick(TObject*) { TakeResult(); }
+
+void TPoisk::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
+
+void TPoisk::TakeResult() {
+  // A card without a designation, or no card at all, stops here with the conversion error.
+  const QString designation = ADOTable1->FieldByName(QStringLiteral("Name_GOST"))->AsString();
+  TKartoteka* cards = ResultWindow();
+  if (!cards) {
+    // No card index window is left to show the document: the search stays open.
+    DefaultBeep();
+    return;
+  }
+  cards->Edit1->SetText(designation);
+  Close();
+}
