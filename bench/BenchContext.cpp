@@ -2,7 +2,7 @@
 
 #include <QSqlTableModel>
 
-BenchContext::BenchContext(const Workplace& workplace, CardIndex& cardIndex)
+BenchContext::BenchContext(const Workplace& workplace, CardIndexDataSets& cardIndex)
     : workplace(workplace), cardIndex(cardIndex) {
   for (const CardIndexTable& t : CardIndexTables()) sixTableRows += Reader().Count(t.table);
   cardRows = Reader().Count(QStringLiteral("GOST"));

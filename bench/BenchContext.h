@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardIndex.h"
+#include "CardIndexDataSets.h"
 #include "QtCardIndex.h"
 #include "SqliteReader.h"
 #include "Workplace.h"
@@ -14,12 +14,12 @@
 class BenchContext {
  public:
   // `cardIndex` is open; both outlive the context.
-  BenchContext(const Workplace& workplace, CardIndex& cardIndex);
+  BenchContext(const Workplace& workplace, CardIndexDataSets& cardIndex);
 
   // The working folder and its database.
   const Workplace& workplace;
   // The card index opened once, left unfiltered and in designation order between benchmarks.
-  CardIndex& cardIndex;
+  CardIndexDataSets& cardIndex;
   // The rows of the six tables together, and of the cards.
   qint64 sixTableRows = 0, cardRows = 0;
 

@@ -12,7 +12,7 @@
 #include "Exceptions.h"
 #include "GoalReport.h"
 #include "ResultCollector.h"
-#include "TableFields.h"
+#include "CardIndexDataSets.h"
 
 #include <QCoreApplication>
 
@@ -48,11 +48,7 @@ CardIndexSize Scaled(double scale) {
 // Opens one small sorted data set, so that the account check, SQLite and the collation data
 // are loaded before memory is measured.
 void WarmUp() {
-  TADOTable departments;
-  departments.ConnectionString = Workplace::ConnectionString();
-  DeclareTableFields(&departments, QStringLiteral("Podrazdeleniya"));
-  departments.SetIndexFieldNames(QStringLiteral("Name_Podrazdeleniya ASC"));
-  departments.Open();
+  CardIndexDataSets(Workplace::ConnectionString()).departments->Open();
 }
 
 int Run(const Options& options) {
@@ -64,7 +60,7 @@ int Run(const Options& options) {
               workplace.GenerationSeconds() > 0 ? qPrintable(QStringLiteral("generated in %1 s").arg(workplace.GenerationSeconds(), 0, 'f', 1))
                                                 : "kept from an earlier run");
   WarmUp();
-  CardIndex cardIndex(Workplace::ConnectionString());
+  CardIndexDataSets cardIndex(Workplace::ConnectionString());
   const CardIndexMemory memory = CardIndexMemory::OpenAndMeasure(cardIndex, workplace.DatabaseBytes());
   BenchContext context(workplace, cardIndex);
   RegisterOpenBenchmarks(context);

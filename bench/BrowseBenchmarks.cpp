@@ -7,7 +7,7 @@
 namespace {
 // A click on the list's title: the order reverses around the current card.
 void SortToggle(benchmark::State& state, BenchContext& context) {
-  TADOTable& cards = context.cardIndex.cards;
+  TADOTable& cards = *context.cardIndex.cards;
   bool descending = true;
   for (auto _ : state) {
     cards.SetSort(descending ? QStringLiteral("Name_GOST DESC") : QStringLiteral("Name_GOST ASC"));
@@ -18,8 +18,8 @@ void SortToggle(benchmark::State& state, BenchContext& context) {
 }
 
 // Reads every value the two detail grids show of the current card, the department's name included.
-void ReadDetails(CardIndex& index) {
-  for (TADOTable* detail : {&index.amendments, &index.copies})
+void ReadDetails(CardIndexDataSets& index) {
+  for (TADOTable* detail : {index.amendments, index.copies})
     for (int row = 0; row < detail->DisplayRowCount(); ++row)
       for (const TField* field : detail->Fields()) benchmark::DoNotOptimize(detail->DisplayValue(row, field));
 }
@@ -27,19 +27,19 @@ void ReadDetails(CardIndex& index) {
 // One step down the list with the amendments and copies following; the return to the first
 // card at the end of the list is not timed.
 void MoveNext(benchmark::State& state, BenchContext& context, bool readDetails) {
-  CardIndex& index = context.cardIndex;
-  index.cards.First();
-  const int last = index.cards.RecordCount();
+  CardIndexDataSets& index = context.cardIndex;
+  index.cards->First();
+  const int last = index.cards->RecordCount();
   qint64 detailRows = 0;
   for (auto _ : state) {
-    if (index.cards.RecNo() == last) {
+    if (index.cards->RecNo() == last) {
       state.PauseTiming();
-      index.cards.First();
+      index.cards->First();
       state.ResumeTiming();
     }
-    index.cards.Next();
+    index.cards->Next();
     if (readDetails) ReadDetails(index);
-    detailRows += index.amendments.RecordCount() + index.copies.RecordCount();
+    detailRows += index.amendments->RecordCount() + index.copies->RecordCount();
   }
   state.counters["detail_rows"] = double(detailRows) / double(std::max<qint64>(1, state.iterations()));
   state.SetItemsProcessed(state.iterations());

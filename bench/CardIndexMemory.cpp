@@ -2,7 +2,7 @@
 
 #include "ProcessMemory.h"
 
-CardIndexMemory CardIndexMemory::OpenAndMeasure(CardIndex& index, qint64 fileBytes) {
+CardIndexMemory CardIndexMemory::OpenAndMeasure(CardIndexDataSets& index, qint64 fileBytes) {
   CardIndexMemory m;
   m.fileBytes = fileBytes;
   const bool peakReset = processmemory::ResetPeak();
@@ -10,7 +10,7 @@ CardIndexMemory CardIndexMemory::OpenAndMeasure(CardIndex& index, qint64 fileByt
   index.Open();
   m.openedResident = processmemory::Resident() - before;
   if (peakReset) m.openedPeak = processmemory::Peak() - before;
-  TADOTable& cards = index.cards;
+  TADOTable& cards = *index.cards;
   cards.SetFilter(QStringLiteral("Opisanie_GOST like '%безопасн%'"));
   cards.SetFiltered(true);
   cards.SetFilter(QStringLiteral("Name_GOST like '%12.1%'"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardIndex.h"
+#include "CardIndexDataSets.h"
 
 #include <QtGlobal>
 
@@ -15,5 +15,5 @@ struct CardIndexMemory {
 
   // Opens `index` (closed) and measures it, then filters its cards once on the designation
   // and the title and measures again; leaves the cards open and unfiltered.
-  static CardIndexMemory OpenAndMeasure(CardIndex& index, qint64 fileBytes);
+  static CardIndexMemory OpenAndMeasure(CardIndexDataSets& index, qint64 fileBytes);
 };

@@ -23,7 +23,7 @@ QString WindowFilter(const QString& field, const QString& typed) {
 }
 
 void DataSetKeystroke(benchmark::State& state, BenchContext& context, const Keystroke& key) {
-  TADOTable& cards = context.cardIndex.cards;
+  TADOTable& cards = *context.cardIndex.cards;
   const QString shorter = WindowFilter(key.field, key.shorter), longer = WindowFilter(key.field, key.longer);
   cards.SetFilter(shorter);
   cards.SetFiltered(true);
@@ -40,7 +40,7 @@ void DataSetKeystroke(benchmark::State& state, BenchContext& context, const Keys
 
 // The first keystroke on a column after the cards were read: it folds the column's text.
 void DataSetFirstKeystroke(benchmark::State& state, BenchContext& context, const Keystroke& key) {
-  TADOTable& cards = context.cardIndex.cards;
+  TADOTable& cards = *context.cardIndex.cards;
   for (auto _ : state) {
     state.PauseTiming();
     cards.SetFiltered(false);

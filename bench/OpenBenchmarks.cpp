@@ -9,7 +9,7 @@ namespace {
 // Each iteration opens the six from scratch; closing them is not timed.
 void OpenDataSets(benchmark::State& state, BenchContext& context) {
   for (auto _ : state) {
-    auto index = std::make_unique<CardIndex>(Workplace::ConnectionString());
+    auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
     index->Open();
     state.PauseTiming();
     index.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CardIndex.h"
+#include "CardIndexDataSets.h"
 
 #include <QString>
 #include <memory>

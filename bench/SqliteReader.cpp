@@ -55,7 +55,7 @@ SqliteReader::SqliteReader(const QString& dbPath) {
 SqliteReader::~SqliteReader() { sqlite3_close_v2(db_); }
 
 QString SqliteReader::SelectList(const CardIndexTable& table) {
-  if (!table.declaresFields) return QStringLiteral("rowid, *");
+  if (table.allColumns) return QStringLiteral("rowid, *");
   QStringList names{QStringLiteral("rowid")};
   for (const FieldDefinition& f : TableDefinitionOf(table.table).fields) names << f.name;
   return names.join(QStringLiteral(", "));

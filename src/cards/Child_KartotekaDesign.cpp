@@ -3,6 +3,7 @@
 #include "Child_Kartoteka.h"
 
 #include "Button.h"
+#include "CardIndexDataSets.h"
 #include "Colors.h"
 #include "ConnectionSettings.h"
 #include "CountPanel.h"
@@ -16,7 +17,6 @@
 #include "Edit.h"
 #include "Panel.h"
 #include "ShadowLabel.h"
-#include "TableFields.h"
 
 namespace {
 constexpr unsigned kFilterColor = 16776176;
@@ -34,24 +34,6 @@ TShadowLabel* NewLabel(QWidget* parent, int number, const QString& caption, int 
   label->setFont(DesignFont(kMsSansSerif, 13));
   label->move(x, y);
   return label;
-}
-
-// Which fields a data set of the window has: those the program declares, or every column.
-enum class Fields { Declared, AllColumns };
-
-TADOTable* NewTable(QObject* owner, const char* name, const QString& table, Fields fields, const QString& index = {}) {
-  auto* ds = Named(new TADOTable(owner), QString::fromLatin1(name));
-  ds->ConnectionString = ConnectionSettings::Load().ToConnectionString();
-  if (fields == Fields::AllColumns) ds->TableName = table;
-  else DeclareTableFields(ds, table);
-  if (!index.isEmpty()) ds->SetIndexFieldNames(index);
-  return ds;
-}
-
-TDataSource* NewSource(QObject* owner, const char* name, TDataSet* dataSet) {
-  auto* source = Named(new TDataSource(owner), QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
 }
 
 TColumn* AddColumn(TDBGrid* grid, const QString& field, const QString& title, TAlignment alignment, int width) {
@@ -75,25 +57,18 @@ const TNavButtonSet kEightButtons = {nbFirst, nbPrior, nbNext, nbLast, nbInsert,
 }  // namespace
 
 void TKartoteka::CreateDataSets() {
-  ADOTable1 = NewTable(this, "ADOTable1", QStringLiteral("GOST"), Fields::Declared, QStringLiteral("Name_GOST ASC"));
-  DataSource1 = NewSource(this, "DataSource1", ADOTable1);
-  ADOTable2 = NewTable(this, "ADOTable2", QStringLiteral("Izmeneniya"), Fields::Declared, QStringLiteral("ID_GOST ASC; Nomer_Izmeneniya ASC"));
-  ADOTable2->SetMasterSource(DataSource1);
-  ADOTable2->SetMasterFields(QStringLiteral("ID_GOST"));
-  DataSource2 = NewSource(this, "DataSource2", ADOTable2);
-  ADOTable3 = NewTable(this, "ADOTable3", QStringLiteral("Vydacha_Kopiy"), Fields::Declared, QStringLiteral("ID_GOST ASC; Nomer_Ekzemplyara ASC"));
-  ADOTable3->SetMasterSource(DataSource1);
-  ADOTable3->SetMasterFields(QStringLiteral("ID_GOST"));
-  DataSource3 = NewSource(this, "DataSource3", ADOTable3);
-  ADOTable4 = NewTable(this, "ADOTable4", QStringLiteral("Sostoyanie"), Fields::AllColumns);
-  DataSource4 = NewSource(this, "DataSource4", ADOTable4);
-  ADOTable5 = NewTable(this, "ADOTable5", QStringLiteral("Podrazdeleniya"), Fields::Declared, QStringLiteral("Name_Podrazdeleniya ASC"));
-  ADOTable6 = NewTable(this, "ADOTable6", QStringLiteral("Kody_OKC"), Fields::AllColumns);
-  DataSource6 = NewSource(this, "DataSource6", ADOTable6);
-  ADOTable3->AddField<TStringField>(QStringLiteral("Podrazdelenie"), 255)
-      ->MakeLookup(QStringLiteral("ID_Podrazdeleniya"), ADOTable5, QStringLiteral("ID_Podrazdeleniya"),
-                   QStringLiteral("Name_Podrazdeleniya"));
-  ADOTable3->FieldByName(QStringLiteral("Podrazdelenie"))->SetDisplayLabel(QStringLiteral("Структурное подразделение"));
+  auto* data = new CardIndexDataSets(ConnectionSettings::Load().ToConnectionString(), this);
+  ADOTable1 = data->cards;
+  ADOTable2 = data->amendments;
+  ADOTable3 = data->copies;
+  ADOTable4 = data->statuses;
+  ADOTable5 = data->departments;
+  ADOTable6 = data->okcCodes;
+  DataSource1 = data->cardSource;
+  DataSource2 = data->amendmentSource;
+  DataSource3 = data->copySource;
+  DataSource4 = data->statusSource;
+  DataSource6 = data->okcSource;
 }
 
 void TKartoteka::CreateCardArea() {
