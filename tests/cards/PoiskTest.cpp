@@ -86,9 +86,11 @@ TEST_F(PoiskTest, TheButtonOpensOneMoreWindowEachPressWithEveryCardAndTheFirstCu
   EXPECT_TRUE(Errors().isEmpty());
 }
 
-TEST_F(PoiskTest, TheListChangesNoCard) {
+TEST_F(PoiskTest, TabLeadsFromTheBoxToTheListWhichChangesNoCard) {
   TPoisk* s = OpenSearch();
-  Focus(s->DBGrid1);
+  Focus(s->Edit1);
+  PressKey(Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s->DBGrid1->hasFocus(); }));
   TypeText("X");
   PressKey(Qt::Key_F2);
   PressKey(Qt::Key_Insert);
