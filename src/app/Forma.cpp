@@ -7,7 +7,11 @@
 
 #include "Application.h"
 #include "Child_Kartoteka.h"
+#include "Child_KodOKC.h"
+#include "Child_Podrazdelenie.h"
 #include "Colors.h"
+#include "CountPanel.h"
+#include "DataSet.h"
 #include "DesignFont.h"
 #include "StatusBar.h"
 
@@ -92,9 +96,19 @@ void TMyForma::Menu_KartotekaClick(TObject*) {
   Kartoteka->SetLeft(18);
 }
 
-void TMyForma::N2Click(TObject*) {}
+void TMyForma::N2Click(TObject*) {
+  TPodrazdeleniya* window = Application->CreateForm<TPodrazdeleniya>();
+  window->SetTop(6);
+  window->SetLeft(300);
+  window->Kolichestvo->SetCaption(QString::number(window->ADOTable1->RecordCount()));
+}
 
-void TMyForma::N6Click(TObject*) {}
+void TMyForma::N6Click(TObject*) {
+  TKodOKS* window = Application->CreateForm<TKodOKS>();
+  window->SetTop(30);
+  window->SetLeft(355);
+  window->Kolichestvo->SetCaption(QString::number(window->ADOTable1->RecordCount()));
+}
 
 void TMyForma::N5Click(TObject*) {
   Application->MessageBox(AboutLines().join(QLatin1Char('\n')), QStringLiteral("О программе"));

@@ -1,0 +1,87 @@
+// The design the two reference-list windows share: a navigator at the top, the grid under
+// it as wide as the window, and the count line at the bottom.
+#include "ReferenceList.h"
+
+#include <QLabel>
+
+#include "Colors.h"
+#include "ConnectionSettings.h"
+#include "CountPanel.h"
+#include "DBGrid.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DesignFont.h"
+#include "TableFields.h"
+
+namespace {
+constexpr int kNavigatorHeight = 25;
+constexpr int kCaptionLeft = 8;
+constexpr QSize kCountPanelSize(41, 21);
+const QStringList kCountHintLastLines = {QStringLiteral("Это значение обновляется только после"),
+                                         QStringLiteral("повторного запуска этого окна.")};
+
+template <class T>
+T* Named(T* component, const char* name) {
+  component->setObjectName(QString::fromLatin1(name));
+  return component;
+}
+
+// One copy of the count caption: the light one below, the dark one a pixel to the right and lower.
+QLabel* NewCaptionCopy(QWidget* parent, const char* name, const QColor& color, int offset, int top) {
+  auto* copy = Named(new QLabel(QStringLiteral("Всего записей:"), parent), name);
+  copy->setFont(DesignFont(kMsSansSerif, 13));
+  QPalette colored = copy->palette();
+  colored.setColor(QPalette::WindowText, color);
+  copy->setPalette(colored);
+  copy->adjustSize();
+  copy->move(kCaptionLeft + offset, top + offset);
+  return copy;
+}
+}  // namespace
+
+void TReferenceList::CreateDataSets(const TReferenceListDesign& design) {
+  ADOTable1 = Named(new TADOTable(this), "ADOTable1");
+  ADOTable1->ConnectionString = ConnectionSettings::Load().ToConnectionString();
+  DeclareTableFields(ADOTable1, design.table);
+  if (!design.indexFieldNames.isEmpty()) ADOTable1->SetIndexFieldNames(design.indexFieldNames);
+  DataSource1 = Named(new TDataSource(this), "DataSource1");
+  DataSource1->SetDataSet(ADOTable1);
+}
+
+void TReferenceList::CreateComponents(const TReferenceListDesign& design) {
+  setObjectName(QString::fromLatin1(design.formName));
+  SetCaption(design.caption);
+  SetBorderIcons(biSystemMenu);
+  SetFixedClientSize(design.clientSize.width(), design.clientSize.height());
+  SetColor(design.color);
+  setFont(DesignFont(kMsSansSerif, 11));
+
+  DBNavigator1 = Named(new TDBNavigator(this), "DBNavigator1");
+  DBNavigator1->setGeometry(0, 0, design.navigatorWidth, kNavigatorHeight);
+  DBNavigator1->SetDataSource(DataSource1);
+  DBNavigator1->SetVisibleButtons(design.navigatorButtons);
+  if (!design.navigatorHints.isEmpty()) {
+    DBNavigator1->SetHints(design.navigatorHints);
+    DBNavigator1->SetShowHint(true);
+  }
+
+  DBGrid1 = Named(new TDBGrid(this), "DBGrid1");
+  DBGrid1->setGeometry(QRect(QPoint(0, kNavigatorHeight), design.gridSize));
+  DBGrid1->SetDataSource(DataSource1);
+  TColumn* column = DBGrid1->Columns()->Add();
+  column->SetFieldName(design.field);
+  column->SetTitleCaption(design.columnTitle);
+  column->SetTitleAlignment(taCenter);
+  if (design.columnWidth > 0) column->SetWidth(design.columnWidth);
+
+  const int gridBottom = kNavigatorHeight + design.gridSize.height();
+  const int countTop = gridBottom + (design.clientSize.height() - gridBottom - kCountPanelSize.height()) / 2;
+  Label1 = NewCaptionCopy(this, "Label1", clWhite, 0, countTop + 3);
+  Label2 = NewCaptionCopy(this, "Label2", clNavy, 1, countTop + 3);
+
+  Kolichestvo = Named(new TCountPanel(this), "Kolichestvo");
+  Kolichestvo->setGeometry(QRect(QPoint(Label2->geometry().right() + 6, countTop), kCountPanelSize));
+  Kolichestvo->SetFontColor(clNavy);
+  Kolichestvo->setFont(DesignFont(kMsSansSerif, 13, true));
+  Kolichestvo->setToolTip((QStringList{design.countHintFirstLine} + kCountHintLastLines).join(QLatin1Char('\n')));
+}

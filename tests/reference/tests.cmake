@@ -1,0 +1,1 @@
+normfond_test(reference reference app db ui_test_support)
