@@ -66,7 +66,10 @@ TEST_F(ControlsInFormTest, ANavigatorClickInAChildWindowMovesNoFocus) {
   Window w;
   ASSERT_NO_FATAL_FAILURE(Open(w));
   int focusChanges = 0;
-  QObject::connect(qApp, &QApplication::focusChanged, frame, [&](QWidget*, QWidget*) { ++focusChanges; });
+  // Counts only while the test body runs: the connection goes with `counting`, before the
+  // window is taken apart.
+  QObject counting;
+  QObject::connect(qApp, &QApplication::focusChanged, &counting, [&](QWidget*, QWidget*) { ++focusChanges; });
   w.edit->end(false);
   Type("x");
 

@@ -18,7 +18,7 @@ namespace {
 class QtInteractionTest : public ::testing::Test {
  protected:
   void AnswerNextBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [this, button] {
+    QTimer::singleShot(0, &answering, [this, button] {
       box.reset();
       ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
       auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -37,6 +37,8 @@ class QtInteractionTest : public ::testing::Test {
   };
   std::optional<Seen> box;
   TQtInteraction interaction;
+  // An answer still pending when the test ends goes with the fixture.
+  QObject answering;
 };
 
 TEST_F(QtInteractionTest, ErrorBoxHasTheErrorIconAndOk) {

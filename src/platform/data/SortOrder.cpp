@@ -199,7 +199,8 @@ bool TSortOrder::Less(int a, int b) const {
 }
 
 std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {
-  const auto& [column, descending] = resolved_.front();
+  const Column* column = resolved_.front().first;
+  const bool descending = resolved_.front().second;
   const Key probe = MakeKey(value);
   auto compare = [&](int record) {
     if (column->textual) return Compare(column->keys[size_t(record)], probe);

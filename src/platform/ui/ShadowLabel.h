@@ -17,9 +17,9 @@ class TShadowLabel : public QLabel {
   QString Caption() const { return text(); }
   // Shows `caption` and fits the label to it.
   void SetCaption(const QString& caption);
-  // The colour of the lower copy.
+  // The colour of the copy drawn first, underneath and one pixel up and left.
   QColor LightColor() const { return light_; }
-  // The colour of the upper copy.
+  // The colour of the copy drawn over it, one pixel right and lower.
   QColor DarkColor() const { return dark_; }
   // Sets both copies' colours.
   void SetColors(const QColor& light, const QColor& dark);
