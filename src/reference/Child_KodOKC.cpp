@@ -10,6 +10,7 @@ const TReferenceListDesign& Design() {
       QStringLiteral("Коды ОКС (МКС)"),
       QSize(266, 428),
       clBtnFace,
+      true,
       QStringLiteral("Kody_OKC"),
       QString(),  // the table's own order
       QStringLiteral("Name_KodOKC"),

@@ -11,6 +11,7 @@ const TReferenceListDesign& Design() {
       QStringLiteral("Структурные подразделения"),
       QSize(418, 627),
       cl3DLight,
+      false,  // flat controls
       QStringLiteral("Podrazdeleniya"),
       QStringLiteral("Name_Podrazdeleniya ASC"),
       QStringLiteral("Name_Podrazdeleniya"),

@@ -20,6 +20,7 @@ struct TReferenceListDesign {
   QString caption;
   QSize clientSize;
   QColor color;
+  bool ctl3D;  // false draws the controls flat
   QString table;
   QString indexFieldNames;  // empty: the table's own order
   QString field;            // the one column's field, trimmed on save

@@ -54,6 +54,7 @@ void TReferenceList::CreateComponents(const TReferenceListDesign& design) {
   SetBorderIcons(biSystemMenu);
   SetFixedClientSize(design.clientSize.width(), design.clientSize.height());
   SetColor(design.color);
+  SetCtl3D(design.ctl3D);
   setFont(DesignFont(kMsSansSerif, 11));
 
   DBNavigator1 = Named(new TDBNavigator(this), "DBNavigator1");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -109,6 +111,26 @@ TEST_F(FormTest, FixedClientSizeCannotBeChanged) {
   EXPECT_EQ(form->size(), QSize(300, 200));
   EXPECT_EQ(window->size(), outer);
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+TEST_F(FormTest, WithoutTheThreeDLookFramedControlsHaveAFlatLineAndGetTheirSunkenFrameBack) {
+  TTestForm* flat = new TTestForm(frame->ClientArea());
+  auto* before = new QTableView(flat);
+  auto* label = new QLabel(QStringLiteral("text"), flat);
+  flat->SetCtl3D(false);
+  auto* after = new QTableView(flat);  // added after the setting, before the window shows
+  flat->AfterConstruction();
+  for (QTableView* grid : {before, after}) {
+    EXPECT_EQ(grid->frameShadow(), QFrame::Plain);
+    EXPECT_EQ(grid->frameShape(), QFrame::Box);
+    EXPECT_EQ(grid->lineWidth(), 1);
+  }
+  flat->SetCtl3D(true);
+  for (QTableView* grid : {before, after}) {
+    EXPECT_EQ(grid->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(grid->frameShape(), QFrame::StyledPanel);
+  }
+  EXPECT_EQ(label->frameShape(), QFrame::NoFrame);  // what has no frame keeps none
 }
 
 struct BorderIconsCase {

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -97,8 +98,23 @@ void TForm::SetColor(const QColor& color) {
   setAutoFillBackground(true);
 }
 
+void TForm::SetCtl3D(bool ctl3D) {
+  ctl3D_ = ctl3D;
+  ApplyCtl3D();
+}
+
+void TForm::ApplyCtl3D() {
+  for (QFrame* control : findChildren<QFrame*>()) {
+    if (control->frameShape() == QFrame::NoFrame) continue;
+    control->setFrameShape(ctl3D_ ? QFrame::StyledPanel : QFrame::Box);
+    control->setFrameShadow(ctl3D_ ? QFrame::Sunken : QFrame::Plain);
+    control->setLineWidth(1);
+  }
+}
+
 void TForm::AfterConstruction() {
   Q_ASSERT(frame_ && !subWindow_);
+  if (!ctl3D_) ApplyCtl3D();
   subWindow_ = new QMdiSubWindow(nullptr, SubWindowFlags());
   subWindow_->setWidget(this);
   subWindow_->setWindowTitle(windowTitle());

@@ -68,6 +68,11 @@ class TForm : public QWidget {
   QColor Color() const;
   // Paints the client area in `color`.
   void SetColor(const QColor& color);
+  // True (the default) when the framed controls are drawn sunken, false when flat.
+  bool Ctl3D() const { return ctl3D_; }
+  // Draws the framed controls (grids, lists) sunken or flat with a one-pixel line; it
+  // holds for the controls the form has now and those it has when it is shown.
+  void SetCtl3D(bool ctl3D);
   // The frame whose MDI area holds the form (its status panels and menu commands); null
   // when the form lies in no frame.
   TMdiFrame* Frame() const;
@@ -103,11 +108,13 @@ class TForm : public QWidget {
   void RunDestroy();
   Qt::WindowFlags SubWindowFlags() const;
   void UseWindowsCloseKey();
+  void ApplyCtl3D();
 
   QMdiArea* frame_;
   QMdiSubWindow* subWindow_ = nullptr;
   unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   bool fixedSize_ = false;
+  bool ctl3D_ = true;
   bool freed_ = false;
   // Edges set before the sub-window exists, applied once the frame has placed it.
   std::optional<int> pendingTop_;
