@@ -1,0 +1,32 @@
+#pragma once
+
+#include "JetSource.h"
+
+#include <memory>
+
+// The tables of a Jet 3 or Jet 4 database file (Access 97 to 2003), read through libmdb:
+// the null mask of each row is honoured, Jet 4 texts are decoded from UTF-16 or their
+// compressed form, Jet 3 texts from a code page. Reads only; the file is never written.
+class TJetReader : public TJetSource {
+ public:
+  // Opens the file at `path`; Jet 3 texts are read in `codePage`. Throws EDatabaseError in
+  // one line naming the file when it cannot be read, is not a Jet database, is encoded,
+  // carries a password or is cut short; Exception for a code page the system does not know.
+  explicit TJetReader(const QString& path, const QString& codePage = QStringLiteral("CP1251"));
+  ~TJetReader() override;
+  TJetReader(const TJetReader&) = delete;
+  TJetReader& operator=(const TJetReader&) = delete;
+
+  // True for Jet 4, false for Jet 3.
+  bool IsJet4() const;
+  // The code page the file names for its texts (Jet 3 reads in the one given instead).
+  int FileCodePage() const;
+
+  QStringList TableNames() const override;
+  QVector<TJetColumn> Columns(const QString& table) const override;
+  QVector<TJetRow> Rows(const QString& table) const override;
+
+ private:
+  struct Private;
+  std::unique_ptr<Private> d_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The small Jet databases of the shared fixtures folder, read in place.
+QString JetFixture(const QString& name);
+// True when the fixtures folder is there.
+bool JetFixturesPresent();
+// The bytes of fixture `name`.
+QByteArray JetFixtureBytes(const QString& name);
+
+// Skips the test, saying why, when the fixtures folder is absent.
+#define SKIP_WITHOUT_JET_FIXTURES()                                                               \
+  if (!JetFixturesPresent())                                                                      \
+  GTEST_SKIP() << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES << " is absent"
+
+// A file of the test's own in a temporary folder.
+class TScratchFile {
+ public:
+  // Writes `bytes` to a new file named `name`.
+  TScratchFile(const QString& name, const QByteArray& bytes);
+  // Its path.
+  QString Path() const { return path_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+};
