@@ -1,12 +1,14 @@
 #include "Child_Kartoteka.h"
 
 #include <QAction>
+#include <QDateTime>
 
 #include "Application.h"
 #include "Beep.h"
 #include "Button.h"
 #include "Child_Poisk.h"
 #include "DBEdit.h"
+#include "DBLookupComboBox.h"
 #include "Colors.h"
 #include "CountPanel.h"
 #include "DBGrid.h"
@@ -28,6 +30,20 @@ const std::vector<TrimEntry> kCardTrim = {{QStringLiteral("Name_GOST"), false}, 
                                           {QStringLiteral("Papka_GOST"), false}, {QStringLiteral("Kod_OKP"), true},
                                           {QStringLiteral("Vzamen_GOST"), true}};
 const std::vector<TrimEntry> kAmendmentTrim = {{QStringLiteral("Opisanie_Izmeneniya"), false}};
+
+// The new card, one value per field in field order; its date is built rather than read
+// from text, so no date format of any locale can refuse it.
+QVariantList NewCardTemplate() {
+  return {QVariant(),
+          QStringLiteral("!!! Новая запись !!!"),
+          QStringLiteral("!!! Отредактируйте это поле !!!"),
+          QStringLiteral("Редактир."),
+          QStringLiteral("Редак"),
+          1,
+          QDateTime(QDate(1111, 11, 11), QTime(0, 0), Qt::UTC),
+          QStringLiteral(" "),
+          QVariant()};
+}
 
 // The filter box's text as a quoted pattern of the filter language, quotes doubled.
 QString DesignationFilter(const QString& text) {
@@ -72,6 +88,26 @@ void TKartoteka::ConnectHandlers() {
   Poisk_Dokumenta->OnClick = [this](TObject* s) { Poisk_DokumentaClick(s); };
   DataSource1->OnUpdateData = [this](TDataSource* s) { DataSource1UpdateData(s); };
   DataSource2->OnUpdateData = [this](TDataSource* s) { DataSource2UpdateData(s); };
+  DBNavigator1->OnClick = [this](TObject* s, TNavigateBtn b) { DBNavigator1Click(s, b); };
+  ADOTable1->BeforeInsert = [this](TDataSet* d) { ADOTable1BeforeInsert(d); };
+  DBEdit_Opisanie->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_OpisanieKeyPress(s, k); };
+  DBEdit_Klassifikator->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_KlassifikatorKeyPress(s, k); };
+  DBEdit_Papka->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_PapkaKeyPress(s, k); };
+  DBLookup_KodOKC->OnKeyPress = [this](TObject* s, QChar& k) { DBLookup_KodOKCKeyPress(s, k); };
+  DBEdit_KodOKP->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_KodOKPKeyPress(s, k); };
+  DBLookup_Sostoyanie->OnKeyPress = [this](TObject* s, QChar& k) { DBLookup_SostoyanieKeyPress(s, k); };
+  DBEdit_Vzamen->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_VzamenKeyPress(s, k); };
+  DBEdit_Data->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_DataKeyPress(s, k); };
+  DBEdit_Srok_Deystviya->OnKeyPress = [this](TObject* s, QChar& k) { DBEdit_Srok_DeystviyaKeyPress(s, k); };
+  DBEdit_Opisanie->OnExit = [this](TObject* s) { DBEdit_OpisanieExit(s); };
+  DBEdit_Klassifikator->OnExit = [this](TObject* s) { DBEdit_KlassifikatorExit(s); };
+  DBEdit_Papka->OnExit = [this](TObject* s) { DBEdit_PapkaExit(s); };
+  DBLookup_KodOKC->OnExit = [this](TObject* s) { DBLookup_KodOKCExit(s); };
+  DBEdit_KodOKP->OnExit = [this](TObject* s) { DBEdit_KlassifikatorExit(s); };
+  DBLookup_Sostoyanie->OnExit = [this](TObject* s) { DBLookup_SostoyanieExit(s); };
+  DBEdit_Vzamen->OnExit = [this](TObject* s) { DBEdit_VzamenExit(s); };
+  DBEdit_Data->OnExit = [this](TObject* s) { DBEdit_DataExit(s); };
+  DBEdit_Srok_Deystviya->OnExit = [this](TObject* s) { DBEdit_DataExit(s); };
 }
 
 void TKartoteka::OpenDataSets() {
@@ -82,7 +118,7 @@ void TKartoteka::OpenDataSets() {
 void TKartoteka::FormCreate(TObject*) {
   Application->SetHintHidePause(6000);
   SetReferenceCommandsEnabled(false);
-  Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount()));
+  ShowCardCount();
 }
 
 void TKartoteka::FormClose(TObject*, TCloseAction& Action) {
@@ -166,3 +202,62 @@ void TKartoteka::Poisk_DokumentaClick(TObject*) {
 void TKartoteka::DataSource1UpdateData(TObject*) { TrimOnSave(DataSource1, kCardTrim); }
 
 void TKartoteka::DataSource2UpdateData(TObject*) { TrimOnSave(DataSource2, kAmendmentTrim); }
+
+void TKartoteka::ShowCardCount() { Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount())); }
+
+void TKartoteka::ReloadCards() {
+  ADOTable1->Requery();
+  ShowCardCount();
+}
+
+void TKartoteka::DBNavigator1Click(TObject*, TNavigateBtn Button) {
+  if (Button == nbInsert) {
+    // The navigator's empty record gives way to the template, stored at once as it is.
+    ADOTable1->Cancel();
+    DefaultBeep();
+    ADOTable1->AppendRecord(NewCardTemplate());
+    ReloadCards();
+    Edit1->SetText(QString());
+  } else if (Button == nbDelete) {
+    DefaultBeep();
+    ReloadCards();
+  }
+}
+
+void TKartoteka::ADOTable1BeforeInsert(TDataSet*) { DBGrid1->setFocus(); }
+
+void TKartoteka::EnterMovesTo(QChar key, QWidget* next) {
+  if (key == QChar(VK_RETURN)) next->setFocus();
+}
+
+void TKartoteka::DBEdit_OpisanieKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_Klassifikator); }
+
+void TKartoteka::DBEdit_KlassifikatorKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_Papka); }
+
+void TKartoteka::DBEdit_PapkaKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBLookup_KodOKC); }
+
+void TKartoteka::DBLookup_KodOKCKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_KodOKP); }
+
+void TKartoteka::DBEdit_KodOKPKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBLookup_Sostoyanie); }
+
+void TKartoteka::DBLookup_SostoyanieKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_Vzamen); }
+
+void TKartoteka::DBEdit_VzamenKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_Data); }
+
+void TKartoteka::DBEdit_DataKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBEdit_Srok_Deystviya); }
+
+void TKartoteka::DBEdit_Srok_DeystviyaKeyPress(TObject*, QChar& Key) { EnterMovesTo(Key, DBGrid1); }
+
+void TKartoteka::DBEdit_OpisanieExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBEdit_KlassifikatorExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBEdit_PapkaExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBLookup_KodOKCExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBLookup_SostoyanieExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBEdit_VzamenExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::DBEdit_DataExit(TObject*) { SaveOnLeave(ADOTable1); }

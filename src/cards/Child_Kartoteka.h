@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DBNavigator.h"
 #include "Form.h"
 
 class TADOTable;
@@ -10,7 +11,6 @@ class TDataSource;
 class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
-class TDBNavigator;
 class TEdit;
 class TButton;
 class TPanel;
@@ -85,9 +85,40 @@ class TKartoteka : public TForm {
   void DataSource1UpdateData(TObject* Sender);
   void DataSource2UpdateData(TObject* Sender);
 
+  // --- Card editing. ---
+  // Insert adds the new-card template; Insert and Delete then reload and count the cards.
+  void DBNavigator1Click(TObject* Sender, TNavigateBtn Button);
+  // Every new card starts with the focus in the list.
+  void ADOTable1BeforeInsert(TDataSet* DataSet);
+  // Enter in a card editor moves the focus on, in tab order, from the list back to it.
+  void DBEdit_OpisanieKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_KlassifikatorKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_PapkaKeyPress(TObject* Sender, QChar& Key);
+  void DBLookup_KodOKCKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_KodOKPKeyPress(TObject* Sender, QChar& Key);
+  void DBLookup_SostoyanieKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_VzamenKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_DataKeyPress(TObject* Sender, QChar& Key);
+  void DBEdit_Srok_DeystviyaKeyPress(TObject* Sender, QChar& Key);
+  // Leaving a card editor saves the card; the OKP code editor shares the group's
+  // handler and the validity date the document date's.
+  void DBEdit_OpisanieExit(TObject* Sender);
+  void DBEdit_KlassifikatorExit(TObject* Sender);
+  void DBEdit_PapkaExit(TObject* Sender);
+  void DBLookup_KodOKCExit(TObject* Sender);
+  void DBLookup_SostoyanieExit(TObject* Sender);
+  void DBEdit_VzamenExit(TObject* Sender);
+  void DBEdit_DataExit(TObject* Sender);
+
  private:
   // Enables or disables the frame's reference-list commands "N2" and "N6".
   void SetReferenceCommandsEnabled(bool enabled);
+  // Writes the number of cards the list presents into the count panel.
+  void ShowCardCount();
+  // Reads the cards afresh (the first becomes current), then counts them.
+  void ReloadCards();
+  // Enter (`key` 13) gives the focus to `next`.
+  static void EnterMovesTo(QChar key, QWidget* next);
   void CreateDataSets();
   void OpenDataSets();
   void CreateCardArea();

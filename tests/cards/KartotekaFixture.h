@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "CountPanel.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "DBNavigator.h"
 #include "DataSet.h"
 #include "Edit.h"
 #include "Forma.h"
@@ -54,6 +57,15 @@ class KartotekaTest : public ::testing::Test {
   QString StatusText() const { return main->StatusBar1->Panel(0)->Text(); }
   static QString Current(TKartoteka* w) { return w->ADOTable1->FieldByName("Name_GOST")->AsString(); }
   static QString Count(TKartoteka* w) { return w->Kolichestvo_GOSTOV->Caption(); }
+  // Clicks `button` of `navigator` with the mouse.
+  static void Click(TDBNavigator* navigator, TNavigateBtn button) {
+    QTest::mouseClick(navigator->Button(button), Qt::LeftButton);
+  }
+  // The widget that has the keyboard focus, by its name.
+  static QString Focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+  }
   // Gives the keyboard focus to `widget` and waits until it has it.
   static void Focus(QWidget* widget) {
     widget->activateWindow();
