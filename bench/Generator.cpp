@@ -2,11 +2,9 @@
 
 #include "Exceptions.h"
 #include "SampleText.h"
-#include "SqliteFile.h"
+#include "Sqlite.h"
 
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <optional>
@@ -22,36 +20,25 @@ constexpr std::uint64_t kSeed = 20240517;
 // One prepared INSERT, bound from UTF-8 text and integers; a missing value binds Null.
 class Inserter {
  public:
-  Inserter(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail();
-  }
-  ~Inserter() { sqlite3_finalize(stmt_); }
-  Inserter(const Inserter&) = delete;
-  Inserter& operator=(const Inserter&) = delete;
+  Inserter(TSqliteDatabase& db, const char* sql) : statement_(db, QString::fromUtf8(sql)) {}
 
   Inserter& Text(const std::optional<std::string>& value) {
-    Check(value ? sqlite3_bind_text(stmt_, ++bound_, value->data(), int(value->size()), SQLITE_TRANSIENT)
-                : sqlite3_bind_null(stmt_, ++bound_));
+    statement_.Bind(++bound_, value ? QVariant(QString::fromStdString(*value)) : QVariant());
     return *this;
   }
   Inserter& Integer(std::optional<qint64> value) {
-    Check(value ? sqlite3_bind_int64(stmt_, ++bound_, *value) : sqlite3_bind_null(stmt_, ++bound_));
+    statement_.Bind(++bound_, value ? QVariant(qlonglong(*value)) : QVariant());
     return *this;
   }
   // Writes the bound row and makes the statement ready for the next one.
   void Row() {
-    if (sqlite3_step(stmt_) != SQLITE_DONE) Fail();
-    sqlite3_reset(stmt_);
+    statement_.Step();
+    statement_.Reset();
     bound_ = 0;
   }
 
  private:
-  void Check(int rc) {
-    if (rc != SQLITE_OK) Fail();
-  }
-  [[noreturn]] void Fail() { throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_))); }
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+  TSqliteStatement statement_;
   int bound_ = 0;
 };
 
@@ -69,14 +56,14 @@ std::vector<std::pair<int, int>> DetailRows(int count, int cards, std::mt19937_6
   return rows;
 }
 
-void InsertReferenceLists(sqlite3* db, const CardIndexSize& size) {
+void InsertReferenceLists(TSqliteDatabase& db, const CardIndexSize& size) {
   Inserter departments(db, "INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES (?)");
   for (int i = 0; i < size.departments; ++i) departments.Text(SampleText::Department(i)).Row();
   Inserter codes(db, "INSERT INTO Kody_OKC (Name_KodOKC) VALUES (?)");
   for (int i = 0; i < size.okcCodes; ++i) codes.Text(SampleText::OksCode(i)).Row();
 }
 
-void InsertCards(sqlite3* db, const CardIndexSize& size, SampleText& text) {
+void InsertCards(TSqliteDatabase& db, const CardIndexSize& size, SampleText& text) {
   Inserter cards(db,
                  "INSERT INTO GOST (Name_GOST, Opisanie_GOST, Klassifikator_GOST, Papka_GOST, ID_Sostoyanie_GOST, "
                  "Data_GOST, Vzamen_GOST, ID_Koda_OKC, Kod_OKP, Srok_Deystviya) VALUES (?,?,?,?,?,?,?,?,?,?)");
@@ -97,7 +84,7 @@ void InsertCards(sqlite3* db, const CardIndexSize& size, SampleText& text) {
   }
 }
 
-void InsertAmendments(sqlite3* db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
+void InsertAmendments(TSqliteDatabase& db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
   Inserter amendments(db,
                       "INSERT INTO Izmeneniya (ID_GOST, Data_Izmeneniya, Nomer_Izmeneniya, Opisanie_Izmeneniya) "
                       "VALUES (?,?,?,?)");
@@ -105,7 +92,7 @@ void InsertAmendments(sqlite3* db, const CardIndexSize& size, SampleText& text, 
     amendments.Integer(card).Text(text.Date(1970, 2023)).Integer(number).Text(text.Amendment(number)).Row();
 }
 
-void InsertCopies(sqlite3* db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
+void InsertCopies(TSqliteDatabase& db, const CardIndexSize& size, SampleText& text, std::mt19937_64& random) {
   Inserter copies(db,
                   "INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Data_Vydachi, Nomer_Ekzemplyara) "
                   "VALUES (?,?,?,?)");
@@ -117,29 +104,29 @@ void InsertCopies(sqlite3* db, const CardIndexSize& size, SampleText& text, std:
   }
 }
 
-qint64 Count(sqlitefile::Connection& db, const char* table) {
+qint64 Count(TSqliteDatabase& db, const char* table) {
   return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
 }
 }  // namespace
 
 void GenerateCardIndex(const QString& dbPath, const CardIndexSize& size) {
-  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
   std::mt19937_64 random(kSeed);
   SampleText text(random);
-  db.Exec(QStringLiteral("BEGIN IMMEDIATE"));
-  InsertReferenceLists(db.Handle(), size);
-  InsertCards(db.Handle(), size, text);
-  InsertAmendments(db.Handle(), size, text, random);
-  InsertCopies(db.Handle(), size, text, random);
+  TSqliteTransaction tx(db);
+  InsertReferenceLists(db, size);
+  InsertCards(db, size, text);
+  InsertAmendments(db, size, text, random);
+  InsertCopies(db, size, text, random);
   db.Exec(QStringLiteral("PRAGMA user_version=%1").arg(kGeneratorStamp));
-  db.Exec(QStringLiteral("COMMIT"));
+  tx.Commit();
   db.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool HoldsCardIndex(const QString& dbPath, const CardIndexSize& size) {
   if (!QFileInfo(dbPath).isFile()) return false;
   try {
-    sqlitefile::Connection db(dbPath, SQLITE_OPEN_READONLY);
+    TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadOnly);
     return db.Value(QStringLiteral("PRAGMA user_version")).toInt() == kGeneratorStamp &&
            Count(db, "GOST") == size.cards && Count(db, "Izmeneniya") == size.amendments &&
            Count(db, "Vydacha_Kopiy") == size.copies && Count(db, "Podrazdeleniya") == size.departments &&

@@ -1,14 +1,13 @@
 #include "DemoData.h"
 
 #include "Exceptions.h"
-#include "SqliteFile.h"
+#include "DateText.h"
+#include "Sqlite.h"
 #include "TableDefinitions.h"
 
 #include <QDate>
 #include <QHash>
 #include <QVector>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <iterator>
@@ -185,7 +184,7 @@ int CopyCount(int card) { return (card * 5 + 2) % 6; }
 const QDate kNewestDate(2024, 6, 1);
 
 QVariant Text(const char* value) { return value ? QVariant(QString::fromUtf8(value)) : QVariant(); }
-QVariant Date(const QDate& date) { return QVariant(date.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))); }
+QVariant Date(const QDate& date) { return QVariant(StoreDateTime(QDateTime(date, QTime(0, 0), Qt::UTC))); }
 QVariant Date(const char* isoDate) {
   return isoDate ? Date(QDate::fromString(QString::fromLatin1(isoDate), Qt::ISODate)) : QVariant();
 }
@@ -200,14 +199,14 @@ QVariant Fit(const QString& table, const QString& field, const QVariant& value) 
   return value;
 }
 
-qlonglong Insert(sqlitefile::Connection& db, const QString& sql, const QVariantList& values) {
-  sqlitefile::Statement s = db.Prepare(sql);
+qlonglong Insert(TSqliteDatabase& db, const QString& sql, const QVariantList& values) {
+  TSqliteStatement s(db, sql);
   s.BindAll(values);
   s.Step();
-  return sqlite3_last_insert_rowid(db.Handle());
+  return db.LastInsertRowId();
 }
 
-void RefuseFilled(sqlitefile::Connection& db, const QString& dbPath) {
+void RefuseFilled(TSqliteDatabase& db, const QString& dbPath) {
   for (const char* table : {"GOST", "Izmeneniya", "Vydacha_Kopiy", "Podrazdeleniya", "Kody_OKC"}) {
     const QString name = QString::fromLatin1(table);
     if (db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(name)).toLongLong() > 0)
@@ -216,7 +215,7 @@ void RefuseFilled(sqlitefile::Connection& db, const QString& dbPath) {
   }
 }
 
-QHash<QString, qlonglong> InsertOksCodes(sqlitefile::Connection& db) {
+QHash<QString, qlonglong> InsertOksCodes(TSqliteDatabase& db) {
   QHash<QString, qlonglong> ids;
   for (const char* code : kOksCodes)
     ids.insert(QString::fromLatin1(code),
@@ -225,7 +224,7 @@ QHash<QString, qlonglong> InsertOksCodes(sqlitefile::Connection& db) {
   return ids;
 }
 
-QVector<qlonglong> InsertDepartments(sqlitefile::Connection& db) {
+QVector<qlonglong> InsertDepartments(TSqliteDatabase& db) {
   QVector<qlonglong> ids;
   for (const char* name : kDepartments)
     ids.append(Insert(db, QStringLiteral("INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES (?)"),
@@ -233,7 +232,7 @@ QVector<qlonglong> InsertDepartments(sqlitefile::Connection& db) {
   return ids;
 }
 
-qlonglong InsertCard(sqlitefile::Connection& db, const DemoCard& card, const QHash<QString, qlonglong>& oks) {
+qlonglong InsertCard(TSqliteDatabase& db, const DemoCard& card, const QHash<QString, qlonglong>& oks) {
   const QString table = QStringLiteral("GOST");
   const auto code = oks.constFind(QString::fromLatin1(card.oks));
   if (code == oks.constEnd())
@@ -251,7 +250,7 @@ qlonglong InsertCard(sqlitefile::Connection& db, const DemoCard& card, const QHa
 }
 
 // Amendments every two years or so after the document's date, none after `last`.
-void InsertAmendments(sqlitefile::Connection& db, qlonglong cardId, int card, const QDate& issued,
+void InsertAmendments(TSqliteDatabase& db, qlonglong cardId, int card, const QDate& issued,
                       const QDate& last) {
   for (int n = 1; n <= AmendmentCount(card); ++n) {
     const QDate date = issued.addYears(2 * n).addMonths(card % 7);
@@ -270,7 +269,7 @@ void InsertAmendments(sqlitefile::Connection& db, qlonglong cardId, int card, co
 
 // Copies issued a few weeks apart once the office had the document, to departments in
 // turn, none after `last`.
-void InsertCopies(sqlitefile::Connection& db, qlonglong cardId, int card, const QDate& issued, const QDate& last,
+void InsertCopies(TSqliteDatabase& db, qlonglong cardId, int card, const QDate& issued, const QDate& last,
                   const QVector<qlonglong>& departments) {
   const QDate base = std::max(issued.addMonths(2), QDate(2001, 3, 1));
   for (int n = 1; n <= CopyCount(card); ++n) {
@@ -284,7 +283,7 @@ void InsertCopies(sqlitefile::Connection& db, qlonglong cardId, int card, const 
   }
 }
 
-void InsertAll(sqlitefile::Connection& db) {
+void InsertAll(TSqliteDatabase& db) {
   const QHash<QString, qlonglong> oks = InsertOksCodes(db);
   const QVector<qlonglong> departments = InsertDepartments(db);
   int index = 0;
@@ -300,14 +299,9 @@ void InsertAll(sqlitefile::Connection& db) {
 }  // namespace
 
 void FillDemo(const QString& dbPath) {
-  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
-  db.Exec(QStringLiteral("BEGIN IMMEDIATE"));
-  try {
-    RefuseFilled(db, dbPath);
-    InsertAll(db);
-    db.Exec(QStringLiteral("COMMIT"));
-  } catch (const Exception&) {
-    db.Exec(QStringLiteral("ROLLBACK"));
-    throw;
-  }
+  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
+  TSqliteTransaction tx(db);
+  RefuseFilled(db, dbPath);
+  InsertAll(db);
+  tx.Commit();
 }

@@ -2,13 +2,11 @@
 
 #include "Exceptions.h"
 #include "FieldType.h"
-#include "SqliteFile.h"
+#include "Sqlite.h"
 #include "TableDefinitions.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,19 +79,18 @@ void CreateEmptyFile(const QString& path) {
 }
 
 void FillSchema(const QString& path) {
-  sqlitefile::Connection db(path, SQLITE_OPEN_READWRITE);
+  TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
   db.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-  db.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  TSqliteTransaction tx(db);
   db.Exec(QString::fromUtf8(kSchemaSql));
-  sqlitefile::Statement insert =
-      db.Prepare(QStringLiteral("INSERT INTO Sostoyanie (ID_GOST, Slovo_Sostoyaniya) VALUES (?, ?)"));
+  TSqliteStatement insert(db, QStringLiteral("INSERT INTO Sostoyanie (ID_GOST, Slovo_Sostoyaniya) VALUES (?, ?)"));
   int key = 0;
   for (const char* word : kStatusWords) {
     insert.BindAll({++key, QString::fromUtf8(word)});
     insert.Step();
     insert.Reset();
   }
-  db.Exec(QStringLiteral("COMMIT"));
+  tx.Commit();
 }
 
 struct ColumnInfo {
@@ -104,23 +101,23 @@ struct ColumnInfo {
 
 // The columns of `table`; empty when there is no such table. A column is auto-increment
 // when it is the table's only key column and declared INTEGER (SQLite's rowid alias).
-QVector<ColumnInfo> ColumnsOf(sqlitefile::Connection& db, const QString& table) {
-  sqlitefile::Statement s = db.Prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+QVector<ColumnInfo> ColumnsOf(TSqliteDatabase& db, const QString& table) {
+  TSqliteStatement s(db, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
   s.Bind(1, table);
   QVector<ColumnInfo> columns;
   int keyColumns = 0;
   while (s.Step()) {
-    const bool key = s.Column(2).toInt() > 0;
+    const bool key = s.Value(2).toInt() > 0;
     keyColumns += key ? 1 : 0;
-    const QString type = s.Column(1).toString();
-    columns.append({s.Column(0).toString(), type, key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
+    const QString type = s.Value(1).toString();
+    columns.append({s.Value(0).toString(), type, key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0});
   }
   if (keyColumns > 1)
     for (ColumnInfo& c : columns) c.autoIncrement = false;
   return columns;
 }
 
-QStringList CheckTable(sqlitefile::Connection& db, const TableDefinition& table) {
+QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table) {
   const QVector<ColumnInfo> columns = ColumnsOf(db, table.name);
   if (columns.isEmpty()) return {QStringLiteral("Table '%1' not found").arg(table.name)};
   QStringList problems;
@@ -138,11 +135,11 @@ QStringList CheckTable(sqlitefile::Connection& db, const TableDefinition& table)
   return problems;
 }
 
-QStringList CheckIntegrity(sqlitefile::Connection& db) {
-  sqlitefile::Statement s = db.Prepare(QStringLiteral("PRAGMA integrity_check"));
+QStringList CheckIntegrity(TSqliteDatabase& db) {
+  TSqliteStatement s(db, QStringLiteral("PRAGMA integrity_check"));
   QStringList problems;
   while (s.Step()) {
-    const QString line = s.Column(0).toString();
+    const QString line = s.Value(0).toString();
     if (line != QLatin1String("ok")) problems.append(QStringLiteral("Integrity: %1").arg(line));
   }
   return problems;
@@ -172,7 +169,7 @@ void CreateWorkgroup(const QString& path, const QString& user, const QString& pa
 QStringList CheckDatabase(const QString& dbPath) {
   if (!QFileInfo(dbPath).isFile())
     throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(dbPath));
-  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
   QStringList problems;
   try {
     problems = CheckIntegrity(db);

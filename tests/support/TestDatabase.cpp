@@ -3,13 +3,12 @@
 #include "Credentials.h"
 #include "Exceptions.h"
 #include "Schema.h"
-#include "SqliteFile.h"
+#include "Sqlite.h"
 #include "Workgroup.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 const QString kUser = QStringLiteral("tester");
@@ -18,26 +17,21 @@ const QString kPassword = QStringLiteral("secret");
 // Runs every statement of `sql`, binding `params` in order across the statements that
 // take parameters, and returns the first column of every row they yield.
 QVariantList RunSql(const QString& dbPath, const QString& sql, const QVariantList& params) {
-  sqlitefile::Connection db(dbPath, SQLITE_OPEN_READWRITE);
+  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
   const QByteArray text = sql.toUtf8();
   const char* rest = text.constData();
   int nextParam = 0;
   QVariantList rows;
   while (*rest) {
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.Handle(), rest, -1, &raw, &tail) != SQLITE_OK)
-      throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db.Handle())));
-    rest = tail;
-    if (!raw) continue;  // only blanks or a comment were left
-    sqlitefile::Statement statement(db.Handle(), raw);
-    const int count = sqlite3_bind_parameter_count(raw);
+    TSqliteStatement statement(db, rest);
+    if (statement.Empty()) break;  // only blanks or a comment were left
+    const int count = statement.ParameterCount();
     for (int i = 1; i <= count; ++i) {
       if (nextParam >= params.size()) throw EDatabaseError(QStringLiteral("too few parameters for the SQL"));
       statement.Bind(i, params[nextParam++]);
     }
     while (statement.Step())
-      if (statement.ColumnCount() > 0) rows.append(statement.Column(0));
+      if (statement.ColumnCount() > 0) rows.append(statement.Value(0));
   }
   if (nextParam != params.size()) throw EDatabaseError(QStringLiteral("too many parameters for the SQL"));
   return rows;

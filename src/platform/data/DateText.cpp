@@ -2,16 +2,20 @@
 
 #include <QRegularExpression>
 
-
 namespace {
+// The one form dates are stored in; milliseconds, when a value has them, follow it.
+const QString kStoredDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
 QDateTime Make(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
 
 std::optional<QDateTime> Parse(const QString& text, bool allowTime) {
   static const QRegularExpression re(
-      QStringLiteral(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+      QStringLiteral(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
   const auto m = re.match(text);
   if (!m.hasMatch()) return std::nullopt;
-  const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+  int year = m.captured(3).toInt();
+  if (m.capturedLength(3) == 2) year = ExpandTwoDigitYear(year, QDate::currentDate().year());
+  const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
   if (!d.isValid()) return std::nullopt;
   QTime t(0, 0);
   if (m.hasCaptured(4)) {
@@ -20,6 +24,16 @@ std::optional<QDateTime> Parse(const QString& text, bool allowTime) {
     if (!t.isValid()) return std::nullopt;
   }
   return Make(d, t);
+}
+
+// Reads `count` digits at `at` of the text; false when one is not a digit.
+bool Digits(const char* text, qsizetype at, int count, int& value) {
+  value = 0;
+  for (qsizetype i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
 }
 }  // namespace
 
@@ -33,18 +47,46 @@ std::optional<QDateTime> ParseDateTime(const QString& text) { return Parse(text,
 
 std::optional<QDateTime> ParseDate(const QString& text) { return Parse(text, false); }
 
-QString StoreDateTime(const QDateTime& value) {
-  return value.date().toString(QStringLiteral("yyyy-MM-dd")) + value.time().toString(QStringLiteral(" HH:mm:ss"));
+int ExpandTwoDigitYear(int yy, int currentYear) {
+  const int earliest = currentYear - 50;
+  int year = earliest - earliest % 100 + yy;
+  if (year < earliest) year += 100;
+  return year;
 }
 
-std::optional<QDateTime> ReadStoreDateTime(const QString& text) {
-  static const QRegularExpression re(
-      QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.\d+)?)?)?$)"));
-  const auto m = re.match(text.trimmed());
-  if (!m.hasMatch()) return std::nullopt;
-  const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  QTime t(0, 0);
-  if (m.hasCaptured(4)) t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+QString StoreDateTime(const QDateTime& value) {
+  QString text = value.toString(kStoredDateTimeFormat);
+  if (const int ms = value.time().msec()) text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
+  return text;
+}
+
+std::optional<QDateTime> ReadStoreDateTime(const char* text, qsizetype bytes) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+  if (bytes < 10 || !Digits(text, 0, 4, year) || text[4] != '-' || !Digits(text, 5, 2, month) || text[7] != '-' ||
+      !Digits(text, 8, 2, day))
+    return std::nullopt;
+  qsizetype at = 10;
+  if (at < bytes) {
+    if ((text[at] != ' ' && text[at] != 'T') || bytes < at + 6 || !Digits(text, at + 1, 2, hour) ||
+        text[at + 3] != ':' || !Digits(text, at + 4, 2, minute))
+      return std::nullopt;
+    at += 6;
+    if (at < bytes && text[at] == ':') {
+      if (bytes < at + 3 || !Digits(text, at + 1, 2, second)) return std::nullopt;
+      at += 3;
+      if (at < bytes && text[at] == '.') {
+        int digits = 0;
+        for (++at; at < bytes && digits < 4 && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+          ms = ms * 10 + (text[at] - '0');
+        if (digits == 0 || digits > 3) return std::nullopt;  // more than a QDateTime holds: kept as text
+        for (; digits < 3; ++digits) ms *= 10;
+      }
+    }
+    if (at < bytes && text[at] == 'Z') ++at;
+    if (at != bytes) return std::nullopt;
+  }
+  const QDate d(year, month, day);
+  const QTime t(hour, minute, second, ms);
   if (!d.isValid() || !t.isValid()) return std::nullopt;
   return Make(d, t);
 }

@@ -15,10 +15,16 @@ struct TStoreColumn {
 
 // One connection of one data set to the store. Every write is its own transaction and
 // carries the row's values as read, so a row changed meanwhile through another connection
-// is refused rather than overwritten. Throws EDatabaseError on any failure.
+// is refused rather than overwritten. Values are read as stored: a value the column's kind
+// does not hold (a date text no date form reads, a number in a date column, a blob) comes
+// as it is (QString, qlonglong, double, QByteArray), never as Null. Throws EDatabaseError
+// on any failure, with a message that names the database file.
 class TStoreConnection {
  public:
   virtual ~TStoreConnection() = default;
+  // True when this connection can only read (a write-protected file or folder); every
+  // write then throws EDatabaseError saying why, and changes nothing.
+  virtual bool ReadOnly() const = 0;
   // The table's columns in table order; throws when the table does not exist.
   virtual QVector<TStoreColumn> Columns(const QString& table) = 0;
   // The number of rows of `table` now (lets a reader reserve room for them).
@@ -29,7 +35,8 @@ class TStoreConnection {
   // Inserts a row, returns its identity; the row is then read back into `values`
   // (so keys and defaults the store assigned are seen).
   virtual qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) = 0;
-  // Writes `values` over the row whose current values still equal `original`.
+  // Writes the columns of `values` that differ from `original` over the row whose current
+  // values still equal `original` (as read); nothing when no value differs.
   virtual void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
                       const QVector<QVariant>& original, const QVector<QVariant>& values) = 0;
   // Deletes the row whose current values still equal `original`.

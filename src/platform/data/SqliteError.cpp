@@ -1,0 +1,47 @@
+#include "SqliteError.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+// "; <the system's reason>" when the failure has one.
+QString SystemReason(int systemError) {
+  if (systemError == 0) return QString();
+  return QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+}
+}  // namespace
+
+QString EngineText(QString text) {
+  text = text.trimmed();
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+EDatabaseError SqliteError(const QString& path, int rc, const QString& engineText, int systemError) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return EDatabaseError(
+          QStringLiteral("The database '%1' is being written by another program; try again in a moment").arg(path));
+    case SQLITE_READONLY:
+      return EDatabaseError(QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path));
+    case SQLITE_FULL:
+      return EDatabaseError(QStringLiteral("The disk holding the database '%1' is full; changes cannot be saved").arg(path));
+    case SQLITE_IOERR:
+      return EDatabaseError(QStringLiteral("The database '%1' could not be read or written: disk I/O error%2")
+                                .arg(path, SystemReason(systemError)));
+    case SQLITE_NOTADB:
+      return EDatabaseError(QStringLiteral("The file '%1' is not a database").arg(path));
+    case SQLITE_CORRUPT:
+      return EDatabaseError(
+          QStringLiteral("The database '%1' is damaged (%2); normfond-admin check lists what it finds")
+              .arg(path, EngineText(engineText)));
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return EDatabaseError(
+          QStringLiteral("Cannot open the database '%1': %2%3").arg(path, EngineText(engineText), SystemReason(systemError)));
+    default: return EDatabaseError(QStringLiteral("Database '%1': %2").arg(path, EngineText(engineText)));
+  }
+}

@@ -1,0 +1,48 @@
+#include "DateText.h"
+
+#include <gtest/gtest.h>
+
+// Dates typed with a two-digit year take the century that puts them within 50 years of
+// now, as desktop date fields do; they are always shown with four digits.
+
+TEST(DateTextTest, TwoDigitYearsLieWithinFiftyYearsOfNow) {
+  const struct {
+    int yy;
+    int currentYear;
+    int year;
+  } cases[] = {{30, 2026, 2030}, {75, 2026, 2075}, {76, 2026, 1976}, {99, 2026, 1999}, {0, 2026, 2000},
+               {26, 2026, 2026}, {49, 2000, 2049}, {50, 2000, 1950}, {0, 1999, 2000},  {48, 1999, 2048},
+               {49, 1999, 1949}, {10, 2080, 2110}, {29, 2080, 2129}, {30, 2080, 2030}};
+  for (const auto& c : cases) EXPECT_EQ(ExpandTwoDigitYear(c.yy, c.currentYear), c.year) << c.yy << " in " << c.currentYear;
+}
+
+TEST(DateTextTest, ATwoDigitYearIsReadAndShownWithFourDigits) {
+  const int currentYear = QDate::currentDate().year();
+  const struct {
+    const char* typed;
+    int day, month, yy;
+    const char* time;
+  } cases[] = {{"1.2.30", 1, 2, 30, nullptr}, {"01.02.99", 1, 2, 99, nullptr}, {"31.12.00 9:05", 31, 12, 0, "9:05:00"}};
+  for (const auto& c : cases) {
+    const auto read = ParseDateTime(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(read) << c.typed;
+    const QDate expected(ExpandTwoDigitYear(c.yy, currentYear), c.month, c.day);
+    EXPECT_EQ(read->date(), expected) << c.typed;
+    const QString shown = FormatDateTime(*read);
+    EXPECT_TRUE(shown.startsWith(expected.toString(QStringLiteral("dd.MM.yyyy")))) << shown.toStdString();
+    if (c.time) {
+      EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.time))) << shown.toStdString();
+    }
+  }
+  EXPECT_TRUE(ParseDate(QStringLiteral("29.02.24")));
+  for (const char* refused : {"1.2.3", "1.2.203", "1.2.20300", "30.02.30"})
+    EXPECT_FALSE(ParseDateTime(QString::fromUtf8(refused))) << refused;
+}
+
+TEST(DateTextTest, StoredFormKeepsMilliseconds) {
+  const QDateTime plain(QDate(2024, 5, 1), QTime(10, 11, 12), Qt::UTC);
+  EXPECT_EQ(StoreDateTime(plain), QStringLiteral("2024-05-01 10:11:12"));
+  EXPECT_EQ(StoreDateTime(plain.addMSecs(45)), QStringLiteral("2024-05-01 10:11:12.045"));
+  const QByteArray text = StoreDateTime(plain.addMSecs(45)).toUtf8();
+  EXPECT_EQ(ReadStoreDateTime(text.constData(), text.size()), plain.addMSecs(45));
+}
