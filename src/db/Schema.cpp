@@ -1,8 +1,10 @@
 #include "Schema.h"
 
+#include "DatabaseAccess.h"
 #include "Exceptions.h"
 #include "FieldType.h"
 #include "Sqlite.h"
+#include "StoredValue.h"
 #include "TableDefinitions.h"
 
 #include <QFile>
@@ -117,10 +119,34 @@ QVector<ColumnInfo> ColumnsOf(TSqliteDatabase& db, const QString& table) {
   return columns;
 }
 
+// The row key the problems name: the table's integer key, or SQLite's rowid without one.
+QString RowKey(const QVector<ColumnInfo>& columns) {
+  for (const ColumnInfo& c : columns)
+    if (c.autoIncrement) return c.name;
+  return QStringLiteral("rowid");
+}
+
+// Every cell of `field` whose stored value its field cannot show, as SQL writes the value.
+QStringList UnshownCells(TSqliteDatabase& db, const TableDefinition& table, const FieldDefinition& field,
+                         const QString& key) {
+  TSqliteStatement s(db, QStringLiteral("SELECT %1, %2, quote(%2) FROM %3 ORDER BY rowid")
+                             .arg(SqlIdentifier(key), SqlIdentifier(field.name), SqlIdentifier(table.name)));
+  QStringList problems;
+  const bool date = field.type == TFieldType::ftDateTime;
+  while (s.Step()) {
+    if (FieldShowsValue(field.type, date ? s.DateValue(1) : s.Value(1))) continue;
+    problems.append(QStringLiteral("%1: row %2=%3, field %4 holds %5, which is no %6: it is shown as stored and "
+                                   "cannot be edited")
+                        .arg(table.name, key, s.Text(0), field.name, s.Text(2), FieldTypeName(field.type)));
+  }
+  return problems;
+}
+
 QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table) {
   const QVector<ColumnInfo> columns = ColumnsOf(db, table.name);
   if (columns.isEmpty()) return {QStringLiteral("Table '%1' not found").arg(table.name)};
   QStringList problems;
+  QStringList cells;
   for (const FieldDefinition& field : table.fields) {
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
       return c.name.compare(field.name, Qt::CaseInsensitive) == 0;
@@ -131,8 +157,10 @@ QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table) {
       problems.append(QStringLiteral("%1: Type mismatch for field '%2', expecting: %3 actual: %4")
                           .arg(table.name, field.name, FieldTypeName(field.type),
                                ColumnKindName(column->type, column->autoIncrement)));
+    else
+      cells += UnshownCells(db, table, field, RowKey(columns));
   }
-  return problems;
+  return problems + cells;
 }
 
 QStringList CheckIntegrity(TSqliteDatabase& db) {
@@ -169,13 +197,12 @@ void CreateWorkgroup(const QString& path, const QString& user, const QString& pa
 QStringList CheckDatabase(const QString& dbPath) {
   if (!QFileInfo(dbPath).isFile())
     throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(dbPath));
-  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
-  QStringList problems;
-  try {
-    problems = CheckIntegrity(db);
-    for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table);
-  } catch (const EDatabaseError& e) {
-    throw EDatabaseError(QStringLiteral("Cannot check the database '%1': %2").arg(dbPath, e.Message()));
-  }
+  // Read only, so a check needs no right to write, and changes nothing.
+  const TDatabaseAccess access = DatabaseAccess(dbPath, false);
+  QStringList problems = StaleCompanionFiles(dbPath);
+  TSqliteDatabase db(dbPath, access.mode == TSqliteDatabase::TMode::ReadWrite ? TSqliteDatabase::TMode::ReadOnly
+                                                                              : access.mode);
+  problems += CheckIntegrity(db);
+  for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table);
   return problems;
 }

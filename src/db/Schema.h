@@ -15,7 +15,10 @@ void CreateDatabase(const QString& path);
 void CreateWorkgroup(const QString& path, const QString& user, const QString& password,
                      TWorkgroup::Strength strength);
 
-// The problems of the database at `dbPath`: damage found by SQLite's integrity check, and
-// tables or declared fields that are missing or of the wrong kind. Empty when all is well.
-// Throws EDatabaseError when the file does not exist or is not a database.
+// The problems of the database at `dbPath`: companion files that block every save, damage
+// found by SQLite's integrity check, tables or declared fields that are missing or of the
+// wrong kind, and each cell whose stored value its field cannot show (table, row key,
+// field, the value as SQL writes it). Empty when all is well. Only reads: needs no right
+// to write the file or its folder. Throws EDatabaseError when the file does not exist or
+// is not a database.
 QStringList CheckDatabase(const QString& dbPath);

@@ -1,12 +1,16 @@
 #include "Exceptions.h"
+#include "FileOverride.h"
 #include "Schema.h"
+#include "Sqlite.h"
 #include "SchemaEdit.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 class SchemaTest : public ::testing::Test {
@@ -137,5 +141,59 @@ TEST_F(SchemaTest, CheckRefusesWhatIsNoDatabase) {
   file.write(QByteArray(4096, 'x'));
   file.close();
   EXPECT_THROW(CheckDatabase(text), EDatabaseError);
+}
+TEST_F(SchemaTest, EveryCellAFieldCannotShowIsListed) {
+  db.Exec(QStringLiteral("INSERT INTO GOST (ID_GOST, Name_GOST, Data_GOST, Srok_Deystviya) VALUES "
+                         "(1, 'ГОСТ 1', '2020-01-01 00:00:00', '2024-05-01T10:11:12.5Z'), "
+                         "(2, 'ГОСТ 2', 'до 2025 г.', NULL), "
+                         "(7, x'd0', 2460432.5, '2024-05-01 10:11:12+03:00')"));
+  db.Exec(QStringLiteral("INSERT INTO Izmeneniya (ID_GOST, Nomer_Izmeneniya) VALUES (1, 1), (1, x'01')"));
+  db.Exec(QStringLiteral("INSERT INTO Vydacha_Kopiy (ID_GOST, Nomer_Ekzemplyara) VALUES (1, 1.5)"));
+  const QString tail = QStringLiteral(": it is shown as stored and cannot be edited");
+  EXPECT_EQ(Problems(), (QStringList{
+                            "GOST: row ID_GOST=7, field Name_GOST holds X'D0', which is no WideString" + tail,
+                            "GOST: row ID_GOST=2, field Data_GOST holds 'до 2025 г.', which is no DateTime" + tail,
+                            "GOST: row ID_GOST=7, field Data_GOST holds 2460432.5, which is no DateTime" + tail,
+                            "GOST: row ID_GOST=7, field Srok_Deystviya holds '2024-05-01 10:11:12+03:00', which is "
+                            "no DateTime" + tail,
+                            "Izmeneniya: row ID_Izmeneniya=2, field Nomer_Izmeneniya holds X'01', which is no Integer" +
+                                tail,
+                            "Vydacha_Kopiy: row ID_Vydachi=1, field Nomer_Ekzemplyara holds 1.5, which is no Integer" +
+                                tail,
+                        }));
+}
+
+// The check only reads: a card index the user may not write is checked all the same.
+TEST_F(SchemaTest, CheckNeedsNoRightToWrite) {
+  const QString folder = db.Dir() + QStringLiteral("/Data");
+  ASSERT_EQ(::chmod(QFile::encodeName(db.DatabasePath()).constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+  {
+    TWithoutFileOverride asUser;
+    EXPECT_EQ(Problems(), QStringList());
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"Baza.dat", "data.dm"}));
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+// A run on a write-protected database leaves its companion files write-protected; once the
+// database may be written again they block every save, and the check says so.
+TEST_F(SchemaTest, CompanionFilesThatBlockSavesAreReported) {
+  const QByteArray file = QFile::encodeName(db.DatabasePath());
+  ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+  {
+    TWithoutFileOverride asUser;
+    TSqliteDatabase reader(db.DatabasePath(), TSqliteDatabase::TMode::ReadOnly);
+    reader.Value(QStringLiteral("SELECT count(*) FROM GOST"));
+  }
+  ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+  TWithoutFileOverride asUser;
+  const QStringList problems = Problems();
+  ASSERT_FALSE(problems.isEmpty());
+  EXPECT_TRUE(problems.first().startsWith(QStringLiteral("The file '%1-shm' beside the database cannot be written")
+                                              .arg(db.DatabasePath())) ||
+              problems.first().startsWith(QStringLiteral("The file '%1-wal' beside the database cannot be written")
+                                              .arg(db.DatabasePath())))
+      << problems.first().toStdString();
 }
 }  // namespace

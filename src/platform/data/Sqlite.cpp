@@ -44,6 +44,12 @@ QByteArray FileUri(const QString& path, TSqliteDatabase::TMode mode) {
 
 void SetBusyWaitHandler(TBusyWaitHandler handler) { BusyWaitHandler() = std::move(handler); }
 
+QString SqlIdentifier(const QString& identifier) {
+  QString quoted = identifier;
+  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 // Around one SQLite call: when the call waited for another writer, the handler hears that
 // the wait is over once the call returns.
 class TSqliteDatabase::BusyWait {

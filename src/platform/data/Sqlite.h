@@ -22,6 +22,9 @@ void SetBusyWaitHandler(TBusyWaitHandler handler);
 
 class TSqliteStatement;
 
+// `identifier` (a table or column name) quoted for SQL text.
+QString SqlIdentifier(const QString& identifier);
+
 // One SQLite connection: the only owner of a sqlite3 handle in the program. Every failure
 // becomes an EDatabaseError that names the file and says the cause in words.
 class TSqliteDatabase {

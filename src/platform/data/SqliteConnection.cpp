@@ -7,12 +7,6 @@
 #include <vector>
 
 namespace {
-QString Quoted(const QString& identifier) {
-  QString q = identifier;
-  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 bool IsDateColumn(const TStoreColumn& c) { return ColumnKindMatches(TFieldType::ftDateTime, c.declaredType, false); }
 
 QVariant Cell(const TSqliteStatement& s, int index, bool date) { return date ? s.DateValue(index) : s.Value(index); }
@@ -38,8 +32,8 @@ bool SameStoredValue(const QVariant& stored, const QVariant& value) {
 
 QString SelectSql(const QString& table, const QVector<TStoreColumn>& columns) {
   QStringList names{QStringLiteral("rowid")};
-  for (const auto& c : columns) names << Quoted(c.name);
-  return QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), Quoted(table));
+  for (const auto& c : columns) names << SqlIdentifier(c.name);
+  return QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), SqlIdentifier(table));
 }
 
 // The row's identity and every value as read: a row changed meanwhile no longer matches.
@@ -51,7 +45,7 @@ class RowMatch {
     terms_ << QStringLiteral("rowid=?");
     params_ << QVariant(rowId);
     for (int i = 0; i < columns.size(); ++i) {
-      const QString name = Quoted(columns[i].name);
+      const QString name = SqlIdentifier(columns[i].name);
       const QVariant& v = original[i];
       if (!v.isValid()) {
         terms_ << name + QStringLiteral(" IS NULL");
@@ -89,7 +83,7 @@ TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess&
 bool TSqliteConnection::ReadOnly() const { return !readOnlyReason_.isEmpty(); }
 
 QVector<TStoreColumn> TSqliteConnection::Columns(const QString& table) {
-  TSqliteStatement info(db_, QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
+  TSqliteStatement info(db_, QStringLiteral("PRAGMA table_info(%1)").arg(SqlIdentifier(table)));
   QVector<TStoreColumn> columns;
   while (info.Step()) {
     TStoreColumn c{info.Text(1), info.Text(2), false};
@@ -102,7 +96,7 @@ QVector<TStoreColumn> TSqliteConnection::Columns(const QString& table) {
 }
 
 qint64 TSqliteConnection::RowCount(const QString& table) {
-  TSqliteStatement count(db_, QStringLiteral("SELECT count(*) FROM %1").arg(Quoted(table)));
+  TSqliteStatement count(db_, QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table)));
   return count.Step() ? count.Int64(0) : 0;
 }
 
@@ -124,13 +118,13 @@ qint64 TSqliteConnection::Insert(const QString& table, const QVector<TStoreColum
   QVector<int> written;
   for (int i = 0; i < columns.size(); ++i) {
     if (columns[i].autoIncrement && !values[i].isValid()) continue;
-    names << Quoted(columns[i].name);
+    names << SqlIdentifier(columns[i].name);
     marks << QStringLiteral("?");
     written << i;
   }
-  const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quoted(table))
+  const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlIdentifier(table))
                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(Quoted(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                                            .arg(SqlIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   TSqliteTransaction tx(db_);
   {
     TSqliteStatement insert(db_, sql);
@@ -150,20 +144,20 @@ void TSqliteConnection::Update(const QString& table, const QVector<TStoreColumn>
   QVector<int> written;
   for (int i = 0; i < columns.size(); ++i) {
     if (columns[i].autoIncrement || SameStoredValue(original[i], values[i])) continue;
-    sets << Quoted(columns[i].name) + QStringLiteral("=?");
+    sets << SqlIdentifier(columns[i].name) + QStringLiteral("=?");
     written << i;
   }
   const RowMatch match(columns, rowId, original);
   if (written.isEmpty()) {
     // Nothing to write, but the user's window must not show a row that is no longer stored.
-    TSqliteStatement still(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), match.Sql()));
+    TSqliteStatement still(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(SqlIdentifier(table), match.Sql()));
     match.Bind(still, 1);
     if (!still.Step()) ThrowConflict();
     return;
   }
   TSqliteTransaction tx(db_);
   TSqliteStatement update(db_, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(Quoted(table), sets.join(QLatin1Char(',')), match.Sql()));
+                                   .arg(SqlIdentifier(table), sets.join(QLatin1Char(',')), match.Sql()));
   int k = 1;
   for (int i : written) update.Bind(k++, values[i]);
   match.Bind(update, k);
@@ -177,7 +171,7 @@ void TSqliteConnection::Delete(const QString& table, const QVector<TStoreColumn>
   RequireWritable();
   const RowMatch match(columns, rowId, original);
   TSqliteTransaction tx(db_);
-  TSqliteStatement del(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), match.Sql()));
+  TSqliteStatement del(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(SqlIdentifier(table), match.Sql()));
   match.Bind(del, 1);
   del.Step();
   RequireOneRow();
