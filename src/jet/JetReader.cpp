@@ -93,7 +93,7 @@ MdbColumn* ColumnAt(MdbTableDef* table, unsigned index) {
   return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
 }
 
-QString Name(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
 struct TJetReader::Private {
@@ -112,7 +112,7 @@ struct TJetReader::Private {
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
       auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
       if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
-          Name(entry->object_name).compare(table, Qt::CaseInsensitive) == 0)
+          Utf8(entry->object_name).compare(table, Qt::CaseInsensitive) == 0)
         return entry;
     }
     throw EDatabaseError(QStringLiteral("'%1' holds no table '%2'").arg(path, table));
@@ -127,7 +127,7 @@ struct TJetReader::Private {
   }
 
   TJetColumn Column(MdbColumn* column) const {
-    TJetColumn c{Name(column->name), KindOf(column->col_type), 0};
+    TJetColumn c{Utf8(column->name), KindOf(column->col_type), 0};
     if (c.kind == TJetKind::Text) c.width = header.jet4 ? column->col_size / 2 : column->col_size;
     return c;
   }
@@ -202,7 +202,7 @@ struct TJetReader::Private {
       const MdbField& field = fields[static_cast<size_t>(i)];
       if (field.colnum < 0 || field.colnum >= cracked) Damaged(QStringLiteral("row %1 of table '%2' names a column it has not").arg(number).arg(tableName));
       MdbColumn* column = ColumnAt(table, static_cast<unsigned>(field.colnum));
-      const QString where = QStringLiteral("table '%1', row %2, column '%3'").arg(tableName).arg(number).arg(Name(column->name));
+      const QString where = QStringLiteral("table '%1', row %2, column '%3'").arg(tableName).arg(number).arg(Utf8(column->name));
       row[field.colnum] = Value(column, field, where);
     }
     return row;
@@ -234,11 +234,13 @@ bool TJetReader::IsJet4() const { return d_->header.jet4; }
 
 int TJetReader::FileCodePage() const { return d_->header.codePage; }
 
+QString TJetReader::Name() const { return d_->path; }
+
 QStringList TJetReader::TableNames() const {
   QStringList names;
   for (unsigned i = 0; i < d_->mdb->num_catalog; ++i) {
     auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d_->mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) names.append(Name(entry->object_name));
+    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) names.append(Utf8(entry->object_name));
   }
   return names;
 }

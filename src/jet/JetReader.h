@@ -22,6 +22,7 @@ class TJetReader : public TJetSource {
   // The code page the file names for its texts (Jet 3 reads in the one given instead).
   int FileCodePage() const;
 
+  QString Name() const override;
   QStringList TableNames() const override;
   QVector<TJetColumn> Columns(const QString& table) const override;
   QVector<TJetRow> Rows(const QString& table) const override;

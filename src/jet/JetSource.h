@@ -29,6 +29,8 @@ using TJetRow = QVector<QVariant>;
 class TJetSource {
  public:
   virtual ~TJetSource() = default;
+  // What the source is called in messages (the file's path).
+  virtual QString Name() const = 0;
   // The names of the user tables (no system tables).
   virtual QStringList TableNames() const = 0;
   // The columns of `table`; throws EDatabaseError for a table that is not there.

@@ -1,0 +1,253 @@
+#include "JetImport.h"
+
+#include "DateText.h"
+#include "Exceptions.h"
+#include "TableDefinitions.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+// Dates the card index takes without a word.
+constexpr int kFirstYear = 1753;
+constexpr int kLastYear = 9999;
+
+// The key of each keyed table.
+struct KeyColumn {
+  const char* table;
+  const char* column;
+};
+const KeyColumn kKeys[] = {{"GOST", "ID_GOST"},
+                           {"Sostoyanie", "ID_GOST"},
+                           {"Podrazdeleniya", "ID_Podrazdeleniya"},
+                           {"Kody_OKC", "ID_KodOKC"}};
+
+// A column that names a row of another table by its key. For an amendment or a copy a
+// Null names no card either; elsewhere Null means "none chosen".
+struct Reference {
+  const char* table;
+  const char* column;
+  const char* target;
+  bool nullNamesNothing;
+};
+const Reference kReferences[] = {{"GOST", "ID_Sostoyanie_GOST", "Sostoyanie", false},
+                                 {"GOST", "ID_Koda_OKC", "Kody_OKC", false},
+                                 {"Izmeneniya", "ID_GOST", "GOST", true},
+                                 {"Vydacha_Kopiy", "ID_GOST", "GOST", true},
+                                 {"Vydacha_Kopiy", "ID_Podrazdeleniya", "Podrazdeleniya", false}};
+
+bool Holds(TFieldType field, TJetKind kind) {
+  switch (field) {
+    case TFieldType::ftWideString:
+    case TFieldType::ftString: return kind == TJetKind::Text || kind == TJetKind::Memo;
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+      return kind == TJetKind::Byte || kind == TJetKind::Integer || kind == TJetKind::LongInteger;
+    case TFieldType::ftDateTime: return kind == TJetKind::DateTime;
+  }
+  return false;
+}
+
+QString Needs(TFieldType field) {
+  switch (field) {
+    case TFieldType::ftWideString:
+    case TFieldType::ftString: return QStringLiteral("Text or Memo");
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: return QStringLiteral("a whole number (Byte, Integer or Long Integer)");
+    case TFieldType::ftDateTime: return QStringLiteral("Date/Time");
+  }
+  return {};
+}
+
+// A value as the report shows it, on one line.
+QString Shown(const QVariant& value) {
+  if (!value.isValid()) return QStringLiteral("Null");
+  if (value.typeId() == QMetaType::QDateTime) return StoreDateTime(value.toDateTime());
+  if (value.typeId() != QMetaType::QString) return value.toString();
+  QString text = value.toString();
+  text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+  text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\t'), QLatin1String("\\t"));
+  return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+qsizetype IndexOf(const QStringList& names, const QString& name) {
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+// A table of the source matched to its definition: the source column of each field.
+struct Matched {
+  const TableDefinition* definition = nullptr;
+  QString sourceName;
+  QVector<TJetColumn> columns;
+  QVector<qsizetype> fieldColumn;
+};
+
+// A warning with where it sorts: its table's place and its row.
+struct Placed {
+  int table;
+  qsizetype row;
+  TImportWarning warning;
+};
+
+class Mapper {
+ public:
+  Mapper(const TJetSource& source, const TJetImport::TProgress& progress) : source_(source), progress_(progress) {}
+
+  void Run() {
+    QVector<Matched> matched;
+    for (const TableDefinition& definition : TableDefinitions()) matched.append(Match(definition));
+    for (const Matched& m : matched) Read(m);
+    for (const KeyColumn& key : kKeys) AssignKeys(key);
+    for (const Reference& reference : kReferences) CheckReference(reference);
+    std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+      return a.table != b.table ? a.table < b.table : a.row < b.row;
+    });
+    for (const Placed& p : placed_) warnings.append(p.warning);
+  }
+
+  QVector<TImportTable> tables;
+  QVector<TImportWarning> warnings;
+  QStringList notices;
+
+ private:
+  [[noreturn]] void Refuse(const QString& what) const {
+    throw EDatabaseError(QStringLiteral("'%1' %2").arg(source_.Name(), what));
+  }
+
+  Matched Match(const TableDefinition& definition) const {
+    const QStringList names = source_.TableNames();
+    const qsizetype at = IndexOf(names, definition.name);
+    if (at < 0) Refuse(QStringLiteral("holds no table '%1'").arg(definition.name));
+    Matched m{&definition, names[at], source_.Columns(names[at]), {}};
+    QStringList columnNames;
+    for (const TJetColumn& c : m.columns) columnNames.append(c.name);
+    for (const FieldDefinition& field : definition.fields) {
+      const qsizetype column = IndexOf(columnNames, field.name);
+      if (column < 0) Refuse(QStringLiteral("has no column '%1' in table '%2'").arg(field.name, definition.name));
+      if (!Holds(field.type, m.columns[column].kind))
+        Refuse(QStringLiteral("keeps the column '%1' of table '%2' as %3; the card index needs %4 there")
+                   .arg(field.name, definition.name, JetKindName(m.columns[column].kind), Needs(field.type)));
+      m.fieldColumn.append(column);
+    }
+    return m;
+  }
+
+  void Read(const Matched& m) {
+    const QVector<TJetRow> rows = source_.Rows(m.sourceName);
+    progress_(QStringLiteral("%1: %2 rows read").arg(m.definition->name).arg(rows.size()));
+    NoteUnusedColumns(m, rows);
+    TImportTable table{m.definition->name, {}, {}};
+    for (const FieldDefinition& field : m.definition->fields) table.columns.append(field.name);
+    for (const TJetRow& row : rows) {
+      QVariantList values;
+      for (qsizetype f = 0; f < m.fieldColumn.size(); ++f) values.append(row.value(m.fieldColumn[f]));
+      table.rows.append(values);
+    }
+    tables.append(table);
+    for (qsizetype r = 0; r < table.rows.size(); ++r)
+      for (qsizetype f = 0; f < m.definition->fields.size(); ++f)
+        CheckValue(table.name, m.definition->fields[f], r, table.rows[r][f]);
+  }
+
+  void NoteUnusedColumns(const Matched& m, const QVector<TJetRow>& rows) {
+    for (qsizetype c = 0; c < m.columns.size(); ++c) {
+      if (m.fieldColumn.contains(c)) continue;
+      const auto values = std::count_if(rows.begin(), rows.end(), [c](const TJetRow& row) { return row.value(c).isValid(); });
+      notices.append(QStringLiteral("%1: the column '%2' (%3 values) is no field of the card index and is not imported")
+                         .arg(m.definition->name, m.columns[c].name)
+                         .arg(values));
+    }
+  }
+
+  void CheckValue(const QString& table, const FieldDefinition& field, qsizetype row, const QVariant& value) {
+    if (!value.isValid()) return;
+    if (field.type == TFieldType::ftWideString && value.toString().size() > field.size)
+      Warn(table, row, field.name, value,
+           QStringLiteral("longer than %1 characters (%2); written whole").arg(field.size).arg(value.toString().size()));
+    if (field.type != TFieldType::ftDateTime) return;
+    if (value.typeId() != QMetaType::QDateTime)
+      Warn(table, row, field.name, value, QStringLiteral("names no date (a day count); written as that number"));
+    else if (value.toDateTime().date().year() < kFirstYear)
+      Warn(table, row, field.name, value, QStringLiteral("a date before %1; written as it is").arg(kFirstYear));
+    else if (value.toDateTime().date().year() > kLastYear)
+      Warn(table, row, field.name, value, QStringLiteral("a date after %1; written as it is").arg(kLastYear));
+  }
+
+  // Keeps each key; a row without one, or with one an earlier row holds, gets the next
+  // key after the largest.
+  void AssignKeys(const KeyColumn& key) {
+    TImportTable& table = Table(QString::fromLatin1(key.table));
+    const qsizetype column = table.columns.indexOf(QString::fromLatin1(key.column));
+    qint64 largest = 0;
+    for (const QVariantList& row : table.rows)
+      if (row[column].isValid()) largest = std::max(largest, row[column].toLongLong());
+    QSet<qint64>& taken = keys_[table.name];
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+      QVariant& value = table.rows[r][column];
+      if (value.isValid() && !taken.contains(value.toLongLong())) {
+        taken.insert(value.toLongLong());
+        continue;
+      }
+      const QString problem = value.isValid() ? QStringLiteral("an earlier row holds this key too") : QStringLiteral("the row has no key");
+      Warn(table.name, r, key.column, value, QStringLiteral("%1; written with the new key %2").arg(problem).arg(++largest));
+      value = largest;
+    }
+  }
+
+  void CheckReference(const Reference& reference) {
+    const TImportTable& table = Table(QString::fromLatin1(reference.table));
+    const QString target = QString::fromLatin1(reference.target);
+    const QSet<qint64>& keys = keys_[target];
+    const qsizetype column = table.columns.indexOf(QString::fromLatin1(reference.column));
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+      const QVariant& value = table.rows[r][column];
+      if (value.isValid() ? keys.contains(value.toLongLong()) : !reference.nullNamesNothing) continue;
+      Warn(table.name, r, reference.column, value, QStringLiteral("names no row of %1; kept as it is").arg(target));
+    }
+  }
+
+  void Warn(const QString& table, qsizetype row, const QString& column, const QVariant& value, const QString& problem) {
+    const TImportTable& t = Table(table);
+    const int place = static_cast<int>(&t - tables.data());
+    placed_.append({place, row, {table, RowLabel(t, row), column, Shown(value), problem}});
+  }
+
+  // The row as the user finds it in the old file: by its key, or in the two lists by its
+  // place and card.
+  QString RowLabel(const TImportTable& table, qsizetype row) const {
+    const QVariantList& values = table.rows[row];
+    for (const KeyColumn& key : kKeys) {
+      if (table.name != QLatin1String(key.table)) continue;
+      const QVariant k = values[table.columns.indexOf(QString::fromLatin1(key.column))];
+      if (k.isValid()) return QStringLiteral("key %1").arg(k.toLongLong());
+    }
+    const qsizetype card = table.columns.indexOf(QStringLiteral("ID_GOST"));
+    if (card >= 0 && values[card].isValid() && table.name != QLatin1String("GOST") && table.name != QLatin1String("Sostoyanie"))
+      return QStringLiteral("row %1 (ID_GOST %2)").arg(row + 1).arg(values[card].toLongLong());
+    return QStringLiteral("row %1").arg(row + 1);
+  }
+
+  TImportTable& Table(const QString& name) {
+    return *std::find_if(tables.begin(), tables.end(), [&](const TImportTable& t) { return t.name == name; });
+  }
+
+  const TJetSource& source_;
+  const TJetImport::TProgress& progress_;
+  QHash<QString, QSet<qint64>> keys_;  // the keys as read, of each keyed table
+  QVector<Placed> placed_;
+};
+}  // namespace
+
+QString TImportWarning::Line() const { return QStringLiteral("%1, %2, %3 = %4: %5").arg(table, row, column, value, problem); }
+
+TJetImport::TJetImport(const TJetSource& source, const TProgress& progress) {
+  Mapper mapper(source, progress);
+  mapper.Run();
+  tables_ = mapper.tables;
+  warnings_ = mapper.warnings;
+  notices_ = mapper.notices;
+}
