@@ -105,6 +105,16 @@ TEST_F(DepartmentsTest, EndingTheProgramSavesAChangedNameAndAsksNothing) {
   EXPECT_EQ(Recorder().events.size(), 1u);
 }
 
+TEST_F(DepartmentsTest, EndingTheProgramWithAnUntouchedNewRowShowsTheErrorAndKeepsEverythingOpen) {
+  FocusGrid(w);
+  Click(w, nbInsert);
+  EXPECT_FALSE(main->close());
+  EXPECT_EQ(Errors(), std::vector<QString>{kNullAsString});
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(TForm::Forms().size(), 1u);
+  EXPECT_EQ(w->ADOTable1->State(), dsInsert);
+}
+
 class OksCodesTest : public ReferenceTest {
  protected:
   TReferenceList* w = nullptr;
