@@ -16,6 +16,8 @@
 #include "DataSource.h"
 #include "DesignFont.h"
 #include "Edit.h"
+#include "EnterAdvance.h"
+#include "Exceptions.h"
 #include "KeyCodes.h"
 #include "MdiFrame.h"
 #include "SaveOnLeave.h"
@@ -108,6 +110,13 @@ void TKartoteka::ConnectHandlers() {
   DBEdit_Vzamen->OnExit = [this](TObject* s) { DBEdit_VzamenExit(s); };
   DBEdit_Data->OnExit = [this](TObject* s) { DBEdit_DataExit(s); };
   DBEdit_Srok_Deystviya->OnExit = [this](TObject* s) { DBEdit_DataExit(s); };
+  ADOTable2->BeforeInsert = [this](TDataSet* d) { ADOTable2BeforeInsert(d); };
+  ADOTable3->BeforeInsert = [this](TDataSet* d) { ADOTable3BeforeInsert(d); };
+  DBNavigator3->OnClick = [this](TObject* s, TNavigateBtn b) { DBNavigator3Click(s, b); };
+  DBGrid2->OnKeyPress = [this](TObject* s, QChar& k) { DBGrid2KeyPress(s, k); };
+  DBGrid3->OnKeyPress = [this](TObject* s, QChar& k) { DBGrid3KeyPress(s, k); };
+  DBGrid2->OnExit = [this](TObject* s) { DBGrid2Exit(s); };
+  DBGrid3->OnExit = [this](TObject* s) { DBGrid3Exit(s); };
 }
 
 void TKartoteka::OpenDataSets() {
@@ -261,3 +270,28 @@ void TKartoteka::DBLookup_SostoyanieExit(TObject*) { SaveOnLeave(ADOTable1); }
 void TKartoteka::DBEdit_VzamenExit(TObject*) { SaveOnLeave(ADOTable1); }
 
 void TKartoteka::DBEdit_DataExit(TObject*) { SaveOnLeave(ADOTable1); }
+
+void TKartoteka::FocusListForNewRow(TDBGrid* list) {
+  list->setFocus();
+  // Only now is a card typed into a card editor saved and given its key.
+  if (ADOTable1->FieldByName(QStringLiteral("ID_GOST"))->IsNull()) {
+    DefaultBeep();
+    throw EAbort();
+  }
+}
+
+void TKartoteka::ADOTable2BeforeInsert(TDataSet*) { FocusListForNewRow(DBGrid2); }
+
+void TKartoteka::ADOTable3BeforeInsert(TDataSet*) { FocusListForNewRow(DBGrid3); }
+
+void TKartoteka::DBNavigator3Click(TObject*, TNavigateBtn Button) {
+  if (Button == nbInsert) ADOTable3->FieldByName(QStringLiteral("Podrazdelenie"))->FocusControl();
+}
+
+void TKartoteka::DBGrid2KeyPress(TObject*, QChar& Key) { EnterAdvance(DBGrid2, ADOTable2, Key); }
+
+void TKartoteka::DBGrid3KeyPress(TObject*, QChar& Key) { EnterAdvance(DBGrid3, ADOTable3, Key); }
+
+void TKartoteka::DBGrid2Exit(TObject*) { SaveOnLeave(ADOTable2); }
+
+void TKartoteka::DBGrid3Exit(TObject*) { SaveOnLeave(ADOTable3); }

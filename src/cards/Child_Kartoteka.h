@@ -110,6 +110,20 @@ class TKartoteka : public TForm {
   void DBEdit_VzamenExit(TObject* Sender);
   void DBEdit_DataExit(TObject* Sender);
 
+  // --- The amendments and the copies of the current card. ---
+  // A new row is started with the focus in its list, so that the control left saves first;
+  // a card not yet stored (no key) takes no row: the insertion is refused with a beep.
+  void ADOTable2BeforeInsert(TDataSet* DataSet);
+  void ADOTable3BeforeInsert(TDataSet* DataSet);
+  // Insert opens the department cell of the new copy.
+  void DBNavigator3Click(TObject* Sender, TNavigateBtn Button);
+  // Enter walks the cells of the list, saving as it goes.
+  void DBGrid2KeyPress(TObject* Sender, QChar& Key);
+  void DBGrid3KeyPress(TObject* Sender, QChar& Key);
+  // Leaving a list saves its pending row.
+  void DBGrid2Exit(TObject* Sender);
+  void DBGrid3Exit(TObject* Sender);
+
  private:
   // Enables or disables the frame's reference-list commands "N2" and "N6".
   void SetReferenceCommandsEnabled(bool enabled);
@@ -117,6 +131,9 @@ class TKartoteka : public TForm {
   void ShowCardCount();
   // Reads the cards afresh (the first becomes current), then counts them.
   void ReloadCards();
+  // Gives the focus to `list` before a row is inserted into it; refuses the row (beep,
+  // EAbort) while the current card has no key.
+  void FocusListForNewRow(TDBGrid* list);
   // Enter (`key` 13) gives the focus to `next`.
   static void EnterMovesTo(QChar key, QWidget* next);
   void CreateDataSets();

@@ -25,12 +25,6 @@ class KartotekaEditTest : public KartotekaTest {
     return db->Exec(QStringLiteral("SELECT %1 FROM GOST WHERE Name_GOST = ?").arg(QString::fromLatin1(column)), {name});
   }
   int StoredCards() const { return db->Exec("SELECT count(*) FROM GOST").toInt(); }
-  // Replaces the text of the card editor `editor` by `text`, typed.
-  static void Retype(QWidget* editor, const QString& text) {
-    Focus(editor);
-    PressKey(Qt::Key_A, Qt::ControlModifier);
-    TypeText(text);
-  }
   QString Field(const char* name) const { return w->ADOTable1->FieldByName(name)->DisplayText(); }
 };
 

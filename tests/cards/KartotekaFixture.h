@@ -20,6 +20,7 @@
 #include "StatusBar.h"
 #include "StatusPanel.h"
 #include "TestDatabase.h"
+#include "Typing.h"
 
 // A real card index in a temporary folder and the main window over it; the card index
 // windows are opened through the menu command, as the user opens them.
@@ -65,6 +66,17 @@ class KartotekaTest : public ::testing::Test {
   static QString Focused() {
     QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
+  }
+  // True when `widget` or a widget in it (a grid's cell editor) has the focus.
+  static bool FocusWithin(const QWidget* widget) {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == widget || widget->isAncestorOf(focused));
+  }
+  // Replaces the text of the editor `editor` by `text`, typed.
+  static void Retype(QWidget* editor, const QString& text) {
+    Focus(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeText(text);
   }
   // Gives the keyboard focus to `widget` and waits until it has it.
   static void Focus(QWidget* widget) {
