@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+QDateTime Utc(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); }
+
 QString JetFixture(const QString& name) { return QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).filePath(name); }
 
 bool JetFixturesPresent() { return QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).exists(); }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// A moment in UTC, as dates are held.
+QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
 
 // The small Jet databases of the shared fixtures folder, read in place.
 QString JetFixture(const QString& name);

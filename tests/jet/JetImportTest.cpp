@@ -1,6 +1,6 @@
 #include "Exceptions.h"
 #include "JetImport.h"
-#include "MemorySource.h"
+#include "CardIndexSample.h"
 #include "QtPrinting.h"
 
 #include <QDateTime>
@@ -10,37 +10,6 @@
 #include <functional>
 
 namespace {
-QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
-// A small, sound card index as the old program keeps it.
-TMemorySource CleanCardIndex() {
-  TMemorySource s = TMemorySource::SixTables();
-  s.Add("Sostoyanie", {{"ID_GOST", 1}, {"Slovo_Sostoyaniya", "Действует"}});
-  s.Add("Sostoyanie", {{"ID_GOST", 3}, {"Slovo_Sostoyaniya", "Заменён"}});
-  s.Add("Kody_OKC", {{"ID_KodOKC", 5}, {"Name_KodOKC", "01.110"}});
-  s.Add("Kody_OKC", {{"ID_KodOKC", 9}, {"Name_KodOKC", "13.100"}});
-  s.Add("Podrazdeleniya", {{"ID_Podrazdeleniya", 3}, {"Name_Podrazdeleniya", "Отдел главного конструктора"}});
-  s.Add("Podrazdeleniya", {{"ID_Podrazdeleniya", 7}, {"Name_Podrazdeleniya", "Отдел технического контроля"}});
-  s.Add("GOST", {{"ID_GOST", 10},
-                 {"Name_GOST", "ГОСТ 2.105-95"},
-                 {"Opisanie_GOST", "Общие требования к текстовым документам"},
-                 {"Klassifikator_GOST", "Т52"},
-                 {"Papka_GOST", "1"},
-                 {"ID_Sostoyanie_GOST", 3},
-                 {"Data_GOST", Utc(1996, 7, 1)},
-                 {"ID_Koda_OKC", 5},
-                 {"Kod_OKP", ""},
-                 {"Srok_Deystviya", Utc(2020, 2, 1, 12, 30, 15)}});
-  s.Add("GOST", {{"ID_GOST", 42}, {"Name_GOST", "ГОСТ 12.0.004-2015"}, {"ID_Koda_OKC", 9}});
-  s.Add("Izmeneniya", {{"ID_GOST", 10}, {"Data_Izmeneniya", Utc(2001, 1, 1)}, {"Nomer_Izmeneniya", 1}, {"Opisanie_Izmeneniya", "Изм. 1"}});
-  s.Add("Izmeneniya", {{"ID_GOST", 10}, {"Nomer_Izmeneniya", 2}});
-  s.Add("Vydacha_Kopiy", {{"ID_GOST", 10}, {"ID_Podrazdeleniya", 3}, {"Data_Vydachi", Utc(2005, 3, 4)}, {"Nomer_Ekzemplyara", 1}});
-  s.Add("Vydacha_Kopiy", {{"ID_GOST", 42}, {"ID_Podrazdeleniya", 7}, {"Nomer_Ekzemplyara", 2}});
-  return s;
-}
-
 const TImportTable& TableOf(const TJetImport& import, const QString& name) {
   for (const TImportTable& t : import.Tables())
     if (t.name == name) return t;
@@ -63,7 +32,7 @@ QString ImportFails(const TMemorySource& source) {
 }
 
 TEST(JetImportTest, ASoundCardIndexKeepsEveryKeyAndValue) {
-  const TMemorySource source = CleanCardIndex();
+  const TMemorySource source = SampleCardIndex();
   QStringList progress;
   const TJetImport import(source, [&](const QString& line) { progress.append(line); });
   EXPECT_EQ(progress, (QStringList{"GOST: 2 rows read", "Izmeneniya: 2 rows read", "Vydacha_Kopiy: 2 rows read",
@@ -151,7 +120,7 @@ TEST(JetImportTest, EachFaultIsReportedByTableRowColumnAndValue) {
         "Kody_OKC, key 5, Name_KodOKC = '111111111111111111111': longer than 20 characters (21); written whole"}},
   };
   for (const Fault& fault : faults) {
-    TMemorySource source = CleanCardIndex();
+    TMemorySource source = SampleCardIndex();
     fault.make(source);
     const TJetImport import(source, [](const QString&) {});
     EXPECT_EQ(WarningLines(import), fault.warnings) << fault.name;
@@ -159,7 +128,7 @@ TEST(JetImportTest, EachFaultIsReportedByTableRowColumnAndValue) {
 }
 
 TEST(JetImportTest, OverlongTextsAndOddDatesAreWrittenAsRead) {
-  TMemorySource source = CleanCardIndex();
+  TMemorySource source = SampleCardIndex();
   const QString title(300, QChar(u'ж'));
   Set(source, "GOST", 0, "Opisanie_GOST", title);
   Set(source, "GOST", 0, "Data_GOST", Utc(1700, 5, 6, 7, 8, 9));
@@ -171,7 +140,7 @@ TEST(JetImportTest, OverlongTextsAndOddDatesAreWrittenAsRead) {
 }
 
 TEST(JetImportTest, AKeyHeldTwiceOrMissingGetsTheNextKeyAfterTheLargest) {
-  TMemorySource source = CleanCardIndex();
+  TMemorySource source = SampleCardIndex();
   source.Add("GOST", {{"ID_GOST", 10}, {"Name_GOST", "ГОСТ 2.105 (второй)"}});
   source.Add("GOST", {{"Name_GOST", "ГОСТ без ключа"}});
   source.Add("Podrazdeleniya", {{"ID_Podrazdeleniya", 3}, {"Name_Podrazdeleniya", "Отдел-двойник"}});
@@ -188,7 +157,7 @@ TEST(JetImportTest, AKeyHeldTwiceOrMissingGetsTheNextKeyAfterTheLargest) {
 }
 
 TEST(JetImportTest, NamesMatchWhateverTheirCaseAndOtherColumnsAreNamed) {
-  TMemorySource source = CleanCardIndex();
+  TMemorySource source = SampleCardIndex();
   TMemorySource::Table cards = source.tables.take("GOST");
   cards.columns[1].name = "name_gost";
   cards.columns.append({"Primechanie", TJetKind::Memo, 0});
@@ -224,7 +193,7 @@ TEST(JetImportTest, AMissingTableOrColumnOrAColumnOfTheWrongKindStopsTheImport) 
        "needs Text or Memo there"},
   };
   for (const auto& c : cases) {
-    TMemorySource source = CleanCardIndex();
+    TMemorySource source = SampleCardIndex();
     c.make(source);
     EXPECT_EQ(ImportFails(source), QString::fromUtf8(c.message)) << c.name;
   }

@@ -10,10 +10,6 @@
 #include <algorithm>
 
 namespace {
-QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 // The rows of `table`, ordered by the text of column `by`.
 QVector<TJetRow> RowsBy(const TJetReader& reader, const QString& table, int by) {
   QVector<TJetRow> rows = reader.Rows(table);

@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "JetFixtures.h"
 #include "JetDateTime.h"
 #include "JetLongValue.h"
 #include "JetText.h"
@@ -12,10 +13,6 @@
 #include <limits>
 
 namespace {
-QDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 TEST(JetDateTimeTest, DayCountsBecomeDatesToTheSecond) {
   const double second = 1.0 / 86400;
   const struct {

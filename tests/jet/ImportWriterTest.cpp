@@ -1,0 +1,91 @@
+#include "CardIndexSample.h"
+#include "Exceptions.h"
+#include "ImportWriter.h"
+#include "JetImport.h"
+#include "QtPrinting.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class ImportWriterTest : public ::testing::Test {
+ protected:
+  QVector<TImportCount> Write(const TMemorySource& source) {
+    const TJetImport import(source, [](const QString&) {});
+    return WriteImport(db.DatabasePath(), import.Tables());
+  }
+  TestDatabase db;
+};
+
+TEST_F(ImportWriterTest, EveryRowIsWrittenWithItsKeyAndCountsAgree) {
+  const QVector<TImportCount> counts = Write(SampleCardIndex());
+  const struct {
+    const char* table;
+    qsizetype rows;
+  } expected[] = {{"GOST", 2}, {"Izmeneniya", 2}, {"Vydacha_Kopiy", 2}, {"Sostoyanie", 2}, {"Podrazdeleniya", 2}, {"Kody_OKC", 2}};
+  ASSERT_EQ(counts.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(counts[i].table, QString::fromLatin1(expected[i].table));
+    EXPECT_EQ(counts[i].read, expected[i].rows) << expected[i].table;
+    EXPECT_EQ(counts[i].written, expected[i].rows) << expected[i].table;
+  }
+  EXPECT_EQ(db.Column("SELECT ID_GOST FROM GOST ORDER BY 1"), (QVariantList{10, 42}));
+  EXPECT_EQ(db.Column("SELECT Slovo_Sostoyaniya FROM Sostoyanie ORDER BY ID_GOST"), (QVariantList{"Действует", "Заменён"}))
+      << "the new database's own status words give way to the old ones";
+  EXPECT_EQ(db.Column("SELECT ID_GOST || '/' || Nomer_Ekzemplyara || '/' || ID_Podrazdeleniya FROM Vydacha_Kopiy ORDER BY 1"),
+            (QVariantList{"10/1/3", "42/2/7"}));
+  EXPECT_EQ(db.Exec("SELECT Srok_Deystviya FROM GOST WHERE ID_GOST = 10"), QVariant("2020-02-01 12:30:15"));
+  EXPECT_EQ(db.Exec("SELECT typeof(Kod_OKP) || ' ' || typeof(Vzamen_GOST) FROM GOST WHERE ID_GOST = 10"), QVariant("text null"));
+}
+
+TEST_F(ImportWriterTest, TheCountersGoOnAfterTheLargestKey) {
+  Write(SampleCardIndex());
+  const struct {
+    const char* insert;
+    const char* key;
+    int next;
+  } cases[] = {{"INSERT INTO GOST (Name_GOST) VALUES ('новый')", "SELECT max(ID_GOST) FROM GOST", 43},
+               {"INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES ('новый')", "SELECT max(ID_Podrazdeleniya) FROM Podrazdeleniya", 8},
+               {"INSERT INTO Kody_OKC (Name_KodOKC) VALUES ('новый')", "SELECT max(ID_KodOKC) FROM Kody_OKC", 10}};
+  for (const auto& c : cases) {
+    db.Exec(c.insert);
+    EXPECT_EQ(db.Exec(c.key), QVariant(c.next)) << c.insert;
+  }
+}
+
+TEST_F(ImportWriterTest, AcceptedOddValuesAreWrittenAsRead) {
+  TMemorySource source = SampleCardIndex();
+  const QString title(300, QChar(u'ж'));
+  source.tables["GOST"].rows[0][2] = title;
+  source.tables["GOST"].rows[0][6] = Utc(1700, 5, 6, 7, 8, 9);
+  source.tables["Izmeneniya"].rows[0][1] = -1e9 - 0.25;
+  Write(source);
+  EXPECT_EQ(db.Exec("SELECT Opisanie_GOST FROM GOST WHERE ID_GOST = 10"), QVariant(title));
+  EXPECT_EQ(db.Exec("SELECT Data_GOST FROM GOST WHERE ID_GOST = 10"), QVariant("1700-05-06 07:08:09"));
+  EXPECT_EQ(db.Exec("SELECT typeof(Data_Izmeneniya) || ' ' || Data_Izmeneniya FROM Izmeneniya WHERE Nomer_Izmeneniya = 1"),
+            QVariant("real -1000000000.25"));
+}
+
+TEST_F(ImportWriterTest, ACardIndexThatHoldsCardsIsNotWrittenInto) {
+  db.Exec("INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES ('есть')");
+  try {
+    Write(SampleCardIndex());
+    ADD_FAILURE() << "written";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("already holds rows in Podrazdeleniya")) << e.Message().toStdString();
+  }
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Sostoyanie"), QVariant(5)) << "the status words stay";
+}
+
+TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
+  TMemorySource source = SampleCardIndex();
+  source.Add("Kody_OKC", {{"ID_KodOKC", 5}, {"Name_KodOKC", "двойник"}});
+  const TJetImport import(source, [](const QString&) {});
+  QVector<TImportTable> tables = import.Tables();
+  tables.last().rows.last()[0] = 5;  // a duplicate key the mapping did not renumber
+  EXPECT_THROW(WriteImport(db.DatabasePath(), tables), EDatabaseError);
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Sostoyanie"), QVariant(5));
+}
+}  // namespace
