@@ -20,6 +20,7 @@
 #include "Exceptions.h"
 #include "KeyCodes.h"
 #include "MdiFrame.h"
+#include "OpenDataSets.h"
 #include "SaveOnLeave.h"
 #include "StatusPanel.h"
 #include "TrimOnSave.h"
@@ -120,8 +121,7 @@ void TKartoteka::ConnectHandlers() {
 }
 
 void TKartoteka::OpenDataSets() {
-  for (TADOTable* table : {ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6})
-    Guarded([table] { table->Open(); });
+  ::OpenDataSets({ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6});
 }
 
 void TKartoteka::FormCreate(TObject*) {

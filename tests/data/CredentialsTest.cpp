@@ -5,6 +5,10 @@
 
 #include <QFile>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,30 +73,70 @@ TEST_F(CredentialsTest, DamagedFileIsRefused) {
   EXPECT_FALSE(RefusalOf(kWorkgroup, QStringLiteral("tester"), QStringLiteral("secret")).isEmpty());
 }
 
-TEST(RunCredentialsTest, AsksTheProviderOnceAndKeepsItsAnswer) {
-  const struct {
-    std::optional<TCredentials> answer;
-  } cases[] = {{TCredentials{QStringLiteral("Иван"), QStringLiteral("пароль")}}, {std::nullopt}};
-  for (const auto& c : cases) {
-    int asked = 0;
-    QString proposed;
-    SetCredentialsProvider([&](const QString& name) {
-      ++asked;
-      proposed = name;
-      return c.answer;
-    });
-    for (int i = 0; i < 3; ++i) {
-      const std::optional<TCredentials> got = RunCredentials(QStringLiteral("tester"));
-      ASSERT_EQ(got.has_value(), c.answer.has_value());
-      if (got) {
-        EXPECT_EQ(got->userName, c.answer->userName);
-        EXPECT_EQ(got->password, c.answer->password);
-      }
-    }
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(proposed, QStringLiteral("tester"));
+// What LogOn asks and returns for a sequence of answers of the login box.
+struct LogOnCase {
+  const char* name;
+  std::vector<std::optional<TCredentials>> answers;  // the box's answers, first one first
+  bool accepted;                                       // LogOn returns (else it throws)
+};
+
+class LogOnTest : public CredentialsTest, public ::testing::WithParamInterface<LogOnCase> {};
+
+TEST_P(LogOnTest, AsksUntilTheFileAcceptsOrTheUserCancels) {
+  const LogOnCase& c = GetParam();
+  std::vector<TLoginRequest> requests;
+  SetCredentialsProvider([&](const TLoginRequest& request) {
+    requests.push_back(request);
+    return requests.size() <= c.answers.size() ? c.answers[requests.size() - 1] : std::nullopt;
+  });
+
+  bool cancelled = false;
+  try {
+    const TCredentials account = LogOn(kWorkgroup, QStringLiteral("tester"));
+    EXPECT_EQ(account.password, QStringLiteral("secret"));
+  } catch (const ELoginCancelled& e) {
+    cancelled = true;
+    EXPECT_EQ(e.Message(), QStringLiteral("Login cancelled: the card index was not opened."));
   }
+
+  EXPECT_EQ(cancelled, !c.accepted);
+  ASSERT_EQ(requests.size(), c.answers.size());
+  EXPECT_EQ(requests[0].proposedName, QStringLiteral("tester"));
+  EXPECT_FALSE(requests[0].refused);
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_TRUE(requests[i].refused);
+    EXPECT_EQ(requests[i].proposedName, c.answers[i - 1]->userName) << "the name typed last is proposed";
+  }
+
+  // An accepted answer is kept for the run; a cancel is not, so the next need asks again.
+  const std::size_t asked = requests.size();
+  try {
+    LogOn(kWorkgroup, QStringLiteral("tester"));
+  } catch (const ELoginCancelled&) {
+  }
+  EXPECT_EQ(requests.size(), c.accepted ? asked : asked + 1);
+}
+
+const TCredentials kRight{QStringLiteral("tester"), QStringLiteral("secret")};
+const TCredentials kWrongPassword{QStringLiteral("tester"), QStringLiteral("guess")};
+const TCredentials kWrongName{QStringLiteral("tster"), QStringLiteral("secret")};
+
+INSTANTIATE_TEST_SUITE_P(Answers, LogOnTest,
+                         ::testing::Values(LogOnCase{"Right", {kRight}, true},
+                                           LogOnCase{"WrongThenRight", {kWrongPassword, kWrongName, kRight}, true},
+                                           LogOnCase{"Cancel", {std::nullopt}, false},
+                                           LogOnCase{"WrongThenCancel", {kWrongPassword, std::nullopt}, false}),
+                         [](const ::testing::TestParamInfo<LogOnCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CredentialsTest, WithoutAProviderTheAccountIsRefused) {
   SetCredentialsProvider({});
-  EXPECT_FALSE(RunCredentials(QStringLiteral("tester")).has_value());
+  try {
+    LogOn(kWorkgroup, QStringLiteral("tester"));
+    ADD_FAILURE() << "accepted without an answer";
+  } catch (const ELoginCancelled&) {
+    ADD_FAILURE() << "no one was asked, so no one cancelled";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Not a valid account name or password."));
+  }
 }
 }  // namespace

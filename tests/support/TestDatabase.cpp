@@ -54,7 +54,7 @@ TestDatabase::TestDatabase(bool create) : previousDir_(QDir::currentPath()) {
   }
   if (!QDir::setCurrent(dir_.path())) ADD_FAILURE() << "cannot work in " << dir_.path().toStdString();
   previousProvider_ = CredentialsProvider();
-  SetCredentialsProvider([](const QString&) { return std::optional<TCredentials>(TCredentials{kUser, kPassword}); });
+  SetCredentialsProvider([](const TLoginRequest&) { return std::optional<TCredentials>(TCredentials{kUser, kPassword}); });
 }
 
 TestDatabase::~TestDatabase() {

@@ -13,6 +13,7 @@
 #include "Credentials.h"
 #include "Exceptions.h"
 #include "RecordingInteraction.h"
+#include "TestDatabase.h"
 
 namespace {
 
@@ -118,19 +119,22 @@ TEST_F(ApplicationTest, MessageBoxShowsTextUnderCaption) {
   EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
 }
 
-TEST_F(ApplicationTest, DataLayerLoginIsAskedOnceThroughTheInteraction) {
-  Recorder().loginAnswers.push_back(TCredentials{QStringLiteral("clerk"), QStringLiteral("pw")});
+TEST_F(ApplicationTest, DataLayerLoginIsAskedThroughTheInteractionUntilAccepted) {
+  TestDatabase db;
+  AskLoginThroughTheInteraction();
+  Recorder().loginAnswers = {TCredentials{QStringLiteral("tester"), QStringLiteral("guess")},
+                             TCredentials{QStringLiteral("tester"), QStringLiteral("secret")}};
 
-  const auto first = RunCredentials(QStringLiteral("admin"));
-  const auto second = RunCredentials(QStringLiteral("admin"));
+  const TCredentials account = LogOn(QStringLiteral("Data/data.dm"), QStringLiteral("admin"));
 
-  const auto logins = Recorder().Of(TAsked::Login);
-  ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(logins[0].text, QStringLiteral("admin"));
-  ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->userName, QStringLiteral("clerk"));
-  EXPECT_EQ(first->password, QStringLiteral("pw"));
-  EXPECT_EQ(second->userName, QStringLiteral("clerk"));
+  const auto& requests = Recorder().loginRequests;
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].proposedName, QStringLiteral("admin"));
+  EXPECT_FALSE(requests[0].refused);
+  EXPECT_EQ(requests[1].proposedName, QStringLiteral("tester"));
+  EXPECT_TRUE(requests[1].refused);
+  EXPECT_EQ(account.password, QStringLiteral("secret"));
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
 }
 
 TEST_F(ApplicationTest, HintHidePauseStartsAt2500AndCanBeSet) {

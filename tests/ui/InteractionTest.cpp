@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,7 +76,7 @@ TEST_F(QtInteractionTest, DeleteConfirmationAnswersWithTheButtonPressed) {
 }
 
 TEST(LoginDialog, ProposesTheNameAndNeverEchoesThePassword) {
-  TLoginDialog dialog(QStringLiteral("admin"));
+  TLoginDialog dialog(TLoginRequest{QStringLiteral("admin"), false});
   auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("UserName"));
   auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("Password"));
   ASSERT_TRUE(name && password);
@@ -91,6 +92,19 @@ TEST(LoginDialog, ProposesTheNameAndNeverEchoesThePassword) {
   const TCredentials given = dialog.Credentials();
   EXPECT_EQ(given.userName, QStringLiteral("admin"));
   EXPECT_EQ(given.password, QStringLiteral("s3cret"));
+}
+
+TEST(LoginDialog, SaysSoOnlyWhenTheAnswerBeforeWasNotAccepted) {
+  for (const bool refused : {false, true}) {
+    TLoginDialog dialog(TLoginRequest{QStringLiteral("clerk"), refused});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("Refusal"));
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->isVisible(), refused);
+    EXPECT_EQ(refusal->text(), QStringLiteral("The account name or password was not accepted."));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("UserName"))->text(), QStringLiteral("clerk"));
+  }
 }
 
 }  // namespace

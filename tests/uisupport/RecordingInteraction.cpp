@@ -33,14 +33,16 @@ bool TRecordingInteraction::ConfirmDelete() {
   return answer;
 }
 
-std::optional<TCredentials> TRecordingInteraction::Login(const QString& proposedName) {
-  events.push_back({TAsked::Login, {}, proposedName});
-  if (loginAnswers.empty()) return TCredentials{QStringLiteral("tester"), QStringLiteral("secret")};
-  const bool cancelled = !loginAnswers.front().has_value();
-  const TCredentials given = cancelled ? TCredentials{} : *loginAnswers.front();
+std::optional<TCredentials> TRecordingInteraction::Login(const TLoginRequest& request) {
+  events.push_back({TAsked::Login, {}, request.proposedName});
+  loginRequests.push_back(request);
+  if (loginAnswers.empty()) {
+    if (request.refused) return std::nullopt;
+    return TCredentials{QStringLiteral("tester"), QStringLiteral("secret")};
+  }
+  const std::optional<TCredentials> answer = loginAnswers.front();
   loginAnswers.pop_front();
-  if (cancelled) return std::nullopt;
-  return given;
+  return answer;
 }
 
 int TRecordingInteraction::Count(TAsked kind) const {
@@ -59,9 +61,14 @@ void TRecordingInteraction::Clear() {
   events.clear();
   confirmDeleteAnswers.clear();
   loginAnswers.clear();
+  loginRequests.clear();
 }
 
 TRecordingInteraction& Recorder() { return *theRecorder; }
+
+void AskLoginThroughTheInteraction() {
+  SetCredentialsProvider([](const TLoginRequest& request) { return Application->Interaction().Login(request); });
+}
 
 int RunUiTests(int argc, char** argv) {
   IsolateTestHome();

@@ -11,7 +11,7 @@
 enum class TAsked { Beep, Error, Message, ConfirmDelete, Login };
 
 // One recorded question or sound: its caption and text where it has them (the proposed
-// account name for a login).
+// account name for a login, whose request is also kept in loginRequests).
 struct TAskedEvent {
   TAsked kind;
   QString caption;
@@ -27,8 +27,9 @@ class TRecordingInteraction : public TInteraction {
   void ShowMessage(const QString& caption, const QString& text) override;
   // Takes the next scripted answer; OK when the script is empty.
   bool ConfirmDelete() override;
-  // Takes the next scripted answer; "tester" / "secret" when the script is empty.
-  std::optional<TCredentials> Login(const QString& proposedName) override;
+  // Takes the next scripted answer; when the script is empty, "tester" / "secret" for a
+  // first request and a cancel for a refused one (so a wrong account never loops).
+  std::optional<TCredentials> Login(const TLoginRequest& request) override;
 
   // Everything asked so far, oldest first.
   std::vector<TAskedEvent> events;
@@ -36,6 +37,8 @@ class TRecordingInteraction : public TInteraction {
   std::deque<bool> confirmDeleteAnswers;
   // Answers to the next login questions (nothing for a cancel), first one first.
   std::deque<std::optional<TCredentials>> loginAnswers;
+  // Every login request, oldest first.
+  std::vector<TLoginRequest> loginRequests;
 
   // How many events of `kind` were recorded.
   int Count(TAsked kind) const;
@@ -47,6 +50,10 @@ class TRecordingInteraction : public TInteraction {
 
 // The recorder the test binary's application object uses.
 TRecordingInteraction& Recorder();
+
+// Sends the data layer's login question to the application's interaction (the recorder),
+// as the program does; a TestDatabase answers it itself until this is called.
+void AskLoginThroughTheInteraction();
 
 // The entry of a widget test binary: QApplication, application object with the recorder,
 // then every test.

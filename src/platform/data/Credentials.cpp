@@ -24,10 +24,10 @@ TCredentialsProvider& Provider() {
   return provider;
 }
 
-// The provider's answer once asked: nothing yet, or the answer (itself empty for a cancel).
-std::optional<std::optional<TCredentials>>& Answer() {
-  static std::optional<std::optional<TCredentials>> answer;
-  return answer;
+// The answer the workgroup file accepted, kept for the run.
+std::optional<TCredentials>& Accepted() {
+  static std::optional<TCredentials> accepted;
+  return accepted;
 }
 
 QVector<PassedCheck>& PassedChecks() {
@@ -64,32 +64,51 @@ bool PassedBefore(const PassedCheck& check) {
       return true;
   return false;
 }
-}  // namespace
 
-TCredentialsProvider CredentialsProvider() { return Provider(); }
+QString RefusedMessage() { return QStringLiteral("Not a valid account name or password."); }
 
-void SetCredentialsProvider(TCredentialsProvider provider) {
-  Provider() = std::move(provider);
-  Answer().reset();
-  PassedChecks().clear();
-}
-
-std::optional<TCredentials> RunCredentials(const QString& proposedName) {
-  if (Answer()) return *Answer();
-  if (!Provider()) return std::nullopt;
-  Answer() = Provider()(proposedName);
-  return *Answer();
-}
-
-void CheckAccount(const QString& workgroupPath, const QString& name, const QString& password) {
+// Whether the workgroup file accepts the account; throws when the file cannot be read.
+bool Accepts(const QString& workgroupPath, const QString& name, const QString& password) {
   const QFileInfo file(workgroupPath);
   // Checked every time, so a file removed during the run is noticed even after a pass.
   if (!file.exists())
     throw EDatabaseError(
         QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(workgroupPath));
   PassedCheck check{file.absoluteFilePath(), name, PasswordTag(password)};
-  if (PassedBefore(check)) return;
-  if (!TWorkgroup::Load(workgroupPath).Verify(name, password))
-    throw EDatabaseError(QStringLiteral("Not a valid account name or password."));
+  if (PassedBefore(check)) return true;
+  if (!TWorkgroup::Load(workgroupPath).Verify(name, password)) return false;
   PassedChecks().append(std::move(check));
+  return true;
+}
+}  // namespace
+
+TCredentialsProvider CredentialsProvider() { return Provider(); }
+
+void SetCredentialsProvider(TCredentialsProvider provider) {
+  Provider() = std::move(provider);
+  Accepted().reset();
+  PassedChecks().clear();
+}
+
+TCredentials LogOn(const QString& workgroupPath, const QString& proposedName) {
+  TLoginRequest request{proposedName, false};
+  std::optional<TCredentials> answer = Accepted();
+  for (;;) {
+    if (!answer) {
+      if (!Provider()) throw EDatabaseError(RefusedMessage());
+      answer = Provider()(request);
+      if (!answer) throw ELoginCancelled();
+    }
+    if (Accepts(workgroupPath, answer->userName, answer->password)) {
+      Accepted() = answer;
+      return *answer;
+    }
+    Accepted().reset();
+    request = {answer->userName, true};
+    answer.reset();
+  }
+}
+
+void CheckAccount(const QString& workgroupPath, const QString& name, const QString& password) {
+  if (!Accepts(workgroupPath, name, password)) throw EDatabaseError(RefusedMessage());
 }

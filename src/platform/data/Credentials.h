@@ -4,25 +4,44 @@
 #include <functional>
 #include <optional>
 
+#include "Exceptions.h"
+
 // An account name and its password, kept in memory for the run only.
 struct TCredentials {
   QString userName;
   QString password;
 };
 
-// Asked when a connection first needs an account; given the name to propose. Returns
-// nothing when the user cancels.
-using TCredentialsProvider = std::function<std::optional<TCredentials>(const QString& proposedName)>;
+// What the login box is asked with: the account name to propose, and whether the answer
+// given before was not accepted (the box then says so).
+struct TLoginRequest {
+  QString proposedName;
+  bool refused = false;
+};
+
+// Asked when a connection needs an account the run has not yet accepted. Returns nothing
+// when the user cancels.
+using TCredentialsProvider = std::function<std::optional<TCredentials>(const TLoginRequest& request)>;
+
+// The user cancelled the login box, so the data set that asked stays closed. A window
+// whose opening meets it opens none of its other data sets and is not opened at all.
+class ELoginCancelled : public EDatabaseError {
+ public:
+  ELoginCancelled() : EDatabaseError(QStringLiteral("Login cancelled: the card index was not opened.")) {}
+};
 
 // Installs the provider (the login box in the program; tests give a fixed answer) and
-// forgets any credentials already obtained.
+// forgets the account accepted and the checks passed so far.
 void SetCredentialsProvider(TCredentialsProvider provider);
 // The provider installed now (empty when none).
 TCredentialsProvider CredentialsProvider();
 
-// The run's credentials: asks the provider once, on first need, and keeps its answer for
-// the run (a cancel included). Returns nothing when there is no provider or it cancelled.
-std::optional<TCredentials> RunCredentials(const QString& proposedName);
+// The run's account for the workgroup file at `workgroupPath`: the one accepted before in
+// this run, or else the provider's answer, asked again (with `refused` set and the name
+// last typed proposed) as long as the file does not accept it. The accepted answer is kept
+// for the run; a cancel is not. Throws ELoginCancelled on a cancel, and EDatabaseError
+// when no provider is installed or the file is missing or unreadable.
+TCredentials LogOn(const QString& workgroupPath, const QString& proposedName);
 
 // Checks `name` and `password` against the workgroup file at `workgroupPath`; a check that
 // passed once is remembered for the run, so later connections do not pay for the slow hash.

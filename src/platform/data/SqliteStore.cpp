@@ -13,12 +13,13 @@ void RequireFile(const QString& path) {
   if (!QFileInfo(path).isFile()) throw EDatabaseError(QStringLiteral("Could not find file '%1'").arg(path));
 }
 
-TCredentials Account(const TConnectionString& settings) {
-  if (!settings.Value(QStringLiteral("Password")).isEmpty())
-    return {settings.Value(QStringLiteral("User ID")), settings.Value(QStringLiteral("Password"))};
-  const auto given = RunCredentials(settings.Value(QStringLiteral("User ID")));
-  if (!given) throw EDatabaseError(QStringLiteral("Not a valid account name or password."));
-  return *given;
+// Checks the account of `settings` against `workgroup`; without a password in the settings
+// the run's account is used, asked for until accepted or cancelled.
+void CheckSettingsAccount(const TConnectionString& settings, const QString& workgroup) {
+  const QString name = settings.Value(QStringLiteral("User ID"));
+  const QString password = settings.Value(QStringLiteral("Password"));
+  if (password.isEmpty()) LogOn(workgroup, name);
+  else CheckAccount(workgroup, name, password);
 }
 
 }  // namespace
@@ -34,8 +35,7 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
   const QString workgroup = TConnectionString::ResolvePath(settings.Value(QStringLiteral("Jet OLEDB:System database")));
   RequireFile(workgroup);
   RequireFile(database);
-  const TCredentials account = Account(settings);
-  CheckAccount(workgroup, account.userName, account.password);
+  CheckSettingsAccount(settings, workgroup);
 
   return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true));
 }

@@ -35,7 +35,7 @@ TApplication::TApplication()
   Application = this;
   InstallFontSubstitutes();
   SetBeepHandler([this] { interaction_->Beep(); });
-  SetCredentialsProvider([this](const QString& proposedName) { return interaction_->Login(proposedName); });
+  SetCredentialsProvider([this](const TLoginRequest& request) { return interaction_->Login(request); });
 }
 
 TApplication::~TApplication() {

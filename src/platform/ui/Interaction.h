@@ -19,6 +19,7 @@ class TInteraction {
   virtual void ShowMessage(const QString& caption, const QString& text) = 0;
   // Asks "Delete record?" with OK and Cancel; true when the user chose OK.
   virtual bool ConfirmDelete() = 0;
-  // Asks for an account name (proposed) and its password; nothing when the user cancels.
-  virtual std::optional<TCredentials> Login(const QString& proposedName) = 0;
+  // Asks for an account name (the request's proposed one) and its password, saying that the
+  // answer before was not accepted when the request was refused; nothing on a cancel.
+  virtual std::optional<TCredentials> Login(const TLoginRequest& request) = 0;
 };

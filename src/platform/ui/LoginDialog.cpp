@@ -2,13 +2,20 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
-TLoginDialog::TLoginDialog(const QString& proposedName, QWidget* parent)
-    : QDialog(parent), userName_(new QLineEdit(proposedName, this)), password_(new QLineEdit(this)) {
+TLoginDialog::TLoginDialog(const TLoginRequest& request, QWidget* parent)
+    : QDialog(parent),
+      refusal_(new QLabel(QStringLiteral("The account name or password was not accepted."), this)),
+      userName_(new QLineEdit(request.proposedName, this)),
+      password_(new QLineEdit(this)) {
   setObjectName(QStringLiteral("LoginDialog"));
   setWindowTitle(QStringLiteral("Database Login"));
   setWindowModality(Qt::ApplicationModal);
+  refusal_->setObjectName(QStringLiteral("Refusal"));
+  refusal_->setAccessibleName(refusal_->text());
+  refusal_->setVisible(request.refused);
   userName_->setObjectName(QStringLiteral("UserName"));
   password_->setObjectName(QStringLiteral("Password"));
   password_->setEchoMode(QLineEdit::Password);
@@ -18,11 +25,12 @@ TLoginDialog::TLoginDialog(const QString& proposedName, QWidget* parent)
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QFormLayout(this);
+  layout->addRow(refusal_);
   layout->addRow(QStringLiteral("User Name:"), userName_);
   layout->addRow(QStringLiteral("Password:"), password_);
   layout->addRow(buttons);
 
-  (proposedName.isEmpty() ? userName_ : password_)->setFocus();
+  (request.proposedName.isEmpty() ? userName_ : password_)->setFocus();
 }
 
 TCredentials TLoginDialog::Credentials() const { return {userName_->text(), password_->text()}; }

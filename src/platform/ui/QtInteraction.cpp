@@ -29,8 +29,8 @@ bool TQtInteraction::ConfirmDelete() {
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-std::optional<TCredentials> TQtInteraction::Login(const QString& proposedName) {
-  TLoginDialog dialog(proposedName, QApplication::activeWindow());
+std::optional<TCredentials> TQtInteraction::Login(const TLoginRequest& request) {
+  TLoginDialog dialog(request, QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Credentials();
 }

@@ -15,5 +15,5 @@ class TQtInteraction : public TInteraction {
   // A QMessageBox with the question icon, OK (default) and Cancel.
   bool ConfirmDelete() override;
   // The login dialog (TLoginDialog).
-  std::optional<TCredentials> Login(const QString& proposedName) override;
+  std::optional<TCredentials> Login(const TLoginRequest& request) override;
 };
