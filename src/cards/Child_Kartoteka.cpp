@@ -127,6 +127,7 @@ void TKartoteka::OpenDataSets() {
 void TKartoteka::FormCreate(TObject*) {
   Application->SetHintHidePause(6000);
   SetReferenceCommandsEnabled(false);
+  ShowReadOnly();
   ShowCardCount();
 }
 
@@ -211,6 +212,12 @@ void TKartoteka::Poisk_DokumentaClick(TObject*) {
 void TKartoteka::DataSource1UpdateData(TObject*) { TrimOnSave(DataSource1, kCardTrim); }
 
 void TKartoteka::DataSource2UpdateData(TObject*) { TrimOnSave(DataSource2, kAmendmentTrim); }
+
+void TKartoteka::ShowReadOnly() {
+  if (!ADOTable1->ReadOnly()) return;
+  if (TStatusPanel* panel = Frame() ? Frame()->StatusPanel(1) : nullptr)
+    panel->SetText(QStringLiteral("Только чтение: картотека открыта для просмотра"));
+}
 
 void TKartoteka::ShowCardCount() { Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount())); }
 

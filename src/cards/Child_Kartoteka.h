@@ -127,6 +127,8 @@ class TKartoteka : public TForm {
  private:
   // Enables or disables the frame's reference-list commands "N2" and "N6".
   void SetReferenceCommandsEnabled(bool enabled);
+  // Says in panel 1 of the frame's status bar that the cards can only be browsed, when so.
+  void ShowReadOnly();
   // Writes the number of cards the list presents into the count panel.
   void ShowCardCount();
   // Reads the cards afresh (the first becomes current), then counts them.

@@ -89,6 +89,8 @@ class TDataSet : public QObject {
   void Close();
   bool Active() const { return state_ != dsInactive; }
   TDataSetState State() const { return state_; }
+  // True while open on a connection that can only read; every post and delete then fails.
+  bool ReadOnly() const { return connection_ && connection_->ReadOnly(); }
 
   // --- Fields. ---
   const std::vector<TField*>& Fields() const { return fieldList_; }
