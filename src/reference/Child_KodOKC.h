@@ -9,6 +9,6 @@ class TKodOKS : public TReferenceList {
   Q_OBJECT
 
  public:
-  // Builds the window in the MDI area `frame` and opens its table.
+  // Builds the window in the MDI area `frame` and opens its table (see TReferenceList).
   explicit TKodOKS(QMdiArea* frame);
 };

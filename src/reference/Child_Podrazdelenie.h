@@ -9,6 +9,6 @@ class TPodrazdeleniya : public TReferenceList {
   Q_OBJECT
 
  public:
-  // Builds the window in the MDI area `frame` and opens its table.
+  // Builds the window in the MDI area `frame` and opens its table (see TReferenceList).
   explicit TPodrazdeleniya(QMdiArea* frame);
 };

@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "EnterAdvance.h"
+#include "OpenDataSets.h"
 #include "SaveOnLeave.h"
 #include "TrimOnSave.h"
 
@@ -13,7 +14,7 @@ TReferenceList::TReferenceList(QMdiArea* frame, const TReferenceListDesign& desi
   CreateDataSets(design);
   CreateComponents(design);
   ConnectHandlers();
-  Guarded([this] { ADOTable1->Open(); });
+  OpenDataSets({ADOTable1});
 }
 
 void TReferenceList::ConnectHandlers() {

@@ -37,12 +37,14 @@ struct TReferenceListDesign {
 // count of its rows at opening. Enter walks down the grid saving on the way, text is
 // trimmed on save, and closing saves a pending change first; a failed save keeps the
 // window open. The window opens its table while it is built; a table that cannot open is
-// reported and the window opens empty. Freed when the user closes it.
+// reported and the window opens empty, and a cancelled login opens no window (the
+// constructor throws ELoginCancelled). Freed when the user closes it.
 class TReferenceList : public TForm {
   Q_OBJECT
 
  public:
-  // Builds the window of `design` in the MDI area `frame` and opens its table.
+  // Builds the window of `design` in the MDI area `frame` and opens its table; throws
+  // ELoginCancelled when the user cancels the login.
   TReferenceList(QMdiArea* frame, const TReferenceListDesign& design);
 
   TDBNavigator* DBNavigator1;

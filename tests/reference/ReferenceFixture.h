@@ -19,6 +19,7 @@
 #include "DBNavigator.h"
 #include "DataSet.h"
 #include "Forma.h"
+#include "FrameFixture.h"
 #include "RecordingInteraction.h"
 #include "TestDatabase.h"
 #include "Typing.h"
@@ -39,22 +40,9 @@ inline const ReferenceKind kOksCodes{"KodOKS", "Kody_OKC", "Name_KodOKC", 30, 35
 
 // A real card index in a temporary folder and the main window over it; the reference
 // windows are opened through the menu commands, as the user opens them.
-class ReferenceTest : public ::testing::Test {
+class ReferenceTest : public FrameFixture<TMyForma> {
  protected:
   std::unique_ptr<TestDatabase> db = std::make_unique<TestDatabase>();
-  TMyForma* main = nullptr;
-
-  void SetUp() override {
-    Recorder().Clear();
-    main = new TMyForma;
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  }
-  void TearDown() override {
-    TForm::DestroyAll();
-    delete main;
-  }
 
   // Adds entries of `kind` with these names, in this order.
   void Add(const ReferenceKind& kind, std::initializer_list<const char*> names) {
