@@ -8,10 +8,12 @@ struct CommandShape {
   bool takesPassword = false;
   int minPositional = 0;
   int maxPositional = 0;
+  bool takesImportOptions = false;
 };
 
 CommandShape ShapeOf(const AdminArguments& a) {
   if (a.verb == QLatin1String("init")) return {false, true, true, 0, 1};
+  if (a.verb == QLatin1String("import")) return {false, true, true, 2, 2, true};
   if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
   if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
   if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
@@ -27,7 +29,7 @@ void TakeVerb(AdminArguments& a, QStringList& rest) {
   if (rest.isEmpty()) throw EUsageError(QStringLiteral("no command given"));
   a.verb = rest.takeFirst();
   static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
-                                    QStringLiteral("demo")};
+                                    QStringLiteral("demo"), QStringLiteral("import")};
   if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
   if (a.verb != QLatin1String("user")) return;
   static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
@@ -78,6 +80,12 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
     } else if (option == QLatin1String("--password-stdin") && eq < 0) {
       Refuse(shape.takesPassword, option, a);
       a.passwordStdin = true;
+    } else if (option == QLatin1String("--codepage")) {
+      Refuse(shape.takesImportOptions, option, a);
+      a.codePage = TakeValue(option, inlineValue, eq >= 0, rest);
+    } else if (option == QLatin1String("--accept-warnings") && eq < 0) {
+      Refuse(shape.takesImportOptions, option, a);
+      a.acceptWarnings = true;
     } else if (option == QLatin1String("--fast-hash") && eq < 0) {
       Refuse(shape.takesPassword, option, a);
       a.fastHash = true;
@@ -86,9 +94,11 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
     }
   }
   if (positional.size() < shape.minPositional)
-    throw EUsageError(QStringLiteral("'%1' needs an account name").arg(CommandName(a)));
+    throw EUsageError(shape.takesImportOptions ? QStringLiteral("'import' needs the old database and the folder DIR")
+                                               : QStringLiteral("'%1' needs an account name").arg(CommandName(a)));
   if (positional.size() > shape.maxPositional)
     throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional.value(shape.maxPositional)));
+  if (shape.takesImportOptions) a.oldDatabase = positional.takeFirst();
   if (!a.userVerb.isEmpty() && shape.minPositional == 1) a.account = positional.first();
   else if (!positional.isEmpty()) a.dir = positional.first();
   return a;
@@ -115,6 +125,12 @@ QString AdminUsage() {
       "  user list [--dir DIR]   list the account names\n"
       "  check [DIR]             check both files; prints OK, or each problem found\n"
       "  demo [DIR]              fill an empty database with demonstration cards\n"
+      "  import OLD.mdb DIR [--user NAME] [--password-stdin] [--codepage CP] [--accept-warnings]\n"
+      "                          make a new card index in DIR from the six tables of the old\n"
+      "                          program's Jet database (Access 97 to 2003) with one account,\n"
+      "                          as init does; stops before writing anything when a value is\n"
+      "                          too long, a date odd or a key doubled or dangling, unless\n"
+      "                          --accept-warnings; CP: the code page of Jet 3 texts (CP1251)\n"
       "  --help                  show this help\n"
       "\n"
       "A new password is asked twice on the terminal, without echo. Options:\n"

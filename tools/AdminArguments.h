@@ -7,11 +7,14 @@
 
 // What the command line asks of normfond-admin.
 struct AdminArguments {
-  QString verb;     // "init", "user", "check" or "demo"; empty with `help`
+  QString verb;     // "init", "user", "check", "demo" or "import"; empty with `help`
   QString userVerb; // for "user": "add", "passwd", "remove" or "list"
   QString account;  // the account of "user add|passwd|remove"
   QString dir = QStringLiteral(".");
-  QString initUser; // --user of "init"; empty: the login name
+  QString initUser; // --user of "init" and "import"; empty: the login name
+  QString oldDatabase;                          // for "import": the Jet file read
+  QString codePage = QStringLiteral("CP1251");  // --codepage of "import": of Jet 3 texts
+  bool acceptWarnings = false;                  // --accept-warnings of "import"
   bool passwordStdin = false;
   bool fastHash = false;
   bool help = false;

@@ -2,6 +2,7 @@
 #include "AdminArguments.h"
 #include "DemoData.h"
 #include "Exceptions.h"
+#include "ImportCommand.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
 #include "Workgroup.h"
@@ -43,22 +44,50 @@ void RefuseExisting(const QString& path) {
   if (QFileInfo::exists(path)) throw Exception(QStringLiteral("%1 already exists; nothing was changed").arg(path));
 }
 
-int Init(const AdminArguments& a) {
-  const Files files = FilesIn(a.dir);
-  RefuseExisting(files.database);
-  RefuseExisting(files.workgroup);
-  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
-  const QString password = ReadNewPassword(user, a.passwordStdin);
+// Makes the database and the workgroup file with one account; a failure leaves neither.
+void CreateFiles(const Files& files, const QString& user, const QString& password, TWorkgroup::Strength strength) {
   if (!QDir().mkpath(QFileInfo(files.database).path()))
     throw Exception(QStringLiteral("cannot create the folder %1").arg(QFileInfo(files.database).path()));
-  CreateWorkgroup(files.workgroup, user, password, StrengthOf(a));
+  CreateWorkgroup(files.workgroup, user, password, strength);
   try {
     CreateDatabase(files.database);
   } catch (const Exception&) {
     QFile::remove(files.workgroup);  // half a card index is worse than none
     throw;
   }
+}
+
+int Init(const AdminArguments& a) {
+  const Files files = FilesIn(a.dir);
+  RefuseExisting(files.database);
+  RefuseExisting(files.workgroup);
+  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
+  const QString password = ReadNewPassword(user, a.passwordStdin);
+  CreateFiles(files, user, password, StrengthOf(a));
   Print(QStringLiteral("Created %1 and %2 with the account '%3'.").arg(files.database, files.workgroup, user));
+  return 0;
+}
+
+int Import(const AdminArguments& a) {
+  const Files files = FilesIn(a.dir);
+  RefuseExisting(files.database);
+  RefuseExisting(files.workgroup);
+  const TJetImport import = ReadOldCardIndex(a, Print);
+  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
+  Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
+                       "as init makes it; add the others with 'normfond-admin user add'.")
+            .arg(user));
+  const QString password = ReadNewPassword(user, a.passwordStdin);
+  CreateFiles(files, user, password, StrengthOf(a));
+  try {
+    FillNewCardIndex(import, files.database, Print);
+  } catch (const Exception&) {
+    for (const QString& path : {files.database, files.database + "-wal", files.database + "-shm", files.workgroup})
+      QFile::remove(path);  // half a card index is worse than none
+    throw;
+  }
+  Print(QStringLiteral("Imported %1 into %2 and %3 with the account '%4'.")
+            .arg(a.oldDatabase, files.database, files.workgroup, user));
   return 0;
 }
 
@@ -135,6 +164,7 @@ int Run(const AdminArguments& a) {
   if (a.verb == QLatin1String("init")) return Init(a);
   if (a.verb == QLatin1String("user")) return User(a);
   if (a.verb == QLatin1String("check")) return Check(a);
+  if (a.verb == QLatin1String("import")) return Import(a);
   return Demo(a);
 }
 

@@ -3,3 +3,5 @@ set(NORMFOND_JET_FIXTURES "${CMAKE_SOURCE_DIR}/../shared/fixtures/jet" CACHE PAT
     "Folder of the small Jet databases the reader is tested on")
 normfond_test(jet jet db platform_data)
 target_compile_definitions(test_jet PRIVATE NORMFOND_JET_FIXTURES="${NORMFOND_JET_FIXTURES}")
+# The import command's tests (tests/tools) refuse these files too.
+target_compile_definitions(test_tools PRIVATE NORMFOND_JET_FIXTURES="${NORMFOND_JET_FIXTURES}")

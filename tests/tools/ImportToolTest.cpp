@@ -1,0 +1,123 @@
+// The import command: what it refuses, in one line and with nothing written. (No Jet file
+// with the six tables is at hand; the mapping and the writing are tested in tests/jet.)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ImportRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+ImportRun Import(const QStringList& args, const QByteArray& input = {}) {
+  QProcess admin;
+  admin.start(QStringLiteral(NORMFOND_ADMIN), QStringList{QStringLiteral("import")} + args);
+  admin.write(input);
+  admin.closeWriteChannel();
+  if (!admin.waitForFinished(60000)) admin.kill();
+  admin.waitForFinished();
+  return {admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1,
+          QString::fromUtf8(admin.readAllStandardOutput()), QString::fromUtf8(admin.readAllStandardError())};
+}
+
+QByteArray Fixture(const char* name) {
+  QFile file(QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).filePath(QString::fromLatin1(name)));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ImportToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).exists())
+      GTEST_SKIP() << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES << " is absent";
+  }
+  QString Old(const QByteArray& bytes) {
+    QFile file(scratch.filePath(QStringLiteral("Baza.mdb")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return file.fileName();
+  }
+  QString Dir() const { return target.filePath(QStringLiteral("office")); }
+  // The import of `old` into Dir() fails with one line that says `says`, and leaves no file.
+  void ExpectRefused(const QString& old, const QString& says, const QStringList& more = {}) {
+    const ImportRun run = Import(QStringList{old, Dir(), QStringLiteral("--password-stdin")} + more, "secret\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("normfond-admin: "))) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(says)) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/Data"))) << "something was written";
+  }
+  QTemporaryDir scratch, target;
+};
+
+TEST_F(ImportToolTest, FilesThatHoldNoCardIndexAreRefusedInOneLine) {
+  QByteArray garbage(40000, '\0');
+  for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 7919 % 251);
+  QByteArray locked = Fixture("jet4-types.mdb");
+  locked[0x42] = static_cast<char>(locked[0x42] ^ 'p');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* says;
+  } cases[] = {
+      {"garbage", garbage, "is not a Jet database"},
+      {"cut short", Fixture("jet4-nulls.mdb").left(100000), "cut short"},
+      {"cut at a page", Fixture("jet4-nulls.mdb").left(8192), "cut short"},
+      {"password", locked, "is protected by a database password"},
+      {"another database", Fixture("jet4-nulls.mdb"), "holds no table 'GOST'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(Old(c.bytes), QString::fromUtf8(c.says));
+  }
+  ExpectRefused(scratch.filePath(QStringLiteral("none.mdb")), QStringLiteral("Cannot read"));
+  ExpectRefused(Old(Fixture("jet3-types.mdb")), QStringLiteral("the code page 'CP-9' is not known"),
+                {QStringLiteral("--codepage"), QStringLiteral("CP-9")});
+}
+
+TEST_F(ImportToolTest, AnExistingCardIndexIsNeverImportedInto) {
+  ASSERT_TRUE(QDir().mkpath(Dir() + QStringLiteral("/Data")));
+  QFile workgroup(Dir() + QStringLiteral("/Data/data.dm"));
+  ASSERT_TRUE(workgroup.open(QIODevice::WriteOnly) && workgroup.write("tester:hash\n") > 0);
+  workgroup.close();
+  const ImportRun run = Import({Old(Fixture("jet4-nulls.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("already exists; nothing was changed"))) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty()) << "the old file is not even read: " << run.out.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Dir() + QStringLiteral("/Data/Baza.dat")));
+  ASSERT_TRUE(workgroup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(workgroup.readAll(), QByteArray("tester:hash\n"));
+}
+
+TEST_F(ImportToolTest, TheProgressIsShownBeforeTheRefusal) {
+  const ImportRun run = Import({Old(Fixture("jet3-types.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{QStringLiteral("Reading %1 (Jet 3)").arg(scratch.filePath(QStringLiteral("Baza.mdb"))),
+                         QStringLiteral("Jet 3 texts are read in the code page CP1251 (the file names the code page "
+                                        "1252; give --codepage to choose)")}));
+}
+
+TEST_F(ImportToolTest, WrongArgumentsAreUsageErrors) {
+  const QStringList cases[] = {
+      {},
+      {QStringLiteral("old.mdb")},
+      {QStringLiteral("old.mdb"), QStringLiteral("dir"), QStringLiteral("more")},
+      {QStringLiteral("old.mdb"), QStringLiteral("dir"), QStringLiteral("--codepage")},
+      {QStringLiteral("old.mdb"), QStringLiteral("dir"), QStringLiteral("--accept-warnings=yes")},
+      {QStringLiteral("old.mdb"), QStringLiteral("dir"), QStringLiteral("--dir"), QStringLiteral("x")},
+  };
+  for (const QStringList& args : cases) {
+    const ImportRun run = Import(args);
+    EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString() << ": " << run.err.toStdString();
+  }
+  QProcess init;
+  init.start(QStringLiteral(NORMFOND_ADMIN), {QStringLiteral("init"), Dir(), QStringLiteral("--accept-warnings")});
+  init.waitForFinished();
+  EXPECT_EQ(init.exitCode(), 2) << "init takes no import options";
+}
+}  // namespace
