@@ -1,6 +1,9 @@
 #include "PasswordPrompt.h"
 
 #include "Exceptions.h"
+#include "Sodium.h"
+
+#include <QUtf8StringView>
 
 #include <cerrno>
 #include <csignal>
@@ -22,16 +25,35 @@ void RestoreAndRaise(int signal) {
   std::raise(signal);
 }
 
-// A byte buffer that wipes itself.
+// A byte buffer that wipes itself, and every smaller buffer it outgrows.
 class Secret {
  public:
-  ~Secret() { Wipe(); }
-  void Wipe() {
-    explicit_bzero(text_.data(), text_.size());
-    text_.clear();
+  Secret() { text_.reserve(256); }
+  ~Secret() { WipeBytes(text_.data(), text_.capacity()); }
+  Secret(const Secret&) = delete;
+  Secret& operator=(const Secret&) = delete;
+  void Append(char c) {
+    if (text_.size() == text_.capacity()) {
+      std::string larger;
+      larger.reserve(2 * text_.capacity());
+      larger.assign(text_);
+      WipeBytes(text_.data(), text_.capacity());
+      text_.swap(larger);
+    }
+    text_.push_back(c);
   }
-  std::string& Text() { return text_; }
-  QString ToQString() const { return QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())); }
+  void DropLast() {
+    text_.back() = 0;
+    text_.pop_back();
+  }
+  const std::string& Text() const { return text_; }
+  // The text as a QString; throws when the bytes are not UTF-8 (another terminal encoding),
+  // which would otherwise fold different passwords into the same text.
+  QString ToQString() const {
+    if (!QUtf8StringView(text_.data(), static_cast<qsizetype>(text_.size())).isValidUtf8())
+      throw Exception(QStringLiteral("the password is not valid UTF-8 text; set the terminal to UTF-8 and try again"));
+    return QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+  }
 
  private:
   std::string text_;
@@ -45,10 +67,10 @@ void ReadLine(int fd, Secret& out) {
     const ssize_t n = ::read(fd, &c, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || c == '\n') break;
-    out.Text().push_back(c);
+    out.Append(c);
   }
   c = 0;
-  if (!out.Text().empty() && out.Text().back() == '\r') out.Text().pop_back();
+  if (!out.Text().empty() && out.Text().back() == '\r') out.DropLast();
 }
 
 void Write(int fd, const QString& text) {

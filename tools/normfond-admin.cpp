@@ -1,17 +1,21 @@
 // normfond-admin: creates Normfond databases and workgroup files and keeps their accounts.
 #include "AdminArguments.h"
+#include "CoreDumps.h"
 #include "DemoData.h"
 #include "Exceptions.h"
 #include "ImportCommand.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
+#include "Sodium.h"
 #include "Workgroup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
+#include <QUtf8StringView>
 
+#include <new>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +31,32 @@ Files FilesIn(const QString& dir) {
 }
 
 void Print(const QString& line) { QTextStream(stdout) << line << '\n'; }
+
+// A password read for a command, wiped when the command is done with it.
+class NewPassword {
+ public:
+  NewPassword(const QString& account, bool fromStdin) : text_(ReadNewPassword(account, fromStdin)) {}
+  ~NewPassword() { WipeText(text_); }
+  NewPassword(const NewPassword&) = delete;
+  NewPassword& operator=(const NewPassword&) = delete;
+  const QString& Text() const { return text_; }
+
+ private:
+  QString text_;
+};
+
+// The arguments that were not UTF-8, as decoded (their bytes folded into U+FFFD).
+QSet<QString>& NotUtf8Arguments() {
+  static QSet<QString> arguments;
+  return arguments;
+}
+
+// Refuses an account name given in bytes that are not UTF-8: folded into U+FFFD, two
+// different names would become one.
+void RequireUtf8Name(const QString& name) {
+  if (NotUtf8Arguments().contains(name))
+    throw Exception(QStringLiteral("the account name '%1' is not valid UTF-8 text").arg(name));
+}
 
 TWorkgroup::Strength StrengthOf(const AdminArguments& a) {
   return a.fastHash ? TWorkgroup::Strength::Minimal : TWorkgroup::Strength::Interactive;
@@ -44,26 +74,14 @@ void RefuseExisting(const QString& path) {
   if (QFileInfo::exists(path)) throw Exception(QStringLiteral("%1 already exists; nothing was changed").arg(path));
 }
 
-// Makes the database and the workgroup file with one account; a failure leaves neither.
-void CreateFiles(const Files& files, const QString& user, const QString& password, TWorkgroup::Strength strength) {
-  if (!QDir().mkpath(QFileInfo(files.database).path()))
-    throw Exception(QStringLiteral("cannot create the folder %1").arg(QFileInfo(files.database).path()));
-  CreateWorkgroup(files.workgroup, user, password, strength);
-  try {
-    CreateDatabase(files.database);
-  } catch (const Exception&) {
-    QFile::remove(files.workgroup);  // half a card index is worse than none
-    throw;
-  }
-}
-
 int Init(const AdminArguments& a) {
   const Files files = FilesIn(a.dir);
   RefuseExisting(files.database);
   RefuseExisting(files.workgroup);
   const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
-  const QString password = ReadNewPassword(user, a.passwordStdin);
-  CreateFiles(files, user, password, StrengthOf(a));
+  RequireUtf8Name(user);
+  const NewPassword password(user, a.passwordStdin);
+  CreateCardIndex(files.database, files.workgroup, user, password.Text(), StrengthOf(a));
   Print(QStringLiteral("Created %1 and %2 with the account '%3'.").arg(files.database, files.workgroup, user));
   return 0;
 }
@@ -77,15 +95,10 @@ int Import(const AdminArguments& a) {
   Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
                        "as init makes it; add the others with 'normfond-admin user add'.")
             .arg(user));
-  const QString password = ReadNewPassword(user, a.passwordStdin);
-  CreateFiles(files, user, password, StrengthOf(a));
-  try {
-    FillNewCardIndex(import, files.database, Print);
-  } catch (const Exception&) {
-    for (const QString& path : {files.database, files.database + "-wal", files.database + "-shm", files.workgroup})
-      QFile::remove(path);  // half a card index is worse than none
-    throw;
-  }
+  RequireUtf8Name(user);
+  const NewPassword password(user, a.passwordStdin);
+  CreateCardIndex(files.database, files.workgroup, user, password.Text(), StrengthOf(a),
+                  [&](const QString& database) { FillNewCardIndex(import, database, Print); });
   Print(QStringLiteral("Imported %1 into %2 and %3 with the account '%4'.")
             .arg(a.oldDatabase, files.database, files.workgroup, user));
   return 0;
@@ -98,6 +111,7 @@ void RequireAccount(const TWorkgroup& workgroup, const QString& name, bool prese
 }
 
 int User(const AdminArguments& a) {
+  RequireUtf8Name(a.account);
   const QString path = FilesIn(a.dir).workgroup;
   TWorkgroup workgroup = TWorkgroup::Load(path);
   if (a.userVerb == QLatin1String("list")) {
@@ -115,9 +129,9 @@ int User(const AdminArguments& a) {
     Print(QStringLiteral("Removed the account '%1'.").arg(a.account));
     return 0;
   }
-  const QString password = ReadNewPassword(a.account, a.passwordStdin);
-  if (adding) workgroup.AddAccount(a.account, password, StrengthOf(a));
-  else workgroup.SetPassword(a.account, password, StrengthOf(a));
+  const NewPassword password(a.account, a.passwordStdin);
+  if (adding) workgroup.AddAccount(a.account, password.Text(), StrengthOf(a));
+  else workgroup.SetPassword(a.account, password.Text(), StrengthOf(a));
   workgroup.Save(path);
   Print((adding ? QStringLiteral("Added the account '%1'.") : QStringLiteral("Changed the password of '%1'."))
             .arg(a.account));
@@ -126,12 +140,13 @@ int User(const AdminArguments& a) {
 
 QStringList WorkgroupProblems(const QString& path) {
   try {
-    if (TWorkgroup::Load(path).AccountNames().isEmpty())
+    const TWorkgroup workgroup = TWorkgroup::Load(path);
+    if (workgroup.AccountNames().isEmpty())
       return {QStringLiteral("%1 holds no account: nobody can open the database").arg(path)};
+    return workgroup.RefusedAccounts();
   } catch (const Exception& e) {
     return {e.Message()};
   }
-  return {};
 }
 
 int Check(const AdminArguments& a) {
@@ -172,9 +187,13 @@ void PrintError(const QString& message) { QTextStream(stderr) << "normfond-admin
 }  // namespace
 
 int main(int argc, char** argv) {
-  QStringList args;
-  for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  TurnOffCoreDumps();
   try {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+      args.append(QString::fromUtf8(argv[i]));
+      if (!QUtf8StringView(argv[i]).isValidUtf8()) NotUtf8Arguments().insert(args.last());
+    }
     return Run(ParseAdminArguments(args));
   } catch (const EUsageError& e) {
     PrintError(e.Message());
@@ -182,6 +201,12 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const Exception& e) {
     PrintError(e.Message());
-    return 1;
+  } catch (const std::bad_alloc&) {
+    PrintError(QStringLiteral("out of memory"));
+  } catch (const std::exception& e) {
+    PrintError(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    PrintError(QStringLiteral("an unexpected error stopped the command"));
   }
+  return 1;
 }

@@ -7,13 +7,16 @@
 #include "StoredValue.h"
 #include "TableDefinitions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,9 +70,10 @@ CREATE INDEX Vydacha_Kopiy_ID_GOST ON Vydacha_Kopiy (ID_GOST);
 const char* const kStatusWords[] = {"Действует", "Отменён", "Заменён", "Ограничен",
                                     "Не действует на территории РФ"};
 
-// Creates the empty file exclusively, so two creators cannot both think they made it.
+// Creates the empty file exclusively, so two creators cannot both think they made it. It
+// gets the umask's owner and group bits only: never access for other users.
 void CreateEmptyFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
   if (fd >= 0) {
     ::close(fd);
     return;
@@ -172,6 +176,46 @@ QStringList CheckIntegrity(TSqliteDatabase& db) {
   }
   return problems;
 }
+
+// A name beside `path` for building it, seen by no one who looks for `path`.
+QString BuildingName(const QString& path) {
+  const QFileInfo file(path);
+  return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".%1.new").arg(::getpid());
+}
+
+EDatabaseError CannotCreate(const QString& path, int error) {
+  return EDatabaseError(
+      QStringLiteral("Cannot create '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void RefuseExisting(const QString& path) {
+  if (QFileInfo::exists(path))
+    throw EDatabaseError(QStringLiteral("Cannot create '%1': the file already exists").arg(path));
+}
+
+// Makes `folder` when it is missing, with the umask's owner and group bits only, so a
+// group may share the card index but other users never reach it.
+void MakeDataFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) return;
+  const QString parent = QFileInfo(folder).absolutePath();
+  if (!QDir().mkpath(parent))
+    throw EDatabaseError(QStringLiteral("Cannot create the folder '%1'").arg(parent));
+  if (::mkdir(QFile::encodeName(folder).constData(), 0770) != 0 && errno != EEXIST) throw CannotCreate(folder, errno);
+}
+
+// Gives the finished file `from` its name `to`, never replacing a file made meanwhile.
+void RenameNew(const QString& from, const QString& to) {
+  const QByteArray source = QFile::encodeName(from);
+  const QByteArray target = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) throw CannotCreate(to, errno);
+  if (::link(source.constData(), target.constData()) != 0) throw CannotCreate(to, errno);  // the folder's system lacks it
+  ::unlink(source.constData());
+}
+
+void RemoveBuilt(const QString& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
 }  // namespace
 
 void CreateDatabase(const QString& path) {
@@ -179,7 +223,7 @@ void CreateDatabase(const QString& path) {
   try {
     FillSchema(path);
   } catch (const Exception& e) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    RemoveBuilt(path);
     throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(path, e.Message()));
   }
 }
@@ -192,6 +236,36 @@ void CreateWorkgroup(const QString& path, const QString& user, const QString& pa
   TWorkgroup workgroup;
   workgroup.AddAccount(user, password, strength);
   workgroup.Save(path);
+}
+
+void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const QString& user,
+                     const QString& password, TWorkgroup::Strength strength,
+                     const std::function<void(const QString& database)>& fill) {
+  RefuseExisting(dbPath);
+  RefuseExisting(workgroupPath);
+  TWorkgroup workgroup;
+  workgroup.AddAccount(user, password, strength);
+  MakeDataFolder(QFileInfo(dbPath).absolutePath());
+  MakeDataFolder(QFileInfo(workgroupPath).absolutePath());
+  const QString buildingDb = BuildingName(dbPath);
+  const QString buildingWorkgroup = BuildingName(workgroupPath);
+  try {
+    CreateDatabase(buildingDb);
+    if (fill) fill(buildingDb);
+    RefuseExisting(buildingWorkgroup);
+    workgroup.Save(buildingWorkgroup);
+    RenameNew(buildingDb, dbPath);
+    try {
+      RenameNew(buildingWorkgroup, workgroupPath);
+    } catch (...) {
+      QFile::remove(dbPath);  // ours: the rename above made it
+      throw;
+    }
+  } catch (...) {
+    RemoveBuilt(buildingDb);
+    QFile::remove(buildingWorkgroup);
+    throw;
+  }
 }
 
 QStringList CheckDatabase(const QString& dbPath) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Creates a new database file at `path` (its folder must exist) with the six tables, the
 // status words and the indexes, in WAL mode. Throws EDatabaseError when the file already
 // exists or cannot be created; a failed creation leaves no file behind.
@@ -14,6 +16,17 @@ void CreateDatabase(const QString& path);
 // the file already exists, the account is refused or the file cannot be written.
 void CreateWorkgroup(const QString& path, const QString& user, const QString& password,
                      TWorkgroup::Strength strength);
+
+// Creates a card index: the database `dbPath` (as CreateDatabase, then given to `fill`
+// when there is one, under the name it is built under) and the workgroup file
+// `workgroupPath` with one account. Each is built under a temporary name beside it and
+// renamed at the end, so an interrupted creation leaves neither; a missing folder is made
+// with the umask's owner and group bits only. Throws EDatabaseError when either file
+// exists, the account is refused or a file cannot be made, and rethrows what `fill`
+// throws; then nothing is left.
+void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const QString& user,
+                     const QString& password, TWorkgroup::Strength strength,
+                     const std::function<void(const QString& database)>& fill = {});
 
 // The problems of the database at `dbPath`: companion files that block every save, damage
 // found by SQLite's integrity check, tables or declared fields that are missing or of the

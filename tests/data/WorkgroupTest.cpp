@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr auto kFast = TWorkgroup::Strength::Minimal;
@@ -129,5 +131,74 @@ TEST_F(WorkgroupTest, MissingFileIsNamedInTheError) {
     EXPECT_EQ(e.Message(),
               QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(FilePath()));
   }
+}
+TEST_F(WorkgroupTest, APathHoldingPercentSignsIsNamedAsItIs) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a%2b%1")));
+  const QString path = dir.filePath(QStringLiteral("a%2b%1/data.dm"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("garbage\n");
+  file.close();
+  try {
+    TWorkgroup::Load(path);
+    FAIL() << "a damaged file loaded";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The workgroup information file '") + path + "' is damaged: line 1: not a workgroup information file");
+  }
+}
+
+// Text in another encoding, or broken text, would fold into U+FFFD: two names or two
+// passwords would become one.
+TEST_F(WorkgroupTest, NamesAndPasswordsThatAreNotValidTextAreRefused) {
+  workgroup.Save(FilePath());
+  const QByteArray good = ReadFile();
+  const QByteArray hash = good.mid(good.lastIndexOf('\t') + 1);
+  WriteFile("Normfond workgroup 1\n\xc8\xe2\xe0\xed\t" + hash);  // "Иван" in CP1251
+  try {
+    TWorkgroup::Load(FilePath());
+    FAIL() << "a name in CP1251 was read";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("line 2: the account name is not valid UTF-8 text")))
+        << e.Message().toStdString();
+  }
+  const QString broken = QStringLiteral("ab") + QChar(0xd800);  // half of a surrogate pair
+  EXPECT_THROW(workgroup.AddAccount(broken, QStringLiteral("pw"), kFast), EDatabaseError);
+  EXPECT_THROW(workgroup.AddAccount(QStringLiteral("new"), broken, kFast), EDatabaseError);
+  EXPECT_THROW(workgroup.SetPassword(QStringLiteral("tester"), broken, kFast), EDatabaseError);
+  EXPECT_TRUE(workgroup.Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+}
+
+// A hash of costs the program never writes (edited in by hand) is never verified: each
+// login would take as long and as much memory as the costs say.
+TEST_F(WorkgroupTest, HashesOfCostsNeverWrittenCannotLogIn) {
+  ASSERT_GE(sodium_init(), 0);
+  char costly[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(costly, "secret", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE + 1, crypto_pwhash_MEMLIMIT_MIN), 0);
+  workgroup.Save(FilePath());
+  WriteFile(ReadFile() + "costly\t" + QByteArray(costly) + "\n");
+  const TWorkgroup loaded = TWorkgroup::Load(FilePath());
+  EXPECT_EQ(loaded.AccountNames().size(), 3);
+  EXPECT_FALSE(loaded.Verify(QStringLiteral("costly"), QStringLiteral("secret")));
+  EXPECT_TRUE(loaded.Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  ASSERT_EQ(loaded.RefusedAccounts().size(), 1);
+  EXPECT_TRUE(loaded.RefusedAccounts().first().contains(QStringLiteral("line 4: the account 'costly' cannot log in")))
+      << loaded.RefusedAccounts().first().toStdString();
+}
+
+// An administrator changing accounts with sudo must not take the file from its owner.
+TEST_F(WorkgroupTest, SavingKeepsTheOwnerGroupAndModeOfTheFile) {
+  workgroup.Save(FilePath());
+  const QByteArray path = QFile::encodeName(FilePath());
+  if (::chown(path.constData(), 65534, 65534) != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+  workgroup.RemoveAccount(QStringLiteral("Иван Петров"));
+  workgroup.Save(FilePath());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(TWorkgroup::Load(FilePath()).AccountNames(), QStringList{QStringLiteral("tester")});
 }
 }  // namespace

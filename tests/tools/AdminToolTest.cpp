@@ -1,75 +1,15 @@
+#include "AdminProcess.h"
 #include "SchemaEdit.h"
 #include "TestDatabase.h"
 #include "Workgroup.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-// Runs normfond-admin with `args`, feeding `input` to its standard input.
-Outcome Admin(const QStringList& args, const QByteArray& input = {}, const QString& user = QStringLiteral("someone")) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("USER"), user);
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(NORMFOND_ADMIN), args);
-  if (!process.waitForStarted()) return {};
-  process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-    return {};
-  }
-  Outcome o;
-  o.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  o.out = QString::fromUtf8(process.readAllStandardOutput());
-  o.err = QString::fromUtf8(process.readAllStandardError());
-  return o;
-}
-
-// One error line in the tool's form, and nothing else on stderr.
-void ExpectOneErrorLine(const Outcome& o) {
-  EXPECT_NE(o.exitCode, 0);
-  EXPECT_TRUE(o.err.startsWith(QStringLiteral("normfond-admin: "))) << o.err.toStdString();
-  EXPECT_EQ(o.err.count(QLatin1Char('\n')), 1) << o.err.toStdString();
-}
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class AdminToolTest : public ::testing::Test {
- protected:
-  QString Dir() const { return dir.path(); }
-  QString Database() const { return dir.filePath(QStringLiteral("Data/Baza.dat")); }
-  QString Workgroup() const { return dir.filePath(QStringLiteral("Data/data.dm")); }
-  Outcome Init(const QByteArray& password = "secret\n") const {
-    return Admin({QStringLiteral("init"), Dir(), QStringLiteral("--user"), QStringLiteral("tester"),
-                  QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                 password);
-  }
-  Outcome User(QStringList args, const QByteArray& password = {}) const {
-    args.prepend(QStringLiteral("user"));
-    args << QStringLiteral("--dir") << Dir();
-    if (!password.isEmpty()) args << QStringLiteral("--password-stdin") << QStringLiteral("--fast-hash");
-    return Admin(args, password);
-  }
-
-  QTemporaryDir dir;
-};
-
 TEST_F(AdminToolTest, InitCreatesAFolderThatChecksOk) {
   const Outcome init = Init();
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();

@@ -4,6 +4,7 @@
 #include "Sodium.h"
 
 #include <QFile>
+#include <QUtf8StringView>
 #include <QFileInfo>
 
 #include <sodium.h>
@@ -21,7 +22,7 @@ const QByteArray kHeader = QByteArrayLiteral("Normfond workgroup 1");
 class PasswordBytes {
  public:
   explicit PasswordBytes(const QString& password) : bytes_(password.toUtf8()) {}
-  ~PasswordBytes() { sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size())); }
+  ~PasswordBytes() { WipeBytes(bytes_.data(), static_cast<size_t>(bytes_.size())); }
   PasswordBytes(const PasswordBytes&) = delete;
   PasswordBytes& operator=(const PasswordBytes&) = delete;
   const char* Data() const { return bytes_.constData(); }
@@ -31,8 +32,17 @@ class PasswordBytes {
   QByteArray bytes_;
 };
 
+// The costs of the hashes this program writes: the weakest for test fixtures up to the
+// interactive ones for real accounts.
+constexpr unsigned long long kLeastOps = crypto_pwhash_OPSLIMIT_MIN;
+constexpr unsigned long long kMostOps = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kLeastMemoryKiB = crypto_pwhash_MEMLIMIT_MIN / 1024;
+constexpr unsigned long long kMostMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+
 QByteArray HashPassword(const QString& password, TWorkgroup::Strength strength) {
   if (password.isEmpty()) throw EDatabaseError(QStringLiteral("The password must not be empty"));
+  if (!password.isValidUtf16())
+    throw EDatabaseError(QStringLiteral("The password is not valid Unicode text; type it again"));
   EnsureSodium();
   const bool interactive = strength == TWorkgroup::Strength::Interactive;
   const unsigned long long ops = interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
@@ -46,6 +56,7 @@ QByteArray HashPassword(const QString& password, TWorkgroup::Strength strength) 
 
 void CheckName(const QString& name) {
   if (name.isEmpty()) throw EDatabaseError(QStringLiteral("The account name must not be empty"));
+  if (!name.isValidUtf16()) throw EDatabaseError(QStringLiteral("The account name is not valid Unicode text"));
   for (const QChar c : name)
     if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(':'))
       throw EDatabaseError(
@@ -56,9 +67,32 @@ bool LooksLikeHash(const QByteArray& hash) {
   return hash.startsWith("$argon2") && hash.size() < crypto_pwhash_STRBYTES;
 }
 
+// Empty when `hash` is an Argon2id hash of costs this program writes; otherwise why not.
+// A hash of higher costs would make every login slow and hungry for memory.
+QString CostProblem(const QByteArray& hash) {
+  const QList<QByteArray> parts = hash.split('$');  // "", "argon2id", "v=19", "m=..,t=..,p=..", salt, hash
+  if (parts.size() != 6 || parts[1] != "argon2id" || parts[2] != "v=19")
+    return QStringLiteral("its hash is not an Argon2id hash of version 19");
+  unsigned long long memory = 0, ops = 0, lanes = 0;
+  int seen = 0;
+  for (const QByteArray& setting : parts[3].split(',')) {
+    bool ok = false;
+    const unsigned long long value = setting.mid(2).toULongLong(&ok);
+    if (!ok) break;
+    if (setting.startsWith("m=")) memory = value, seen |= 1;
+    else if (setting.startsWith("t=")) ops = value, seen |= 2;
+    else if (setting.startsWith("p=")) lanes = value, seen |= 4;
+  }
+  if (seen != 7 || memory < kLeastMemoryKiB || memory > kMostMemoryKiB || ops < kLeastOps || ops > kMostOps ||
+      lanes != 1)
+    return QStringLiteral("its hash has costs this program never writes (%1; at most m=%2,t=%3,p=1)")
+        .arg(QString::fromLatin1(parts[3]), QString::number(kMostMemoryKiB), QString::number(kMostOps));
+  return QString();
+}
+
 EDatabaseError Damaged(const QString& path, int line, const QString& why) {
-  return EDatabaseError(
-      QStringLiteral("The workgroup information file '%1' is damaged: line %2: %3").arg(path).arg(line).arg(why));
+  return EDatabaseError(QStringLiteral("The workgroup information file '%1' is damaged: line %2: %3")
+                            .arg(path, QString::number(line), why));
 }
 
 EDatabaseError WriteFailed(const QString& path, int error) {
@@ -101,6 +135,8 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
     const QByteArray& line = lines[i];
     const qsizetype tab = line.indexOf('\t');
     if (tab <= 0) throw Damaged(path, i + 1, QStringLiteral("expected a name, a tab and a password hash"));
+    if (!QUtf8StringView(line.left(tab)).isValidUtf8())
+      throw Damaged(path, i + 1, QStringLiteral("the account name is not valid UTF-8 text"));
     const QString name = QString::fromUtf8(line.left(tab));
     const QByteArray hash = line.mid(tab + 1);
     if (!LooksLikeHash(hash)) throw Damaged(path, i + 1, QStringLiteral("not a password hash"));
@@ -111,7 +147,12 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
     } catch (const EDatabaseError& e) {
       throw Damaged(path, i + 1, e.Message());
     }
-    result.accounts_.append({name, hash});
+    const QString costProblem = CostProblem(hash);
+    if (!costProblem.isEmpty())
+      result.refused_.append(QStringLiteral("The workgroup information file '%1', line %2: the account '%3' cannot log "
+                                            "in: %4; give it a new password with normfond-admin user passwd")
+                                 .arg(path, QString::number(i + 1), name, costProblem));
+    result.accounts_.append({name, hash, costProblem.isEmpty()});
   }
   return result;
 }
@@ -121,11 +162,25 @@ void TWorkgroup::Save(const QString& path) const {
   for (const Account& a : accounts_) text += a.name.toUtf8() + '\t' + a.hash + '\n';
 
   const QFileInfo target(path);
+  // A file changed by another user (an administrator with sudo) keeps its owner, group and
+  // mode, so its owner can still read it.
+  struct stat existing {};
+  const bool replacing = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0;
+  const bool foreign = replacing && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid());
+  const mode_t mode = replacing ? existing.st_mode & 07777 : 0600;
   QByteArray tempName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                                           QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(tempName.data());
   if (fd < 0) throw WriteFailed(path, errno);
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0 && ::fchmod(fd, 0600) == 0;
+  if (foreign && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(tempName.constData());
+    throw EDatabaseError(QStringLiteral("Cannot write the workgroup information file '%1' keeping its owner and "
+                                        "group: %2; nothing was changed")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+  }
+  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
@@ -144,13 +199,14 @@ void TWorkgroup::AddAccount(const QString& name, const QString& password, Streng
   CheckName(name);
   if (AccountNames().contains(name))
     throw EDatabaseError(QStringLiteral("The account '%1' already exists").arg(name));
-  accounts_.append({name, HashPassword(password, strength)});
+  accounts_.append({name, HashPassword(password, strength), true});
 }
 
 void TWorkgroup::SetPassword(const QString& name, const QString& password, Strength strength) {
   for (Account& a : accounts_) {
     if (a.name != name) continue;
     a.hash = HashPassword(password, strength);
+    a.usable = true;
     return;
   }
   throw EDatabaseError(QStringLiteral("There is no account '%1'").arg(name));
@@ -176,6 +232,7 @@ bool TWorkgroup::Verify(const QString& name, const QString& password) const {
   EnsureSodium();
   for (const Account& a : accounts_) {
     if (a.name != name) continue;
+    if (!a.usable) return false;
     const PasswordBytes bytes(password);
     return crypto_pwhash_str_verify(a.hash.constData(), bytes.Data(), bytes.Size()) == 0;
   }

@@ -12,13 +12,17 @@ class TWorkgroup {
   // How slow the hash is: Interactive for real accounts, Minimal for test fixtures.
   enum class Strength { Minimal, Interactive };
 
-  // Reads the file at `path`; throws EDatabaseError for a missing or malformed file.
+  // Reads the file at `path`; throws EDatabaseError for a missing or malformed file (also
+  // for an account name that is not UTF-8). An account whose hash has costs this program
+  // never writes is kept but cannot log in (see RefusedAccounts).
   static TWorkgroup Load(const QString& path);
-  // Writes the accounts to `path` atomically (a temporary file renamed over it), mode 0600.
+  // Writes the accounts to `path` atomically (a temporary file renamed over it): a new file
+  // gets mode 0600, a file replaced keeps its owner, group and mode (throws EDatabaseError,
+  // changing nothing, when they cannot be kept).
   void Save(const QString& path) const;
 
   // Adds an account; throws EDatabaseError when the name exists, or the name or password
-  // is empty, or the name holds a tab, line break or colon.
+  // is empty or not valid Unicode, or the name holds a tab, line break or colon.
   void AddAccount(const QString& name, const QString& password, Strength strength = Strength::Interactive);
   // Replaces an account's password hash; throws EDatabaseError for an unknown name or an
   // empty password.
@@ -27,13 +31,18 @@ class TWorkgroup {
   void RemoveAccount(const QString& name);
   // The account names in file order.
   QStringList AccountNames() const;
-  // True when `name` exists and `password` matches its hash. Names compare exactly.
+  // True when `name` exists, may log in and `password` matches its hash. Names compare exactly.
   bool Verify(const QString& name, const QString& password) const;
+  // One line for each account read whose hash this program refuses to verify (its costs
+  // lie outside those it writes), naming the file, the line and the account.
+  const QStringList& RefusedAccounts() const { return refused_; }
 
  private:
   struct Account {
     QString name;
     QByteArray hash;
+    bool usable = true;  // false: the hash's costs are refused
   };
   QVector<Account> accounts_;
+  QStringList refused_;
 };
