@@ -84,7 +84,7 @@ TEST_F(DepartmentsTest, ClosingWithAnUntouchedNewRowShowsTheErrorAndKeepsTheWind
   FocusGrid(w);
   Click(w, nbInsert);
   w->Close();
-  EXPECT_EQ(Errors(), std::vector<QString>{kNullAsString});
+  EXPECT_EQ(Recorder().Of(TAsked::ConfirmDiscard).at(0).text, kNullAsString);  // answered "Return to the window"
   EXPECT_EQ(TForm::Forms().size(), 1u);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->ADOTable1->State(), dsInsert);
@@ -109,7 +109,7 @@ TEST_F(DepartmentsTest, EndingTheProgramWithAnUntouchedNewRowShowsTheErrorAndKee
   FocusGrid(w);
   Click(w, nbInsert);
   EXPECT_FALSE(main->close());
-  EXPECT_EQ(Errors(), std::vector<QString>{kNullAsString});
+  EXPECT_EQ(Recorder().Of(TAsked::ConfirmDiscard).at(0).text, kNullAsString);  // answered "Return to the window"
   EXPECT_TRUE(main->isVisible());
   EXPECT_EQ(TForm::Forms().size(), 1u);
   EXPECT_EQ(w->ADOTable1->State(), dsInsert);

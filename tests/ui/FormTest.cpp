@@ -214,7 +214,7 @@ struct RefusalCase {
   const char* name;
   bool refuse;
   const char* error;
-  int errorsShown;
+  int discardsAsked;  // the failed save is shown with the question, answered "Return to the window"
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -236,7 +236,8 @@ TEST_P(FormRefusalTest, RefusedUserCloseKeepsTheWindowWithoutOnClose) {
 
   EXPECT_EQ(TTestForm::Log(), (QStringList{"Form1 Create", "Form1 CloseQuery"}));
   EXPECT_TRUE(form->SubWindow()->isVisible());
-  EXPECT_EQ(Recorder().Count(TAsked::Error), GetParam().errorsShown);
+  EXPECT_EQ(Recorder().Count(TAsked::ConfirmDiscard), GetParam().discardsAsked);
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
 }
 
 TEST_P(FormRefusalTest, ARefusingChildKeepsTheProgramOpenWithEveryWindow) {
@@ -252,13 +253,45 @@ TEST_P(FormRefusalTest, ARefusingChildKeepsTheProgramOpenWithEveryWindow) {
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(TForm::Forms(), (std::vector<TForm*>{oldest, refusing, newest}));
   for (TTestForm* form : {oldest, refusing, newest}) EXPECT_TRUE(form->SubWindow()->isVisible());
-  EXPECT_EQ(Recorder().Count(TAsked::Error), GetParam().errorsShown);
+  EXPECT_EQ(Recorder().Count(TAsked::ConfirmDiscard), GetParam().discardsAsked);
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, FormRefusalTest,
     ::testing::Values(RefusalCase{"Answer", true, "", 0}, RefusalCase{"FailedSave", false, "Field Name_GOST must have a value", 1}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A close query that fails asks whether to discard; "Discard and close" closes the window
+// as a close that succeeded does, by the user's close box and by the frame's stop alike.
+TEST_F(FormTest, AFailedCloseQueryAnsweredDiscardClosesTheWindow) {
+  const struct {
+    const char* way;
+    std::function<void(TTestForm*)> close;
+    const char* closeLog;  // what closing logs after the question
+  } ways[] = {{"close box", [](TTestForm* f) { f->Close(); }, "Form1 Close"},
+              {"stop", [this](TTestForm*) { EXPECT_TRUE(frame->close()); }, "Form1 Destroy"}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    TTestForm::Reset();
+    Recorder().Clear();
+    TTestForm* form = Open();
+    form->closeAction = caFree;
+    form->closeQueryError = QStringLiteral("Field Name_GOST must have a value");
+    QPointer<QMdiSubWindow> window = form->SubWindow();
+    Recorder().confirmDiscardAnswers = {true};
+
+    way.close(form);
+
+    const auto asked = Recorder().Of(TAsked::ConfirmDiscard);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Field Name_GOST must have a value."));
+    EXPECT_EQ(asked[0].caption, Application->Title());
+    EXPECT_TRUE(TTestForm::Log().contains(QString::fromUtf8(way.closeLog)));
+    EXPECT_TRUE(Gone(window));
+    frame->show();
+  }
+}
 
 TEST_F(FormTest, FailingOnCloseShowsItsErrorAndKeepsTheWindow) {
   TTestForm* form = Open();

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "LoginDialog.h"
 #include "QtInteraction.h"
@@ -19,13 +21,26 @@ namespace {
 class QtInteractionTest : public ::testing::Test {
  protected:
   void AnswerNextBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, &answering, [this, button] {
+    AnswerNextBoxWith([button](QMessageBox* shown) { return shown->button(button); });
+  }
+  // Presses the button of the next box named `name`.
+  void AnswerNextBoxWith(const QString& name) {
+    AnswerNextBoxWith([name](QMessageBox* shown) { return shown->findChild<QPushButton*>(name); });
+  }
+  void AnswerNextBoxWith(std::function<QAbstractButton*(QMessageBox*)> pick) {
+    QTimer::singleShot(0, &answering, [this, pick] {
       box.reset();
       ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
       auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QStringList buttons;
+      for (QAbstractButton* b : shown->buttons()) buttons << b->text();
       box = Seen{shown->windowTitle(), shown->text(), shown->icon(), shown->standardButtons(),
-                 shown->windowModality()};
-      shown->button(button)->click();
+                 shown->windowModality(), shown->informativeText(), buttons,
+                 shown->defaultButton() ? shown->defaultButton()->text() : QString(),
+                 shown->escapeButton() ? shown->escapeButton()->text() : QString()};
+      QAbstractButton* button = pick(shown);
+      ASSERT_NE(button, nullptr);
+      button->click();
     });
   }
 
@@ -35,6 +50,10 @@ class QtInteractionTest : public ::testing::Test {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
+    QString question;
+    QStringList buttonTexts;
+    QString defaultButton;
+    QString escapeButton;
   };
   std::optional<Seen> box;
   TQtInteraction interaction;
@@ -73,6 +92,23 @@ TEST_F(QtInteractionTest, DeleteConfirmationAnswersWithTheButtonPressed) {
 
   AnswerNextBox(QMessageBox::Cancel);
   EXPECT_FALSE(interaction.ConfirmDelete());
+}
+
+TEST_F(QtInteractionTest, DiscardQuestionShowsTheErrorAndReturnsUnlessDiscardIsPressed) {
+  for (const auto& [button, discard] : {std::pair{"DiscardAndClose", true}, std::pair{"ReturnToTheWindow", false}}) {
+    AnswerNextBoxWith(QString::fromLatin1(button));
+    EXPECT_EQ(interaction.ConfirmDiscard(QStringLiteral("normfond"), QStringLiteral("The disk is full.")), discard);
+
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, QStringLiteral("normfond"));
+    EXPECT_EQ(box->text, QStringLiteral("The disk is full."));
+    EXPECT_EQ(box->question, QStringLiteral("The changes could not be saved. Close and discard them?"));
+    EXPECT_EQ(box->buttonTexts.size(), 2);
+    EXPECT_TRUE(box->buttonTexts.contains(QStringLiteral("Discard and close")));
+    EXPECT_EQ(box->defaultButton, QStringLiteral("Return to the window"));
+    EXPECT_EQ(box->escapeButton, QStringLiteral("Return to the window"));
+    EXPECT_EQ(box->modality, Qt::ApplicationModal);
+  }
 }
 
 TEST(LoginDialog, ProposesTheNameAndNeverEchoesThePassword) {

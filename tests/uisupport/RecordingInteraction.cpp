@@ -33,6 +33,14 @@ bool TRecordingInteraction::ConfirmDelete() {
   return answer;
 }
 
+bool TRecordingInteraction::ConfirmDiscard(const QString& caption, const QString& error) {
+  events.push_back({TAsked::ConfirmDiscard, caption, error});
+  if (confirmDiscardAnswers.empty()) return false;
+  const bool answer = confirmDiscardAnswers.front();
+  confirmDiscardAnswers.pop_front();
+  return answer;
+}
+
 std::optional<TCredentials> TRecordingInteraction::Login(const TLoginRequest& request) {
   events.push_back({TAsked::Login, {}, request.proposedName});
   loginRequests.push_back(request);
@@ -60,6 +68,7 @@ std::vector<TAskedEvent> TRecordingInteraction::Of(TAsked kind) const {
 void TRecordingInteraction::Clear() {
   events.clear();
   confirmDeleteAnswers.clear();
+  confirmDiscardAnswers.clear();
   loginAnswers.clear();
   loginRequests.clear();
 }

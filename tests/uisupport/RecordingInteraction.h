@@ -8,7 +8,7 @@
 #include "Interaction.h"
 
 // What the program asked of the user or let the user hear.
-enum class TAsked { Beep, Error, Message, ConfirmDelete, Login };
+enum class TAsked { Beep, Error, Message, ConfirmDelete, ConfirmDiscard, Login };
 
 // One recorded question or sound: its caption and text where it has them (the proposed
 // account name for a login, whose request is also kept in loginRequests).
@@ -27,6 +27,9 @@ class TRecordingInteraction : public TInteraction {
   void ShowMessage(const QString& caption, const QString& text) override;
   // Takes the next scripted answer; OK when the script is empty.
   bool ConfirmDelete() override;
+  // Records the error and takes the next scripted answer; "Return to the window" when the
+  // script is empty.
+  bool ConfirmDiscard(const QString& caption, const QString& error) override;
   // Takes the next scripted answer; when the script is empty, "tester" / "secret" for a
   // first request and a cancel for a refused one (so a wrong account never loops).
   std::optional<TCredentials> Login(const TLoginRequest& request) override;
@@ -35,6 +38,8 @@ class TRecordingInteraction : public TInteraction {
   std::vector<TAskedEvent> events;
   // Answers to the next delete confirmations, first one first.
   std::deque<bool> confirmDeleteAnswers;
+  // Answers to the next questions after a failed save at closing (true: discard and close).
+  std::deque<bool> confirmDiscardAnswers;
   // Answers to the next login questions (nothing for a cancel), first one first.
   std::deque<std::optional<TCredentials>> loginAnswers;
   // Every login request, oldest first.

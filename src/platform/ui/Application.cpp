@@ -58,6 +58,10 @@ void TApplication::HandleException(const std::exception& error) {
   interaction_->ShowError(title_, WithFullStop(MessageOf(error)));
 }
 
+bool TApplication::ConfirmDiscard(const std::exception& error) {
+  return interaction_->ConfirmDiscard(title_, WithFullStop(MessageOf(error)));
+}
+
 void TApplication::MessageBox(const QString& text, const QString& caption) {
   interaction_->ShowMessage(caption, text);
 }

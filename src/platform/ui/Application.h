@@ -40,6 +40,9 @@ class TApplication {
   // Shows `error` in the standard error box (message, full stop added when its last
   // character sorts after ".", Title() as caption); an EAbort shows nothing.
   void HandleException(const std::exception& error);
+  // Shows `error`, a save that failed while a window was closing, worded as the standard
+  // error box words it, and asks whether to close and discard the changes; true if so.
+  bool ConfirmDiscard(const std::exception& error);
   // Shows `text` in a box captioned `caption` with OK and no icon, modal for the program.
   void MessageBox(const QString& text, const QString& caption);
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "DataSet.h"
+#include "Exceptions.h"
 #include "MdiFrame.h"
 
 namespace {
@@ -139,10 +141,26 @@ void TForm::UseWindowsCloseKey() {
 
 bool TForm::CloseQuery() {
   bool canClose = true;
-  const bool ran = Guarded([&] {
+  try {
     if (OnCloseQuery) OnCloseQuery(this, canClose);
-  });
-  return ran && canClose;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const std::exception& error) {
+    // A save that fails here must not trap the user in the window: the user keeps the
+    // window with its values, or closes it without them.
+    return Application->ConfirmDiscard(error) && Guarded([this] { DiscardPendingChanges(); });
+  } catch (...) {
+    HandleCurrentException();
+    return false;
+  }
+  return canClose;
+}
+
+void TForm::DiscardPendingChanges() {
+  // A data set is no Q_OBJECT, so findChildren<TDataSet*> cannot tell it from other objects.
+  for (QObject* child : findChildren<QObject*>())
+    if (auto* dataSet = dynamic_cast<TDataSet*>(child); dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert))
+      dataSet->Cancel();
 }
 
 void TForm::Close() {

@@ -41,7 +41,9 @@ class TForm : public QWidget {
   std::function<void(TObject* sender)> OnCreate;
   // Runs when the user closes the form; the handler may change the action.
   std::function<void(TObject* sender, TCloseAction& action)> OnClose;
-  // Runs before every close; the handler sets `canClose` false to refuse (a throw refuses too).
+  // Runs before every close (it saves); the handler sets `canClose` false to refuse. When it
+  // fails, the user is asked whether to discard the changes and close (the pending changes
+  // of the form's data sets are cancelled) or to return to the window; EAbort refuses.
   std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
   // Runs while the form is being freed, before its components and data sets go.
   std::function<void(TObject* sender)> OnDestroy;
@@ -82,7 +84,7 @@ class TForm : public QWidget {
   // Puts the form into its sub-window, runs OnCreate (an error in it is shown and the form
   // opens all the same) and shows it as the active child. Called by CreateForm only.
   void AfterConstruction();
-  // Asks OnCloseQuery; false when it refused or failed (its error is shown).
+  // Asks OnCloseQuery; false when it refused, or failed and the user returned to the window.
   bool CloseQuery();
   // Closes the form as the user's close box does.
   void Close();
@@ -106,6 +108,8 @@ class TForm : public QWidget {
   void ApplyCloseAction(TCloseAction action);
   // Runs OnDestroy once and takes the form off Forms().
   void RunDestroy();
+  // Cancels the pending change of every data set the form owns.
+  void DiscardPendingChanges();
   Qt::WindowFlags SubWindowFlags() const;
   void UseWindowsCloseKey();
   void ApplyCtl3D();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "LoginDialog.h"
 
@@ -27,6 +28,20 @@ void TQtInteraction::ShowMessage(const QString& caption, const QString& text) {
 bool TQtInteraction::ConfirmDelete() {
   return ShowBox(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool TQtInteraction::ConfirmDiscard(const QString& caption, const QString& error) {
+  QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::NoButton, QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setInformativeText(QStringLiteral("The changes could not be saved. Close and discard them?"));
+  QPushButton* discard = box.addButton(QStringLiteral("Discard and close"), QMessageBox::DestructiveRole);
+  QPushButton* back = box.addButton(QStringLiteral("Return to the window"), QMessageBox::RejectRole);
+  discard->setObjectName(QStringLiteral("DiscardAndClose"));
+  back->setObjectName(QStringLiteral("ReturnToTheWindow"));
+  box.setDefaultButton(back);
+  box.setEscapeButton(back);
+  box.exec();
+  return box.clickedButton() == discard;
 }
 
 std::optional<TCredentials> TQtInteraction::Login(const TLoginRequest& request) {
