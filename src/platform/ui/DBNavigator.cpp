@@ -42,6 +42,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_u
     buttons_[i] = button;
     hints_ << QString::fromLatin1(kLooks[i].hint);
   }
+  ApplyHints();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Guarded([&] { FollowFocus(now); }); });
   link_->OnDataChange = [this] { EnableButtons(); };
   link_->OnEditingChange = [this] { EnableButtons(); };
@@ -76,7 +77,11 @@ void TDBNavigator::SetShowHint(bool show) {
 }
 
 void TDBNavigator::ApplyHints() {
-  for (int i = 0; i < kButtonCount; ++i) buttons_[i]->setToolTip(showHint_ ? hints_[i] : QString());
+  for (int i = 0; i < kButtonCount; ++i) {
+    buttons_[i]->setToolTip(showHint_ ? hints_[i] : QString());
+    // The glyph says nothing to a screen reader; the hint, or else the kind in words, does.
+    buttons_[i]->setAccessibleName(hints_[i].isEmpty() ? QString::fromLatin1(kLooks[i].hint) : hints_[i]);
+  }
 }
 
 void TDBNavigator::FollowFocus(QWidget* focused) {

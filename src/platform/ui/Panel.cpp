@@ -35,6 +35,8 @@ void TPanel::SetBevelInner(TBevelCut cut) {
 
 void TPanel::SetCaption(const QString& caption) {
   caption_ = caption;
+  // The caption is painted, so a screen reader learns it only from the accessible name.
+  setAccessibleName(caption);
   update();
 }
 

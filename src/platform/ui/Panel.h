@@ -25,7 +25,7 @@ class TPanel : public QWidget {
   void SetBevelInner(TBevelCut cut);
   // The text shown centred in the panel.
   const QString& Caption() const { return caption_; }
-  // Shows `caption`.
+  // Shows `caption`, which is also the panel's accessible name.
   void SetCaption(const QString& caption);
   // The fill colour.
   QColor Color() const { return color_; }
