@@ -86,7 +86,7 @@ void CreateEmptyFile(const QString& path) {
 
 void FillSchema(const QString& path) {
   TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
-  db.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  db.EnterWal();
   TSqliteTransaction tx(db);
   db.Exec(QString::fromUtf8(kSchemaSql));
   TSqliteStatement insert(db, QStringLiteral("INSERT INTO Sostoyanie (ID_GOST, Slovo_Sostoyaniya) VALUES (?, ?)"));
@@ -271,11 +271,11 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
 QStringList CheckDatabase(const QString& dbPath) {
   if (!QFileInfo(dbPath).isFile())
     throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(dbPath));
-  // Read only, so a check needs no right to write, and changes nothing.
-  const TDatabaseAccess access = DatabaseAccess(dbPath, false);
+  // Opened as the card index would be, without mending anything: a check changes nothing,
+  // and needs no right to write (a connection that can write tidies its companion files
+  // away when it closes; one that only reads leaves them).
   QStringList problems = StaleCompanionFiles(dbPath);
-  TSqliteDatabase db(dbPath, access.mode == TSqliteDatabase::TMode::ReadWrite ? TSqliteDatabase::TMode::ReadOnly
-                                                                              : access.mode);
+  TSqliteDatabase db(dbPath, DatabaseAccess(dbPath, false).mode);
   problems += CheckIntegrity(db);
   for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table);
   return problems;

@@ -98,6 +98,14 @@ TSqliteDatabase::~TSqliteDatabase() { sqlite3_close_v2(db_); }
 
 bool TSqliteDatabase::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
+void TSqliteDatabase::EnterWal() {
+  const QString mode = Value(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
+  if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    throw EDatabaseError(
+        QStringLiteral("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of WAL")
+            .arg(path_, mode));
+}
+
 void TSqliteDatabase::Exec(const QString& sql) {
   const QByteArray text = sql.toUtf8();
   const char* rest = text.constData();

@@ -46,6 +46,9 @@ class TSqliteDatabase {
   const QString& Path() const { return path_; }
   // True when the connection cannot write (opened so, or the file is write-protected).
   bool ReadOnly() const;
+  // Puts the database in WAL mode (readers and one writer side by side); throws when the
+  // journal mode SQLite then reports is another.
+  void EnterWal();
   // Runs one or more statements that return no rows of interest.
   void Exec(const QString& sql);
   // The first column of the first row of `sql` with `params` bound, or Null without a row.

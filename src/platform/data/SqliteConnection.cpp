@@ -72,12 +72,7 @@ TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess&
     : db_(path, access.mode), readOnlyReason_(access.readOnlyReason) {
   if (readOnlyReason_.isEmpty() && db_.ReadOnly())  // write-protected since the access was judged
     readOnlyReason_ = QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path);
-  if (!readOnlyReason_.isEmpty()) return;
-  const QString mode = db_.Value(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
-  if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-    throw EDatabaseError(
-        QStringLiteral("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of WAL")
-            .arg(path, mode));
+  if (readOnlyReason_.isEmpty()) db_.EnterWal();
 }
 
 bool TSqliteConnection::ReadOnly() const { return !readOnlyReason_.isEmpty(); }
