@@ -80,21 +80,6 @@ TEST_F(DepartmentsTest, ClosingWithAChangedNameSavesItAndCloses) {
   EXPECT_TRUE(Recorder().events.empty());
 }
 
-TEST_F(DepartmentsTest, ClosingWithAnUntouchedNewRowShowsTheErrorAndKeepsTheWindow) {
-  FocusGrid(w);
-  Click(w, nbInsert);
-  w->Close();
-  EXPECT_EQ(Recorder().Of(TAsked::ConfirmDiscard).at(0).text, kNullAsString);  // answered "Return to the window"
-  EXPECT_EQ(TForm::Forms().size(), 1u);
-  EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->ADOTable1->State(), dsInsert);
-  PressKey(Qt::Key_Escape);
-  QPointer<QMdiSubWindow> window = w->SubWindow();
-  w->Close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
-  EXPECT_EQ(Stored(kDepartments).size(), 3);
-}
-
 TEST_F(DepartmentsTest, EndingTheProgramSavesAChangedNameAndAsksNothing) {
   FocusGrid(w);
   TypeText("Архив ОТД ");
@@ -105,15 +90,51 @@ TEST_F(DepartmentsTest, EndingTheProgramSavesAChangedNameAndAsksNothing) {
   EXPECT_EQ(Recorder().events.size(), 1u);
 }
 
-TEST_F(DepartmentsTest, EndingTheProgramWithAnUntouchedNewRowShowsTheErrorAndKeepsEverythingOpen) {
+// Closing a window, or ending the program, while a new department has no name yet.
+struct UntouchedRowClose {
+  const char* name;
+  bool endTheProgram;  // else the window's close box
+  bool discard;        // the answer to the question: "Discard and close", else "Return to the window"
+};
+
+void PrintTo(const UntouchedRowClose& c, std::ostream* os) { *os << c.name; }
+
+class UntouchedRowCloseTest : public DepartmentsTest, public ::testing::WithParamInterface<UntouchedRowClose> {};
+
+TEST_P(UntouchedRowCloseTest, ShowsTheConversionErrorAndClosesOnlyWhenTheUserDiscards) {
+  const UntouchedRowClose& c = GetParam();
   FocusGrid(w);
   Click(w, nbInsert);
-  EXPECT_FALSE(main->close());
-  EXPECT_EQ(Recorder().Of(TAsked::ConfirmDiscard).at(0).text, kNullAsString);  // answered "Return to the window"
+  Recorder().confirmDiscardAnswers = {c.discard};
+  QPointer<QMdiSubWindow> window = w->SubWindow();
+  if (c.endTheProgram) EXPECT_EQ(main->close(), c.discard);
+  else w->Close();
+
+  const auto asked = Recorder().Of(TAsked::ConfirmDiscard);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, kNullAsString);
+  EXPECT_EQ(Recorder().events.size(), 1u);  // the error comes with the question, not before it
+  EXPECT_EQ(Stored(kDepartments).size(), 3);
+  if (c.discard) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_TRUE(TForm::Forms().empty());
+    return;
+  }
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(TForm::Forms().size(), 1u);
+  EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->ADOTable1->State(), dsInsert);
+  PressKey(Qt::Key_Escape);  // the way out the window itself offers
+  w->Close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+  EXPECT_EQ(Recorder().events.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UntouchedRowCloseTest,
+                         ::testing::Values(UntouchedRowClose{"CloseBoxReturn", false, false},
+                                           UntouchedRowClose{"CloseBoxDiscard", false, true},
+                                           UntouchedRowClose{"ProgramEndReturn", true, false},
+                                           UntouchedRowClose{"ProgramEndDiscard", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class OksCodesTest : public ReferenceTest {
  protected:
