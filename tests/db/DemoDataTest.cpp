@@ -46,8 +46,7 @@ TEST_F(DemoDataTest, ReferencesPointAtExistingRows) {
       "SELECT count(*) FROM GOST WHERE ID_Koda_OKC NOT IN (SELECT ID_KodOKC FROM Kody_OKC)",
       "SELECT count(*) FROM Izmeneniya WHERE ID_GOST NOT IN (SELECT ID_GOST FROM GOST)",
       "SELECT count(*) FROM Vydacha_Kopiy WHERE ID_GOST NOT IN (SELECT ID_GOST FROM GOST)",
-      "SELECT count(*) FROM Vydacha_Kopiy WHERE ID_Podrazdeleniya NOT IN (SELECT ID_Podrazdeleniya FROM "
-      "Podrazdeleniya)",
+      "SELECT count(*) FROM Vydacha_Kopiy WHERE ID_Podrazdeleniya NOT IN (SELECT ID_Podrazdeleniya FROM Podrazdeleniya)",
   };
   for (const char* sql : orphans) EXPECT_EQ(Count(QString::fromLatin1(sql)), 0) << sql;
 }
