@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "Application.h"
@@ -5,9 +7,14 @@
 #include "Forma.h"
 #include "QtApplication.h"
 
-// The program takes no arguments, reads no settings and opens no table at start: each
-// child window connects when it is created. It ends with 0 once the main window closes.
+// The program reads no settings and opens no table at start: each child window connects
+// when it is created. It ends with 0 once the main window closes. Its one argument of its
+// own, --version, answers without a display, so that a packaging check can run it.
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("normfond " NORMFOND_VERSION);
+    return 0;
+  }
   TurnOffCoreDumps();  // the password typed at login is held for the run
   TQApplication qtApplication(argc, argv);
   TApplication application;
