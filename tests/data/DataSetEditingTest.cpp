@@ -187,6 +187,39 @@ TEST_F(DataSetTest, RequeryReadsNewRowsAndGoesFirstRefreshKeepsPosition) {
   EXPECT_EQ(cards->RecNo(), 1);
 }
 
+// A read that fails (here the table is renamed away behind the data set's back) leaves
+// the rows shown, the current row, the filter and the state as they were.
+TEST_F(DataSetTest, AFailedRereadKeepsTheRowsThePositionAndTheState) {
+  for (const char* n : {"А", "Б", "В"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  cards->SetFiltered(true);
+  cards->SetFilter("Name_GOST like '%'");
+  cards->Next();
+  TDataSource source;
+  source.SetDataSet(cards.get());
+  RecordingLink link;
+  link.SetDataSource(&source);
+  db.Exec("ALTER TABLE GOST RENAME TO GOST_away");
+  const std::vector<std::pair<const char*, std::function<void()>>> rereads = {{"Requery", [&] { cards->Requery(); }},
+                                                                             {"Refresh", [&] { cards->Refresh(); }}};
+  for (const auto& [name, reread] : rereads) {
+    link.events.clear();
+    EXPECT_THROW(reread(), EDatabaseError) << name;
+    EXPECT_EQ(cards->State(), dsBrowse) << name;
+    EXPECT_EQ(Names(*cards), QStringList({"А", "Б", "В"})) << name;
+    EXPECT_EQ(cards->RecNo(), 2) << name;
+    EXPECT_EQ(cards->FieldByName("Name_GOST")->AsString(), "Б") << name;
+    EXPECT_TRUE(link.events.isEmpty()) << name << ": " << link.events.join(' ').toStdString();
+  }
+  cards->SetFilter("Name_GOST like 'В%'");
+  EXPECT_EQ(Names(*cards), QStringList({"В"}));
+  db.Exec("ALTER TABLE GOST_away RENAME TO GOST");
+  AddCard("Г");
+  cards->SetFiltered(false);
+  cards->Requery();
+  EXPECT_EQ(Names(*cards), QStringList({"А", "Б", "В", "Г"}));
+}
+
 TEST_F(DataSetTest, RequerySettlesThePendingChangeFirst) {
   AddCard("А");
   auto cards = Open("GOST");

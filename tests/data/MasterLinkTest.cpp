@@ -114,3 +114,13 @@ TEST_F(MasterLinkTest, CopiesNameTheirDepartmentThroughTheLookup) {
   copies->Post();
   EXPECT_EQ(db.Exec("SELECT ID_Podrazdeleniya FROM Vydacha_Kopiy WHERE Nomer_Ekzemplyara=2").toInt(), 7);
 }
+
+TEST_F(MasterLinkTest, ADetailWhoseRereadFailedStillFollowsTheCard) {
+  db.Exec("ALTER TABLE Izmeneniya RENAME TO Izmeneniya_away");
+  EXPECT_THROW(amendments->Requery(), EDatabaseError);
+  EXPECT_THROW(amendments->Refresh(), EDatabaseError);
+  cards->Next();
+  EXPECT_EQ(Texts(), QStringList({"другое"}));
+  cards->Prior();
+  EXPECT_EQ(Texts(), QStringList({"первое", "второе"}));
+}

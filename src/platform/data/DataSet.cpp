@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "FieldValues.h"
 #include "MasterDataLink.h"
+#include "SortOrder.h"
 #include "Store.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
   sort_ = sort;
   if (!Active()) return;
   const int current = CurrentRecord();
-  sortOrder_.SetTerms(std::move(columns));
-  ApplyOrder();
+  rows_.SetSortTerms(std::move(columns));
+  order_ = rows_.LiveInOrder();
   RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }
@@ -127,20 +128,19 @@ void TDataSet::Open() {
     std::optional<TCompiledFilter> filter;
     if (filtered_) filter = CompileFilter(filter_);
     const int masterColumn = MasterColumn();
+    TStoredRows rows = ReadRows(*connection, std::move(terms));
+    std::vector<int> order = rows.LiveInOrder();
     connection_ = std::move(connection);
-    ReadRows();
-    sortOrder_.SetTerms(std::move(terms));
     compiledFilter_ = std::move(filter);
     masterColumn_ = masterColumn;
+    TakeRows(std::move(rows), std::move(order));
   } catch (...) {
-    connection_.reset();
     UnbindColumns();
     throw;
   }
   state_ = dsBrowse;
   masterApplied_ = false;
   appliedMasterValue_ = QVariant();
-  ApplyOrder();
   RebuildView(std::nullopt);
   Notify(TDataEvent::deActiveChange);
   if (masterLink_) MasterChanged(false);
@@ -150,19 +150,12 @@ void TDataSet::Close() {
   if (!Active()) return;
   state_ = dsInactive;
   connection_.reset();
-  values_.clear();
-  rowIds_.clear();
-  deleted_.clear();
-  order_.clear();
-  view_.clear();
+  TakeRows(TStoredRows(), {});
   pos_ = -1;
   eof_ = bof_ = true;
   buffer_.clear();
   modified_ = false;
   insertPos_ = -1;
-  sortOrder_.Reset();
-  folded_.clear();
-  ++version_;
   UnbindColumns();
   Notify(TDataEvent::deActiveChange);
 }
@@ -198,46 +191,29 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
   }
 }
 
-void TDataSet::ReadRows() {
-  values_.clear();
-  rowIds_.clear();
-  deleted_.clear();
-  sortOrder_.Reset();
-  folded_.clear();
-  ++version_;
-  const qint64 expected = connection_->RowCount(TableName);
-  values_.reserve(size_t(expected) * columns_.size());
-  rowIds_.reserve(size_t(expected));
-  deleted_.reserve(size_t(expected));
-  connection_->ReadAll(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()),
-                       [this](qint64 rowId, QVector<QVariant>& values) { AddRecord(rowId, values); });
-  ++version_;
+TStoredRows TDataSet::ReadRows(TStoreConnection& connection, std::vector<std::pair<int, bool>> sortTerms) const {
+  TStoredRows rows(ColumnCount());
+  rows.Reserve(connection.RowCount(TableName));
+  connection.ReadAll(TableName, columns_, [&rows](qint64 rowId, QVector<QVariant>& values) { rows.Append(rowId, values); });
+  rows.SetSortTerms(std::move(sortTerms));
+  return rows;
 }
 
-int TDataSet::AddRecord(qint64 rowId, QVector<QVariant>& values) {
-  // Moved, not copied: the caller's row buffer is left to be overwritten.
-  for (QVariant& v : values) values_.push_back(std::move(v));
-  rowIds_.push_back(rowId);
-  deleted_.push_back(0);
-  ++version_;
-  return int(rowIds_.size()) - 1;
+TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms) {
+  // A read into the same rows once reused this memory; the read aside still can.
+  rows_.DropDerived();
+  try {
+    return ReadRows(*connection_, std::move(sortTerms));
+  } catch (...) {
+    rows_.RebuildSortKeys();
+    throw;
+  }
 }
 
-QVector<QVariant> TDataSet::RecordValues(int record) const {
-  const size_t n = columns_.size();
-  return QVector<QVariant>(values_.begin() + record * n, values_.begin() + (record + 1) * n);
-}
-
-void TDataSet::SetRecordValues(int record, const QVector<QVariant>& values) {
-  std::copy(values.begin(), values.end(), values_.begin() + size_t(record) * columns_.size());
-  InvalidateCaches(record);
-}
-
-void TDataSet::InvalidateCaches(int record) {
-  ++version_;
-  sortOrder_.UpdateRecord(record, [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
-  for (auto& [column, texts] : folded_)
-    if (record < texts.Size()) texts.Set(record, StoredValue(record, column));
+void TDataSet::TakeRows(TStoredRows rows, std::vector<int> order) {
+  rows_ = std::move(rows);
+  order_ = std::move(order);
+  view_.clear();
 }
 
 // ---------------------------------------------------------------- notifying
@@ -329,14 +305,8 @@ QVariant TDataSet::Lookup(const QString& keyField, const QVariant& key, const QS
   const TField* keyF = FindField(keyField);
   const TField* resultF = FindField(resultField);
   if (!keyF || !resultF || keyF->column_ < 0 || resultF->column_ < 0) return QVariant();
-  LookupIndex& index = lookupIndexes_[keyField];
-  if (index.version != version_) {
-    index.rows.clear();
-    for (int r : order_) index.rows.emplace(StoredValue(r, keyF->column_).toString(), r);
-    index.version = version_;
-  }
-  const auto it = index.rows.find(key.toString());
-  return it == index.rows.end() ? QVariant() : StoredValue(it->second, resultF->column_);
+  const int record = rows_.Find(keyF->column_, key);
+  return record < 0 ? QVariant() : StoredValue(record, resultF->column_);
 }
 
 int TDataSet::RecordCount() const {

@@ -2,9 +2,8 @@
 
 #include "Field.h"
 #include "FilterExpression.h"
-#include "FoldedColumn.h"
-#include "SortOrder.h"
 #include "Store.h"
+#include "StoredRows.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class TDataSource;
@@ -37,8 +35,11 @@ enum class TDataEvent {
 };
 
 // One table read into memory, with a current row and a state. Rows are held with their
-// values as stored; the view is the positions of the rows that pass the filter and the
-// master restriction, in sort order. Every post and delete is written to the store at once.
+// values as stored (TStoredRows); the view is the positions of the rows that pass the
+// filter and the master restriction, in sort order. Opening, Requery and Refresh read the
+// rows aside and take them only once the whole read succeeded: a failed read leaves the
+// rows, the position and the state as they were. Every post and delete is written to the
+// store at once.
 // Leaving a row with a pending change gathers the controls' edits, then posts the row when a
 // value changed and cancels it otherwise. Errors are EDatabaseError (and the conversion
 // errors of fields); a failed operation leaves the state as it was.
@@ -139,9 +140,11 @@ class TDataSet : public QObject {
   void CheckBrowseMode();
   // True when a value of the pending row was changed.
   bool Modified() const { return modified_; }
-  // Settles a pending change, reads the whole table again and goes to the first row.
+  // Settles a pending change, reads the whole table again and goes to the first row; when
+  // the read fails, the rows held and the current row stay.
   void Requery();
   // Settles a pending change and re-reads the values of the rows held; keeps the position.
+  // When the read fails, the rows held stay.
   void Refresh();
 
   // --- Controls. ---
@@ -200,24 +203,23 @@ class TDataSet : public QObject {
   int MasterColumn() const;
   void BindColumns(const QVector<TStoreColumn>& columns);
   void UnbindColumns();
-  void ReadRows();
+  // Reads every row of the table through `connection`, into new rows sorted by `sortTerms`.
+  TStoredRows ReadRows(TStoreConnection& connection, std::vector<std::pair<int, bool>> sortTerms) const;
+  // ReadRows through the data set's connection for Requery and Refresh, for rows that
+  // replace the rows held. Their sort keys are dropped first, so the read can use that
+  // memory; when the read fails they are computed again and the rows held are as they were.
+  TStoredRows ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms);
+  // Takes `rows` and their live records in order (computed before, so nothing is left to fail).
+  void TakeRows(TStoredRows rows, std::vector<int> order);
   int ColumnCount() const { return int(columns_.size()); }
-  const QVariant& StoredValue(int record, int column) const { return values_[size_t(record) * columns_.size() + column]; }
-  QVector<QVariant> RecordValues(int record) const;
-  void SetRecordValues(int record, const QVector<QVariant>& values);
-  // Appends a record, taking the values out of `values`; returns its index.
-  int AddRecord(qint64 rowId, QVector<QVariant>& values);
+  const QVariant& StoredValue(int record, int column) const { return rows_.Value(record, column); }
   int CurrentRecord() const;
 
-  void ApplyOrder();
   void PlaceRecord(int record);
   void RebuildView(std::optional<int> keepRecord);
-  // The folded text of `column` for every record, computed once per record.
-  const TFoldedColumn& FoldedColumn(int column) const;
   TCompiledFilter CompileFilter(const QString& filter) const;
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);
-  void InvalidateCaches(int record);
   void MasterChanged(bool settle);
   QVariant MasterValue() const;
 
@@ -226,11 +228,9 @@ class TDataSet : public QObject {
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<TField*> fieldList_;
   bool fieldsDeclared_ = false;
-  std::vector<TStoreColumn> columns_;
+  QVector<TStoreColumn> columns_;
 
-  std::vector<QVariant> values_;  // records × columns, as stored
-  std::vector<qint64> rowIds_;
-  std::vector<char> deleted_;
+  TStoredRows rows_;
   std::vector<int> order_;        // live records in sort order
   std::vector<int> view_;         // records shown, in order
   int pos_ = -1;                  // current position in view_
@@ -241,11 +241,9 @@ class TDataSet : public QObject {
   int insertPos_ = -1;            // displayed position of the new row
 
   QString indexFieldNames_, sort_;
-  TSortOrder sortOrder_;
   QString filter_;
   bool filtered_ = false;
   std::optional<TCompiledFilter> compiledFilter_;
-  mutable std::unordered_map<int, TFoldedColumn> folded_;  // column -> folded text per record
 
   QString masterFields_;
   std::unique_ptr<TMasterDataLink> masterLink_;
@@ -253,15 +251,8 @@ class TDataSet : public QObject {
   QVariant appliedMasterValue_;
   bool masterApplied_ = false;
 
-  struct LookupIndex {
-    quint64 version = ~0ull;
-    std::unordered_map<QString, int> rows;
-  };
-  mutable std::unordered_map<QString, LookupIndex> lookupIndexes_;
-
   std::vector<TDataSource*> sources_;
   int disableCount_ = 0;
-  quint64 version_ = 0;
 };
 
 // The data set that reads one table of the database.

@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "Exceptions.h"
 #include "FieldValues.h"
+#include "SortOrder.h"
 #include "Store.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void TDataSet::Edit() {
     return;
   }
   Notify(TDataEvent::deCheckBrowseMode);
-  buffer_ = RecordValues(CurrentRecord());
+  buffer_ = rows_.Values(CurrentRecord());
   modified_ = false;
   SetState(dsEdit);
 }
@@ -65,19 +66,17 @@ void TDataSet::Post() {
   CheckEditing();
   Notify(TDataEvent::deCheckBrowseMode);
   UpdateRecord();
-  const QVector<TStoreColumn> columns(columns_.begin(), columns_.end());
   int record = -1;
   if (state_ == dsInsert) {
     QVector<QVariant> values = buffer_;
-    const qint64 rowId = connection_->Insert(TableName, columns, values);
-    record = AddRecord(rowId, values);
-    InvalidateCaches(record);
+    const qint64 rowId = connection_->Insert(TableName, columns_, values);
+    record = rows_.Append(rowId, values);
     PlaceRecord(record);
   } else {
     record = CurrentRecord();
     if (modified_) {
-      connection_->Update(TableName, columns, rowIds_[record], RecordValues(record), buffer_);
-      SetRecordValues(record, buffer_);
+      connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), buffer_);
+      rows_.SetValues(record, buffer_);
       PlaceRecord(record);
     }
   }
@@ -116,10 +115,8 @@ void TDataSet::Delete() {
   if (view_.empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   Notify(TDataEvent::deCheckBrowseMode);
   const int record = CurrentRecord();
-  connection_->Delete(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()), rowIds_[record],
-                      RecordValues(record));
-  deleted_[record] = 1;
-  ++version_;
+  connection_->Delete(TableName, columns_, rows_.RowId(record), rows_.Values(record));
+  rows_.MarkDeleted(record);
   order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
   view_.erase(view_.begin() + pos_);
   buffer_.clear();
@@ -150,9 +147,8 @@ void TDataSet::AppendRecord(const QVariantList& values) {
       row[f->column_] = NormalizedValue(f, values[i]);
     }
   }
-  const qint64 rowId = connection_->Insert(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()), row);
-  const int record = AddRecord(rowId, row);
-  InvalidateCaches(record);
+  const qint64 rowId = connection_->Insert(TableName, columns_, row);
+  const int record = rows_.Append(rowId, row);
   insertPos_ = -1;
   PlaceRecord(record);
   RebuildView(record);
@@ -162,8 +158,10 @@ void TDataSet::AppendRecord(const QVariantList& values) {
 void TDataSet::Requery() {
   CheckActive();
   CheckBrowseMode();
-  ReadRows();
-  ApplyOrder();
+  TStoredRows rows = ReadRowsAgain(rows_.SortTerms());
+  std::vector<int> order = rows.LiveInOrder();
+  rows.ReuseFoldBuffers(rows_);
+  TakeRows(std::move(rows), std::move(order));
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
   Scrolled();
@@ -173,17 +171,22 @@ void TDataSet::Refresh() {
   CheckActive();
   CheckBrowseMode();
   const int current = CurrentRecord();
-  std::unordered_map<qint64, QVector<QVariant>> stored;
-  connection_->ReadAll(TableName, QVector<TStoreColumn>(columns_.begin(), columns_.end()),
-                       [&](qint64 rowId, QVector<QVariant>& values) { stored.emplace(rowId, values); });
-  for (int r = 0; r < int(rowIds_.size()); ++r) {
-    if (deleted_[r]) continue;
-    const auto it = stored.find(rowIds_[r]);
-    if (it == stored.end()) deleted_[r] = 1;
-    else SetRecordValues(r, it->second);
+  const TStoredRows stored = ReadRowsAgain({});
+  std::unordered_map<qint64, int> storedRecord;
+  for (int r = 0; r < stored.Count(); ++r) storedRecord.emplace(stored.RowId(r), r);
+  // The rows held keep their record indexes; one gone from the store is marked deleted.
+  TStoredRows rows(ColumnCount());
+  rows.Reserve(rows_.Count());
+  for (int r = 0; r < rows_.Count(); ++r) {
+    const auto found = storedRecord.find(rows_.RowId(r));
+    QVector<QVariant> values = found == storedRecord.end() ? rows_.Values(r) : stored.Values(found->second);
+    rows.Append(rows_.RowId(r), values);
+    if (rows_.Deleted(r) || found == storedRecord.end()) rows.MarkDeleted(r);
   }
-  ++version_;
-  ApplyOrder();
-  RebuildView(current >= 0 && !deleted_[current] ? std::optional<int>(current) : std::nullopt);
+  rows.SetSortTerms(rows_.SortTerms());
+  std::vector<int> order = rows.LiveInOrder();
+  rows.ReuseFoldBuffers(rows_);
+  TakeRows(std::move(rows), std::move(order));
+  RebuildView(current >= 0 && !rows_.Deleted(current) ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }

@@ -28,29 +28,18 @@ class RecordView : public TFilterRecord {
 
 }  // namespace
 
-void TDataSet::ApplyOrder() {
-  order_.clear();
-  for (int r = 0; r < int(rowIds_.size()); ++r)
-    if (!deleted_[r]) order_.push_back(r);
-  if (sortOrder_.IsEmpty()) return;
-  sortOrder_.PrepareFullSort(int(rowIds_.size()), [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
-  sortOrder_.Sort(order_);
-}
-
 void TDataSet::PlaceRecord(int record) {
   const auto held = std::find(order_.begin(), order_.end(), record);
   // Table order: a changed row keeps its place, a new one stays where it was inserted.
-  if (sortOrder_.IsEmpty() && held != order_.end()) return;
+  if (!rows_.Sorted() && held != order_.end()) return;
   if (held != order_.end()) order_.erase(held);
-  if (sortOrder_.IsEmpty()) {
+  if (!rows_.Sorted()) {
     auto at = order_.end();
     if (insertPos_ >= 0 && insertPos_ < int(view_.size())) at = std::find(order_.begin(), order_.end(), view_[insertPos_]);
     order_.insert(at, record);
     return;
   }
-  sortOrder_.EnsureKeys(int(rowIds_.size()), [this](int r, int c) -> const QVariant& { return StoredValue(r, c); });
-  order_.insert(std::lower_bound(order_.begin(), order_.end(), record, [this](int a, int b) { return sortOrder_.Less(a, b); }),
-                record);
+  rows_.InsertInOrder(order_, record);
 }
 
 void TDataSet::RebuildView(std::optional<int> keepRecord) {
@@ -60,8 +49,8 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
   if (masterLink_) {
     if (!appliedMasterValue_.isValid()) {
       last = first;
-    } else if (sortOrder_.FirstColumn() == masterColumn_) {
-      const auto [lo, hi] = sortOrder_.EqualRangeFirst(order_, appliedMasterValue_);
+    } else if (rows_.FirstSortColumn() == masterColumn_) {
+      const auto [lo, hi] = rows_.EqualRangeFirst(order_, appliedMasterValue_);
       first = order_.begin() + lo;
       last = order_.begin() + hi;
     } else {
@@ -73,19 +62,19 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
   std::vector<const TFoldedColumn*> folded;
   if (filtering) {
     for (int column : compiledFilter_->columns) {
-      columnStarts.push_back(values_.data() + column);
-      folded.push_back(&FoldedColumn(column));
+      columnStarts.push_back(rows_.ColumnStart(column));
+      folded.push_back(&rows_.Folded(column));
     }
   }
-  RecordView record(columnStarts, folded, columns_.size());
+  RecordView record(columnStarts, folded, size_t(ColumnCount()));
   // Over most of the records, the filter runs in record order, the order in which their
   // values and folded texts lie in memory; the sort order would visit them at random.
   std::vector<char> passes;
-  const bool inRecordOrder = filtering && size_t(last - first) * 4 >= rowIds_.size();
+  const bool inRecordOrder = filtering && size_t(last - first) * 4 >= size_t(rows_.Count());
   if (inRecordOrder) {
-    passes.assign(rowIds_.size(), 0);
-    for (int r = 0; r < int(rowIds_.size()); ++r) {
-      if (deleted_[size_t(r)]) continue;
+    passes.assign(size_t(rows_.Count()), 0);
+    for (int r = 0; r < rows_.Count(); ++r) {
+      if (rows_.Deleted(r)) continue;
       record.SetRecord(r);
       passes[size_t(r)] = compiledFilter_->expression.Matches(record);
     }
@@ -118,17 +107,4 @@ TDataSet::TCompiledFilter TDataSet::CompileFilter(const QString& filter) const {
     compiled.columns.push_back(f->column_);
   }
   return compiled;
-}
-
-const TFoldedColumn& TDataSet::FoldedColumn(int column) const {
-  TFoldedColumn& texts = folded_[column];
-  const int count = int(rowIds_.size());
-  size_t characters = 0;
-  for (int r = texts.Size(); r < count; ++r) {
-    const QVariant& v = StoredValue(r, column);
-    characters += v.metaType().id() == QMetaType::QString ? size_t(v.toString().size()) : 32;
-  }
-  texts.Reserve(size_t(count - texts.Size()), characters);
-  for (int r = texts.Size(); r < count; ++r) texts.Append(StoredValue(r, column));
-  return texts;
 }

@@ -18,7 +18,12 @@ void TFoldedColumn::Reserve(size_t records, size_t characters) {
 }
 
 std::pair<quint32, quint32> TFoldedColumn::Fold(const QVariant& value) {
-  const QString text = value.toString();
+  // Text is read where the value holds it, without a copy of its own.
+  if (value.typeId() == QMetaType::QString) return Fold(*static_cast<const QString*>(value.constData()));
+  return Fold(value.toString());
+}
+
+std::pair<quint32, quint32> TFoldedColumn::Fold(const QString& text) {
   const quint32 start = quint32(chars_.size());
   for (const QChar c : text) {
     const char16_t folded = FoldCommon(c.unicode());

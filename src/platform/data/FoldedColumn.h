@@ -13,6 +13,11 @@ class TFoldedColumn {
  public:
   // The number of records folded.
   int Size() const { return int(spans_.size()); }
+  // Forgets every record's text, keeping the buffers for the next records folded.
+  void Clear() {
+    chars_.clear();
+    spans_.clear();
+  }
   // Makes room for `records` more records of `characters` characters in all.
   void Reserve(size_t records, size_t characters);
   // Folds `value` as the next record's text.
@@ -27,6 +32,7 @@ class TFoldedColumn {
 
  private:
   std::pair<quint32, quint32> Fold(const QVariant& value);
+  std::pair<quint32, quint32> Fold(const QString& text);
 
   std::vector<char16_t> chars_;
   std::vector<std::pair<quint32, quint32>> spans_;  // start and length in chars_

@@ -30,13 +30,20 @@ class TSortOrder {
   // Reads the value of a record's column.
   using ValueOf = std::function<const QVariant&(int record, int column)>;
 
+  TSortOrder() = default;
+  // Moving keeps the resolved terms valid (the keys stay where they are); a copy would not.
+  TSortOrder(TSortOrder&&) = default;
+  TSortOrder& operator=(TSortOrder&&) = default;
+  TSortOrder(const TSortOrder&) = delete;
+  TSortOrder& operator=(const TSortOrder&) = delete;
+
   // Sets the terms as (column, descending); keys already computed for a column are kept.
   void SetTerms(std::vector<std::pair<int, bool>> terms);
   // True when no term is set (table order).
   bool IsEmpty() const { return terms_.empty(); }
   // The first term's column, or -1.
   int FirstColumn() const { return terms_.empty() ? -1 : terms_.front().first; }
-  // Drops every key (the records were read again).
+  // Drops every key, keeping the terms.
   void Reset();
   // Computes the keys the terms need for records [0, count) that lack one.
   void EnsureKeys(int count, const ValueOf& value);
