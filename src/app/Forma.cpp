@@ -1,6 +1,8 @@
 #include "Forma.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -38,6 +40,8 @@ const QStringList& AboutLines() {
 
 TMyForma::TMyForma(QWidget* parent) : TMdiFrame(parent) {
   setObjectName(QStringLiteral("MyForma"));
+  // Every window and dialog of the program shows the program's own icon, not the toolkit's.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/normfond.svg")));
   setWindowTitle(QStringLiteral("Картотека ГОСТ-ов"));
   setFont(DesignFont(kMsSansSerif, 11));
   SetColor(clBtnShadow);

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QFont>
+#include <QWheelEvent>
+#include <functional>
 #include <QScrollBar>
 
 #include "Colors.h"
@@ -121,3 +124,37 @@ TEST_F(GridTest, DoubleClickRunsOnDblClickOnTheRowItsFirstClickMovedTo) {
 }
 
 }  // namespace
+
+// A grid scrolls by whole rows: wherever the user scrolls, the top row is shown whole, and at
+// the end of the list the last row is shown whole too.
+TEST_F(GridTest, ScrollingShowsWholeRowsAtTheTopAndAtTheEnd) {
+  for (int i = 0; i < 40; ++i)
+    db.Exec("INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES (?)", {QStringLiteral("Отдел %1").arg(i, 2, 10, QLatin1Char('0'))});
+  Bind(OpenTable("Podrazdeleniya", "Name_Podrazdeleniya ASC"), {"Name_Podrazdeleniya"}, false);
+  // Room for three and a half rows.
+  grid->setFixedHeight(grid->horizontalHeader()->height() + grid->verticalHeader()->defaultSectionSize() * 7 / 2 +
+                       2 * grid->frameWidth() + grid->horizontalScrollBar()->sizeHint().height());
+  QApplication::processEvents();
+  const int last = table->DisplayRowCount() - 1;
+  const struct {
+    const char* way;
+    std::function<void()> scroll;
+    bool atTheEnd;
+  } ways[] = {
+      {"Ctrl+End", [] { Press(Qt::Key_End, Qt::ControlModifier); }, true},
+      {"wheel up", [this] {
+         QWheelEvent wheel(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(grid->viewport(), &wheel);
+       }, false},
+      {"scroll bar to its end", [this] { grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum()); }, true},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    way.scroll();
+    QApplication::processEvents();
+    const int top = grid->rowAt(0);
+    EXPECT_EQ(grid->rowViewportPosition(top), 0) << "row " << top << " is cut at the top";
+    if (way.atTheEnd) EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+  }
+}

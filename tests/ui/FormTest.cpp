@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <ostream>
@@ -138,7 +139,16 @@ struct BorderIconsCase {
   unsigned icons;
   bool minimize;
   bool maximize;
+  QStringList systemMenu;  // of the fixed-size test window
 };
+
+// The entries the sub-window's system menu shows, without their mnemonics.
+QStringList SystemMenuEntries(QMdiSubWindow* window) {
+  QStringList entries;
+  for (QAction* action : window->systemMenu()->actions())
+    if (action->isVisible() && !action->isSeparator()) entries << action->text().remove(QLatin1Char('&'));
+  return entries;
+}
 
 void PrintTo(const BorderIconsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -154,11 +164,13 @@ TEST_P(FormBorderIconsTest, TitleBarButtonsFollowTheBorderIcons) {
   EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), GetParam().minimize);
   EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), GetParam().maximize);
   EXPECT_TRUE(form->SubWindow()->isVisible());
+  EXPECT_EQ(SystemMenuEntries(form->SubWindow()), GetParam().systemMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, FormBorderIconsTest,
-                         ::testing::Values(BorderIconsCase{"SystemMenuOnly", biSystemMenu, false, false},
-                                           BorderIconsCase{"All", biSystemMenu | biMinimize | biMaximize, true, true}),
+                         ::testing::Values(BorderIconsCase{"SystemMenuOnly", biSystemMenu, false, false, {"Move", "Close"}},
+                                           BorderIconsCase{"All", biSystemMenu | biMinimize | biMaximize, true, true,
+                                                           {"Restore", "Move", "Minimize", "Maximize", "Close"}}),
                          [](const ::testing::TestParamInfo<BorderIconsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, ClosingWithoutFreeKeepsAWindowWithoutMinimiseButton) {

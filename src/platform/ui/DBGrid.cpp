@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "Application.h"
@@ -40,8 +41,9 @@ TDBGrid::TDBGrid(QWidget* parent)
   setSelectionMode(SingleSelection);
   setSelectionBehavior(SelectItems);
   setWordWrap(false);
-  // A column wider than the grid still scrolls into view.
+  // A column wider than the grid still scrolls into view; rows scroll whole.
   setHorizontalScrollMode(ScrollPerPixel);
+  setVerticalScrollMode(ScrollPerItem);
   QHeaderView* titles = horizontalHeader();
   QHeaderView* indicator = verticalHeader();
   titles->setSectionResizeMode(QHeaderView::Interactive);
@@ -169,6 +171,29 @@ void TDBGrid::SyncCurrentCell() {
   }
   if (currentIndex() != index) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   scrollTo(index);
+}
+
+void TDBGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  KeepTopRowWhole();
+}
+
+void TDBGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  KeepTopRowWhole();
+}
+
+// Scrolled to the end, the view would put the last row on the bottom edge and cut the top
+// one; the grid scrolls by whole rows, so the top row stays whole and the rest of the last
+// page stays empty.
+void TDBGrid::KeepTopRowWhole() {
+  QHeaderView* rows = verticalHeader();
+  const int top = verticalScrollBar()->value();
+  if (top < 0 || top >= rows->count()) return;
+  const int whole = rows->sectionPosition(rows->logicalIndex(top));
+  if (rows->offset() == whole) return;
+  rows->setOffset(whole);
+  viewport()->update();
 }
 
 void TDBGrid::ShowIndicator() {

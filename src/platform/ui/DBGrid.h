@@ -88,6 +88,8 @@ class TDBGrid : public QTableView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void updateGeometries() override;
 
  private:
   friend class TGridDataLink;
@@ -116,6 +118,7 @@ class TDBGrid : public QTableView {
   void ApplyRowHeight();
   void ColumnResized(int column, int width);
   void SyncCurrentCell();
+  void KeepTopRowWhole();
   void ShowIndicator();
 
   // The in-place editor.

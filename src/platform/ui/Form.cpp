@@ -72,7 +72,9 @@ void TForm::SetLeft(int left) {
 void TForm::SetFixedClientSize(int width, int height) {
   setFixedSize(width, height);
   fixedSize_ = true;
-  if (subWindow_ && subWindow_->layout()) subWindow_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  if (!subWindow_) return;
+  if (subWindow_->layout()) subWindow_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  TrimSystemMenu();
 }
 
 Qt::WindowFlags TForm::SubWindowFlags() const {
@@ -122,6 +124,7 @@ void TForm::AfterConstruction() {
   subWindow_->setWindowTitle(windowTitle());
   if (fixedSize_ && subWindow_->layout()) subWindow_->layout()->setSizeConstraint(QLayout::SetFixedSize);
   UseWindowsCloseKey();
+  TrimSystemMenu();
   frame_->addSubWindow(subWindow_);
   Guarded([this] {
     if (OnCreate) OnCreate(this);
@@ -137,6 +140,18 @@ void TForm::UseWindowsCloseKey() {
   const QList<QKeySequence> desktopClose = QKeySequence::keyBindings(QKeySequence::Close);
   for (QAction* action : subWindow_->systemMenu()->actions())
     if (action->shortcuts() == desktopClose) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+}
+
+// A desktop window's system menu has no "Stay on Top", and no "Size" when the window cannot
+// be resized. The actions taken off the menu stay alive, for the sub-window updates them.
+void TForm::TrimSystemMenu() {
+  QMenu* menu = subWindow_->systemMenu();
+  if (!menu) return;
+  for (QAction* action : menu->actions()) {
+    const QString text = action->text();
+    if (text == QMdiSubWindow::tr("Stay on &Top") || (fixedSize_ && text == QMdiSubWindow::tr("&Size")))
+      menu->removeAction(action);
+  }
 }
 
 bool TForm::CloseQuery() {

@@ -112,6 +112,7 @@ class TForm : public QWidget {
   void DiscardPendingChanges();
   Qt::WindowFlags SubWindowFlags() const;
   void UseWindowsCloseKey();
+  void TrimSystemMenu();
   void ApplyCtl3D();
 
   QMdiArea* frame_;
