@@ -91,6 +91,12 @@ void SetCredentialsProvider(TCredentialsProvider provider) {
 }
 
 TCredentials LogOn(const QString& workgroupPath, const QString& proposedName) {
+  return LogOn(proposedName, [&](const TCredentials& account) {
+    if (!Accepts(workgroupPath, account.userName, account.password)) throw ELoginRefused(RefusedMessage());
+  });
+}
+
+TCredentials LogOn(const QString& proposedName, const std::function<void(const TCredentials&)>& logIn) {
   TLoginRequest request{proposedName, false};
   std::optional<TCredentials> answer = Accepted();
   for (;;) {
@@ -99,13 +105,15 @@ TCredentials LogOn(const QString& workgroupPath, const QString& proposedName) {
       answer = Provider()(request);
       if (!answer) throw ELoginCancelled();
     }
-    if (Accepts(workgroupPath, answer->userName, answer->password)) {
+    try {
+      logIn(*answer);
       Accepted() = answer;
       return *answer;
+    } catch (const ELoginRefused&) {
+      Accepted().reset();
+      request = {answer->userName, true};
+      answer.reset();
     }
-    Accepted().reset();
-    request = {answer->userName, true};
-    answer.reset();
   }
 }
 

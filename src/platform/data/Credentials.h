@@ -30,6 +30,12 @@ class ELoginCancelled : public EDatabaseError {
   ELoginCancelled() : EDatabaseError(QStringLiteral("Login cancelled: the card index was not opened.")) {}
 };
 
+// The store refused the account: not a valid name or password.
+class ELoginRefused : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
 // Installs the provider (the login box in the program; tests give a fixed answer) and
 // forgets the account accepted and the checks passed so far.
 void SetCredentialsProvider(TCredentialsProvider provider);
@@ -42,6 +48,12 @@ TCredentialsProvider CredentialsProvider();
 // for the run; a cancel is not. Throws ELoginCancelled on a cancel, and EDatabaseError
 // when no provider is installed or the file is missing or unreadable.
 TCredentials LogOn(const QString& workgroupPath, const QString& proposedName);
+
+// The run's account for a store that checks accounts itself (a database server): `logIn`
+// is tried with the account accepted before in this run, or else with the provider's
+// answers, asked again as LogOn above does as long as `logIn` throws ELoginRefused. Throws
+// as that LogOn does, and whatever else `logIn` throws.
+TCredentials LogOn(const QString& proposedName, const std::function<void(const TCredentials&)>& logIn);
 
 // Checks `name` and `password` against the workgroup file at `workgroupPath`; a check that
 // passed once is remembered for the run, so later connections do not pay for the slow hash.

@@ -182,9 +182,7 @@ void TSqliteConnection::RequireOneRow() const {
 }
 
 void TSqliteConnection::ThrowConflict() {
-  throw EDatabaseError(QStringLiteral(
-      "The record was changed or deleted by another user since it was read; your values are kept. "
-      "Press Esc to discard them and see the stored record"));
+  throw EDatabaseError(RowChangedMessage());
 }
 
 void TSqliteConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,

@@ -2,6 +2,7 @@
 #include "Credentials.h"
 #include "DatabaseAccess.h"
 #include "Exceptions.h"
+#include "PostgresStore.h"
 #include "SqliteConnection.h"
 #include "Store.h"
 
@@ -28,6 +29,8 @@ QString StoreProviderName() { return QStringLiteral("Normfond.SQLite"); }
 
 std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionString) {
   const auto settings = TConnectionString::Parse(connectionString);
+  if (settings.Value(QStringLiteral("Provider")).compare(PostgresProviderName(), Qt::CaseInsensitive) == 0)
+    return OpenPostgresStore(settings);
   if (settings.Value(QStringLiteral("Provider")).compare(StoreProviderName(), Qt::CaseInsensitive) != 0)
     throw EDatabaseError(QStringLiteral("Provider '%1' cannot be found. It may not be properly installed")
                              .arg(settings.Value(QStringLiteral("Provider"))));

@@ -48,5 +48,9 @@ class TStoreConnection {
 // account. Throws EDatabaseError with the user-facing message when it cannot.
 std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionString);
 
+// Why a write was refused when another connection changed or deleted its row since it was
+// read: the same words for every store.
+QString RowChangedMessage();
+
 // The provider name that connection strings give for this store.
 QString StoreProviderName();

@@ -1,0 +1,171 @@
+#include "PgDatabase.h"
+
+#include "PgValues.h"
+
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+// libpq's multi-line messages on one line, as the error box shows them: one sentence a line.
+QString OneLine(const QString& text) {
+  QStringList sentences;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QString sentence = line.simplified();
+    if (sentence.isEmpty()) continue;
+    if (!sentences.isEmpty() && !QStringLiteral(".:?!").contains(sentences.last().back())) sentences.last() += QLatin1Char('.');
+    sentences << sentence;
+  }
+  return sentences.join(QLatin1Char(' '));
+}
+
+// The server refused the account rather than the connection: it asked for a password and
+// then turned the login down (or there was no password to give).
+bool LoginRefused(PGconn* conn) {
+  if (PQconnectionNeedsPassword(conn)) return true;
+  return PQconnectionUsedPassword(conn) && Utf8(PQerrorMessage(conn)).contains(QLatin1String("authentication failed"));
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+// The server's message for a failed statement: its primary text and any detail.
+QString StatementMessage(const PGresult* result, PGconn* conn) {
+  QString message = Utf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+  if (message.isEmpty()) return OneLine(Utf8(PQerrorMessage(conn)));
+  const QString detail = Utf8(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
+  if (!detail.isEmpty()) message += QStringLiteral(" (%1)").arg(OneLine(detail));
+  return message;
+}
+}  // namespace
+
+TPgResult::~TPgResult() { PQclear(result_); }
+
+int TPgResult::Rows() const { return PQntuples(result_); }
+
+int TPgResult::Columns() const { return PQnfields(result_); }
+
+Oid TPgResult::Type(int column) const { return PQftype(result_, column); }
+
+QVariant TPgResult::Value(int row, int column) const {
+  if (PQgetisnull(result_, row, column)) return QVariant();
+  const char* data = PQgetvalue(result_, row, column);
+  const int bytes = PQgetlength(result_, row, column);
+  if (PQfformat(result_, column) == 0) return QVariant(QString::fromUtf8(data, bytes));
+  return PgBinaryValue(PQftype(result_, column), data, bytes);
+}
+
+qint64 TPgResult::Affected() const { return QByteArray(PQcmdTuples(result_)).toLongLong(); }
+
+TPgDatabase::TPgDatabase(const TPgLogin& login) {
+  const QByteArray dataSource = login.dataSource.toUtf8();
+  char* parseError = nullptr;
+  PQconninfoOption* parsed = PQconninfoParse(dataSource.constData(), &parseError);
+  if (!parsed) {
+    const QString why = parseError ? OneLine(Utf8(parseError)) : QStringLiteral("out of memory");
+    PQfreemem(parseError);
+    throw EDatabaseError(
+        QStringLiteral("The data source of the connection settings is not a PostgreSQL connection string: %1").arg(why));
+  }
+  PQconninfoFree(parsed);
+
+  const QByteArray user = login.user.toUtf8();
+  const QByteArray password = login.password.toUtf8();
+  // Settings before "dbname" are defaults the data source may override; those after it win.
+  std::vector<const char*> keys{"connect_timeout", "application_name", "dbname"};
+  std::vector<const char*> values{"10", "normfond", dataSource.constData()};
+  if (!user.isEmpty()) keys.push_back("user"), values.push_back(user.constData());
+  if (!password.isEmpty()) keys.push_back("password"), values.push_back(password.constData());
+  keys.push_back("client_encoding"), values.push_back("UTF8");
+  keys.push_back(nullptr), values.push_back(nullptr);
+  conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (!conn_) throw EDatabaseError(QStringLiteral("Cannot connect to a PostgreSQL server: out of memory"));
+  PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+  try {
+    if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
+    SetUpSession();
+  } catch (...) {
+    PQfinish(conn_);
+    throw;
+  }
+}
+
+TPgDatabase::~TPgDatabase() { PQfinish(conn_); }
+
+QString TPgDatabase::Server() const {
+  const QString host = Utf8(PQhost(conn_));
+  return (host.isEmpty() ? QStringLiteral("localhost") : host) + QLatin1Char(':') + Utf8(PQport(conn_));
+}
+
+QString TPgDatabase::Database() const { return Utf8(PQdb(conn_)); }
+
+void TPgDatabase::ThrowConnectFailure() const {
+  if (LoginRefused(conn_))
+    throw ELoginRefused(QStringLiteral("The PostgreSQL server '%1' refused the account '%2': not a valid account name or password")
+                            .arg(Server(), Utf8(PQuser(conn_))));
+  throw EDatabaseError(QStringLiteral("Cannot connect to the PostgreSQL server '%1' (database '%2'): %3")
+                           .arg(Server(), Database(), OneLine(Utf8(PQerrorMessage(conn_)))));
+}
+
+void TPgDatabase::SetUpSession() {
+  // One round trip: the result is the last statement's.
+  const TPgResult result = Checked(PQexec(
+      conn_, "SET TimeZone TO 'UTC'; SET DateStyle TO 'ISO, YMD'; "
+             "SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'"));
+  readOnly_ = result.Value(0, 0).toString() == QLatin1String("t");
+}
+
+void TPgDatabase::EnsureConnected() {
+  // Reading what waits on the socket notices a connection the server has closed since.
+  if (PQstatus(conn_) == CONNECTION_OK) PQconsumeInput(conn_);
+  if (PQstatus(conn_) == CONNECTION_OK) return;
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
+  SetUpSession();
+}
+
+TPgResult TPgDatabase::Checked(PGresult* raw) {
+  TPgResult result(raw);
+  const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  if (PQstatus(conn_) != CONNECTION_OK)
+    throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
+                             .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  throw EDatabaseError(QStringLiteral("The PostgreSQL server '%1' reports: %2").arg(Server(), StatementMessage(raw, conn_)));
+}
+
+TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool binary) {
+  EnsureConnected();
+  std::vector<TPgParam> converted;
+  converted.reserve(size_t(params.size()));
+  for (const QVariant& p : params) converted.push_back(PgParam(p));
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  for (const TPgParam& p : converted) {
+    values.push_back(p.null ? nullptr : p.bytes.constData());
+    lengths.push_back(int(p.bytes.size()));
+    formats.push_back(p.binary ? 1 : 0);
+  }
+  const QByteArray text = sql.toUtf8();
+  return Checked(PQexecParams(conn_, text.constData(), int(converted.size()), nullptr, values.data(), lengths.data(),
+                              formats.data(), binary ? 1 : 0));
+}
+
+QVariant TPgDatabase::Value(const QString& sql, const QVariantList& params) {
+  const TPgResult result = Exec(sql, params);
+  return result.Rows() > 0 && result.Columns() > 0 ? result.Value(0, 0) : QVariant();
+}
+
+void TPgDatabase::ExecScript(const QString& sql) {
+  EnsureConnected();
+  Checked(PQexec(conn_, sql.toUtf8().constData()));
+}
+
+QString TPgDatabase::Quoted(const QString& identifier) {
+  QString q = identifier;
+  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}

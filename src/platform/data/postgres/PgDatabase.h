@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Credentials.h"
+#include "Exceptions.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+using Oid = unsigned int;
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+// What opens a server connection: the data source (a libpq connection string or URI) and
+// the account, a role of the server, with its password. Empty name or password: the data
+// source's own, or libpq's defaults.
+struct TPgLogin {
+  QString dataSource;
+  QString user;
+  QString password;
+};
+
+// The result of one statement, freed when destroyed.
+class TPgResult {
+ public:
+  explicit TPgResult(PGresult* result) : result_(result) {}
+  ~TPgResult();
+  TPgResult(TPgResult&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
+  TPgResult(const TPgResult&) = delete;
+  TPgResult& operator=(const TPgResult&) = delete;
+  TPgResult& operator=(TPgResult&&) = delete;
+
+  // The number of rows and of columns.
+  int Rows() const;
+  int Columns() const;
+  // The type of `column`.
+  Oid Type(int column) const;
+  // The value at `row`, `column` as the data layer holds it (see PgBinaryValue); a text
+  // result's values are QString; Null is an invalid QVariant.
+  QVariant Value(int row, int column) const;
+  // The number of rows an INSERT, UPDATE or DELETE changed.
+  qint64 Affected() const;
+
+ private:
+  PGresult* result_;
+};
+
+// One connection to a PostgreSQL server: the only owner of a libpq connection in the
+// program. Its session reads and writes timestamps in UTC. Every failure becomes an
+// EDatabaseError that names the server; no message ever holds the password.
+class TPgDatabase {
+ public:
+  // Connects; throws ELoginRefused when the server refuses the account, EDatabaseError
+  // naming the server when it cannot be reached or the data source cannot be read.
+  explicit TPgDatabase(const TPgLogin& login);
+  ~TPgDatabase();
+  TPgDatabase(const TPgDatabase&) = delete;
+  TPgDatabase& operator=(const TPgDatabase&) = delete;
+
+  // The server as messages name it: its host (or socket folder) and port.
+  QString Server() const;
+  // The database connected to.
+  QString Database() const;
+  // True when the session can only read (a standby server, or read-only by the server's settings).
+  bool ReadOnly() const { return readOnly_; }
+  // Runs one statement with `params` as $1..$n, with results in binary form when `binary`.
+  // A connection the server closed while it was idle is made again first (nothing was
+  // sent on it); a connection lost during the statement throws, saying so.
+  TPgResult Exec(const QString& sql, const QVariantList& params = {}, bool binary = false);
+  // The first column of the first row of `sql` as text results give it, or Null.
+  QVariant Value(const QString& sql, const QVariantList& params = {});
+  // Runs one or more statements that take no parameters.
+  void ExecScript(const QString& sql);
+  // `identifier` quoted for SQL text ("GOST" stays "GOST", a quote doubled).
+  static QString Quoted(const QString& identifier);
+
+ private:
+  void EnsureConnected();
+  void SetUpSession();
+  TPgResult Checked(PGresult* result);
+  // Throws ELoginRefused or the connection's failure, naming the server.
+  [[noreturn]] void ThrowConnectFailure() const;
+
+  PGconn* conn_ = nullptr;
+  bool readOnly_ = false;
+};

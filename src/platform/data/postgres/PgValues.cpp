@@ -1,0 +1,104 @@
+#include "PgValues.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+// Type numbers of the server's built-in types (they never change).
+enum : Oid {
+  kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+  kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+  kTimestampTz = 1184,
+};
+
+// 2000-01-01, where the server counts its dates and timestamps from, in ms since 1970.
+constexpr qint64 kEpoch2000Ms = 946684800000LL;
+
+template <typename T>
+T BigEndian(const char* data) {
+  T value = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) value = T((value << 8) | T(static_cast<unsigned char>(data[i])));
+  return value;
+}
+
+double Float8(const char* data) {
+  const auto bits = BigEndian<quint64>(data);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+float Float4(const char* data) {
+  const auto bits = BigEndian<quint32>(data);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+QVariant Text(const char* data, int bytes) {
+  QString s = QString::fromUtf8(data, bytes);
+  // fromUtf8 reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
+  if (s.capacity() > s.size()) s.squeeze();
+  return QVariant(std::move(s));
+}
+
+QVariant Timestamp(qint64 micros) {
+  if (micros == std::numeric_limits<qint64>::max()) return QStringLiteral("infinity");
+  if (micros == std::numeric_limits<qint64>::min()) return QStringLiteral("-infinity");
+  // Floor division, as the server's own truncation to milliseconds rounds down.
+  const qint64 ms = micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+  return QDateTime::fromMSecsSinceEpoch(ms + kEpoch2000Ms, Qt::UTC);
+}
+
+QVariant Date(qint32 days) {
+  if (days == std::numeric_limits<qint32>::max()) return QStringLiteral("infinity");
+  if (days == std::numeric_limits<qint32>::min()) return QStringLiteral("-infinity");
+  return QDateTime(QDate(2000, 1, 1).addDays(days), QTime(0, 0), Qt::UTC);
+}
+}  // namespace
+
+bool PgReadsBinary(Oid type) {
+  switch (type) {
+    case kBool: case kBytea: case kName: case kInt8: case kInt2: case kInt4: case kText: case kOid:
+    case kFloat4: case kFloat8: case kBpchar: case kVarchar: case kDate: case kTimestamp: case kTimestampTz:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QVariant PgBinaryValue(Oid type, const char* data, int bytes) {
+  switch (type) {
+    case kInt2: return QVariant(qlonglong(BigEndian<qint16>(data)));
+    case kInt4: return QVariant(qlonglong(BigEndian<qint32>(data)));
+    case kOid: return QVariant(qlonglong(BigEndian<quint32>(data)));
+    case kInt8: return QVariant(qlonglong(BigEndian<qint64>(data)));
+    case kBool: return QVariant(data[0] != 0);
+    case kFloat4: return QVariant(double(Float4(data)));
+    case kFloat8: return QVariant(Float8(data));
+    case kTimestamp: case kTimestampTz: return Timestamp(BigEndian<qint64>(data));
+    case kDate: return Date(BigEndian<qint32>(data));
+    case kBytea: return QVariant(QByteArray(data, bytes));
+    default: return Text(data, bytes);
+  }
+}
+
+TPgParam PgParam(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return {QByteArray(), true, false};
+  switch (value.metaType().id()) {
+    case QMetaType::Bool: return {value.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f")};
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+      return {QByteArray::number(value.toLongLong())};
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+      return {QByteArray::number(value.toULongLong())};
+    case QMetaType::Double: case QMetaType::Float: return {QByteArray::number(value.toDouble(), 'g', 17)};
+    case QMetaType::QDateTime:
+      return {value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1()};
+    case QMetaType::QDate: return {value.toDate().toString(Qt::ISODate).toLatin1()};
+    case QMetaType::QByteArray: return {value.toByteArray(), false, true};
+    default: return {value.toString().toUtf8()};
+  }
+}
