@@ -65,6 +65,17 @@ class DataSetTest : public ::testing::Test {
     return ds;
   }
 
+  // The copies with the department's name looked up in `departments`, as the card window
+  // sets them; not opened.
+  static std::unique_ptr<TADOTable> CopiesNamingTheirDepartment(TDataSet* departments) {
+    auto copies = std::make_unique<TADOTable>();
+    copies->ConnectionString = TestDatabase::ConnectionString();
+    DeclareTableFields(copies.get(), "Vydacha_Kopiy");
+    copies->AddField<TStringField>("Podrazdelenie", 255)
+        ->MakeLookup("ID_Podrazdeleniya", departments, "ID_Podrazdeleniya", "Name_Podrazdeleniya");
+    return copies;
+  }
+
   // The designations of the rows the data set shows, in order, without moving it for good.
   static QStringList Names(TDataSet& ds, const QString& field = "Name_GOST") {
     QStringList names;

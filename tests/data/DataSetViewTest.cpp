@@ -158,11 +158,8 @@ TEST_F(DataSetTest, ALookupFieldCannotBeSortedOnBeforeOrAfterOpening) {
   db.Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (1, 'Я'), (2, 'Б')");
   db.Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 1, 1), (?, 2, 2)", {card, card});
   auto departments = Open("Podrazdeleniya");
-  TADOTable copies;
-  copies.ConnectionString = TestDatabase::ConnectionString();
-  DeclareTableFields(&copies, "Vydacha_Kopiy");
-  copies.AddField<TStringField>("Podrazdelenie", 255)
-      ->MakeLookup("ID_Podrazdeleniya", departments.get(), "ID_Podrazdeleniya", "Name_Podrazdeleniya");
+  auto owned = CopiesNamingTheirDepartment(departments.get());
+  TADOTable& copies = *owned;
   copies.SetIndexFieldNames("Nomer_Ekzemplyara DESC");
   for (const char* refused : {"Podrazdelenie", "Nomer_Ekzemplyara; Podrazdelenie DESC", "Nope"}) {
     try {
@@ -180,4 +177,51 @@ TEST_F(DataSetTest, ALookupFieldCannotBeSortedOnBeforeOrAfterOpening) {
   EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"Б", "Я"}));
   EXPECT_THROW(copies.SetSort("Podrazdelenie ASC"), EDatabaseError);
   EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"Б", "Я"}));
+}
+
+// Values another program wrote into a date column sort after the dates, by their stored
+// text, and the filter matches them by that text but never reads them as dates.
+TEST_F(DataSetTest, ForeignValuesSortAfterTheDatesAndFilterByTheirStoredText) {
+  const struct {
+    const char* name;
+    const char* date;  // an SQL literal
+  } cards[] = {{"А", "'2020-01-02'"}, {"Б", "'до 2025 г.'"}, {"В", "NULL"}, {"Г", "45000.5"}, {"Д", "X'00FF'"}, {"Е", "'2019-05-01'"}};
+  for (const auto& c : cards) {
+    AddCard(c.name);
+    db.Exec(QString("UPDATE GOST SET Data_GOST = %1 WHERE Name_GOST = '%2'").arg(c.date, c.name));
+  }
+  auto ds = Open("GOST", "Data_GOST ASC");
+  EXPECT_EQ(Names(*ds), QStringList({"В", "Е", "А", "Г", "Б", "Д"}));
+  ds->SetSort("Data_GOST DESC");
+  EXPECT_EQ(Names(*ds), QStringList({"Д", "Б", "Г", "А", "Е", "В"}));
+  ds->SetFiltered(true);
+  const struct {
+    const char* filter;
+    QStringList names;
+  } filters[] = {{"Data_GOST like '%2025%'", {"Б"}},
+                 {"Data_GOST like '%00ff%'", {"Д"}},
+                 {"Data_GOST >= #01.01.2000#", {"А", "Е"}},
+                 {"Data_GOST = 45000.5", {"Г"}},
+                 {"Data_GOST is null", {"В"}}};
+  for (const auto& f : filters) {
+    ds->SetFilter(f.filter);
+    EXPECT_EQ(Names(*ds), f.names) << f.filter;
+  }
+}
+
+TEST_F(DataSetTest, AForeignKeyLooksUpNothing) {
+  const qlonglong card = AddCard("А");
+  db.Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (7, 'Седьмой')");
+  db.Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 7, 1), (?, X'37', 2), (?, 7.5, 3)",
+          {card, card, card});
+  auto departments = Open("Podrazdeleniya");
+  auto owned = CopiesNamingTheirDepartment(departments.get());
+  TADOTable& copies = *owned;
+  copies.SetIndexFieldNames("Nomer_Ekzemplyara");
+  copies.Open();
+  EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"Седьмой", "", ""}));
+  // A lookup data set destroyed first leaves the field looking up nothing.
+  departments.reset();
+  EXPECT_EQ(copies.FieldByName("Podrazdelenie")->LookupDataSet, nullptr);
+  EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"", "", ""}));
 }

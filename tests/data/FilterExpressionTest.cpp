@@ -153,6 +153,22 @@ const TMatchCase kMatchCases[] = {
     {"Data_Vvoda >= #01.02.2020#", {.date = QDate(2019, 12, 31)}, false},
     {"Data_Vvoda <= #1111-11-11#", {.date = QDate(1111, 11, 11)}, true},
     {"Data_Vvoda = #01.02.2020#", {.date = "not a date"}, false},
+    // a date column holding what another program wrote: no text or number is read as a date
+    {"Data_Vvoda = #01.02.2020#", {.date = "2020-02-01"}, false},
+    {"Data_Vvoda < #01.02.2020#", {.date = 45000.5}, false},
+    {"Data_Vvoda >= #01.02.2020#", {.date = qlonglong(20250101)}, false},
+    // a blob is no number, whatever its bytes spell
+    {"ID_GOST = 12", {.id = QByteArray("12")}, false},
+    {"ID_GOST > 1.5", {.id = QByteArray("12")}, false},
+    // text is ordered as the sort orders it (Russian collation: ё after е, before ж)
+    {"Name_GOST < 'ж'", {.name = "ёлка"}, true},
+    {"Name_GOST > 'я'", {.name = "ёж"}, false},
+    {"Name_GOST > 'е'", {.name = "ё"}, true},
+    {"Name_GOST >= 'Ё'", {.name = "ёлка"}, true},
+    {"Name_GOST <= 'ЁЛКА'", {.name = "ёлка"}, true},
+    {"Name_GOST = 'е'", {.name = "ё"}, false},
+    {"Name_GOST < 'Б'", {.name = "а"}, true},
+    {"Name_GOST < 'b'", {.name = "A"}, true},
     // field names: bare with Cyrillic letters, bracketed, any case
     {"Примечание_1 like '%x%'", {.note = "AXB"}, true},
     {"[Kod OKS] = '13.220'", {.kod = "13.220"}, true},

@@ -95,11 +95,7 @@ TEST_F(MasterLinkTest, CopiesNameTheirDepartmentThroughTheLookup) {
   db.Exec("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Nomer_Ekzemplyara) VALUES (?, 7, 1), (?, 99, 2), (?, NULL, 3)",
           {first, first, first});
   auto departments = Open("Podrazdeleniya", "Name_Podrazdeleniya ASC");
-  auto copies = std::make_unique<TADOTable>();
-  copies->ConnectionString = TestDatabase::ConnectionString();
-  DeclareTableFields(copies.get(), "Vydacha_Kopiy");
-  copies->AddField<TStringField>("Podrazdelenie", 255)
-      ->MakeLookup("ID_Podrazdeleniya", departments.get(), "ID_Podrazdeleniya", "Name_Podrazdeleniya");
+  auto copies = CopiesNamingTheirDepartment(departments.get());
   copies->SetIndexFieldNames("ID_GOST ASC; Nomer_Ekzemplyara ASC");
   copies->SetMasterSource(&cardSource);
   copies->SetMasterFields("ID_GOST");

@@ -295,6 +295,7 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
   if (field->FieldKind() == TFieldKind::fkLookup)
     throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
   if (field->ReadOnly()) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+  field->CheckNotForeign();
   buffer_[field->column_] = NormalizedValue(field, value);
   modified_ = true;
   Notify(TDataEvent::deRecordChange, field);

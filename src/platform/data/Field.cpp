@@ -3,6 +3,8 @@
 #include "DataSet.h"
 #include "DateText.h"
 #include "Exceptions.h"
+#include "FieldValues.h"
+#include "StoredValue.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +31,24 @@ QString TField::AsString() const {
   return FormatValue(v);
 }
 
-QString TField::FormatValue(const QVariant& value) const { return value.isValid() ? value.toString() : QString(); }
+bool TField::IsForeign(const QVariant& value) const { return !FieldShowsValue(dataType_, value); }
+
+void TField::CheckNotForeign() const {
+  const QVariant value = Value();
+  if (!IsForeign(value)) return;
+  throw EDatabaseError(QStringLiteral("Field '%1' holds '%2', which is not %3; the stored value is kept and cannot be changed here")
+                           .arg(fieldName_, StoredText(value), FieldKindNoun(dataType_)));
+}
+
+void TField::SetText(const QString& text) {
+  CheckNotForeign();
+  SetValue(ParseText(text));
+}
+
+QString TField::FormatValue(const QVariant& value) const {
+  if (!value.isValid()) return QString();
+  return IsForeign(value) ? StoredText(value) : FormatNative(value);
+}
 
 QVariant TField::ParseText(const QString& text) const { return QVariant(text); }
 
@@ -67,9 +86,7 @@ QVariant TIntegerField::ParseText(const QString& text) const {
 
 bool TIntegerField::IsValidChar(QChar c) const { return c == QLatin1Char('+') || c == QLatin1Char('-') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); }
 
-QString TDateTimeField::FormatValue(const QVariant& value) const {
-  return value.isValid() ? FormatDateTime(value.toDateTime()) : QString();
-}
+QString TDateTimeField::FormatNative(const QVariant& value) const { return FormatDateTime(value.toDateTime()); }
 
 QVariant TDateTimeField::ParseText(const QString& text) const {
   if (text.trimmed().isEmpty()) return QVariant();

@@ -2,6 +2,7 @@
 
 #include "FieldType.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -12,10 +13,15 @@ enum class TFieldKind { fkData, fkLookup };
 
 // One field of a data set: its name, kind and size, and the conversions between its value
 // and the text a user sees and types. A value is a QVariant; Null is an invalid QVariant.
+// A value of the field's own kind is a qlonglong (integers), a QDateTime (dates) or a
+// QString (text). A row written by another program may hold anything else (a text that
+// is no date, a number in a date column, a blob): such a foreign value is kept exactly as
+// read, shown as its stored text and never written over by the program.
 // The field reads and writes the current record of its data set; the data set owns it.
 class TField {
  public:
-  // Creates a field of `dataSet` (which takes ownership when the field is added to it).
+  // Creates a field named `fieldName` of kind `dataType`; a data set takes ownership when
+  // the field is added to it (TDataSet::AddField).
   TField(QString fieldName, TFieldType dataType, int size);
   virtual ~TField() = default;
   TField(const TField&) = delete;
@@ -44,7 +50,8 @@ class TField {
 
   // The value in the current record (the edit buffer while editing); Null without a record.
   QVariant Value() const;
-  // Stores a value in the current record; needs edit or insert state. Marks the record modified.
+  // Stores a value in the current record; needs edit or insert state. Marks the record
+  // modified. Refused (EDatabaseError) while the current value is foreign.
   void SetValue(const QVariant& value);
   // True when the current value is Null.
   bool IsNull() const { return !Value().isValid(); }
@@ -52,15 +59,20 @@ class TField {
   QString AsString() const;
   // Stores text as the value (an empty text stays an empty text, not Null).
   void SetAsString(const QString& text) { SetValue(QVariant(text)); }
+  // True when `value` is neither Null nor of the field's own kind: read from a row another
+  // program wrote, shown as stored and kept.
+  bool IsForeign(const QVariant& value) const;
+  // True when the current value is foreign: a control shows it read-only and marked.
+  bool IsForeignValue() const { return IsForeign(Value()); }
 
-  // The text a control shows for `value` (empty for Null).
-  virtual QString FormatValue(const QVariant& value) const;
+  // The text a control shows for `value`: empty for Null, the stored text of a foreign value.
+  QString FormatValue(const QVariant& value) const;
   // The current value as a control shows it.
   QString DisplayText() const { return FormatValue(Value()); }
   // Converts text typed by the user into a value; throws EConvertError with the kind's message.
   virtual QVariant ParseText(const QString& text) const;
-  // Stores typed text through ParseText.
-  void SetText(const QString& text) { SetValue(ParseText(text)); }
+  // Stores typed text through ParseText; refused as SetValue while the current value is foreign.
+  void SetText(const QString& text);
   // Whether a control accepts the character `c` as typed into this field.
   virtual bool IsValidChar(QChar c) const;
   // The width of the field's column in characters when a grid gives it no width.
@@ -69,18 +81,25 @@ class TField {
   // Asks the controls bound to the data set to put the focus on this field.
   void FocusControl();
 
-  // Lookup settings: the key field of this data set, the data set looked in, its key and
-  // result fields. Set by MakeLookup.
+  // Lookup settings: the key field of this data set, the data set looked in (null once it
+  // is destroyed), its key and result fields. Set by MakeLookup.
   QString KeyFields, LookupKeyFields, LookupResultField;
-  TDataSet* LookupDataSet = nullptr;
+  QPointer<TDataSet> LookupDataSet;
   // Turns this field into a lookup field over `lookupDataSet`.
   void MakeLookup(const QString& keyFields, TDataSet* lookupDataSet, const QString& lookupKeyFields,
                   const QString& lookupResultField);
   // For a lookup field: the result for `key`, Null when no row of the lookup data set has it.
   QVariant LookupResult(const QVariant& key) const;
 
+ protected:
+  // The text shown for a value of the field's own kind.
+  virtual QString FormatNative(const QVariant& value) const { return value.toString(); }
+
  private:
   friend class TDataSet;
+  // Refuses a write while the current value is foreign.
+  void CheckNotForeign() const;
+
   QString fieldName_;
   TFieldType dataType_;
   int size_;
@@ -126,7 +145,9 @@ class TAutoIncField : public TIntegerField {
 class TDateTimeField : public TField {
  public:
   explicit TDateTimeField(QString fieldName) : TField(std::move(fieldName), TFieldType::ftDateTime, 0) {}
-  QString FormatValue(const QVariant& value) const override;
   QVariant ParseText(const QString& text) const override;
   int DisplayWidth() const override { return 18; }
+
+ protected:
+  QString FormatNative(const QVariant& value) const override;
 };

@@ -23,6 +23,17 @@ QString FieldTypeName(TFieldType type) {
   return QString();
 }
 
+QString FieldKindNoun(TFieldType type) {
+  switch (type) {
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftInteger: return QStringLiteral("an integer");
+    case TFieldType::ftDateTime: return QStringLiteral("a date");
+    case TFieldType::ftWideString:
+    case TFieldType::ftString: return QStringLiteral("text");
+  }
+  return QString();
+}
+
 QString ColumnKindName(const QString& declaredType, bool autoIncrement) {
   const QString t = declaredType.toUpper();
   if (autoIncrement) return QStringLiteral("AutoInc");

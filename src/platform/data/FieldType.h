@@ -8,6 +8,9 @@ enum class TFieldType { ftAutoInc, ftInteger, ftWideString, ftDateTime, ftString
 // The kind's name as error messages give it ("AutoInc", "Integer", "WideString", ...).
 QString FieldTypeName(TFieldType type);
 
+// The kind as a message names what a value of it is: "an integer", "a date", "text".
+QString FieldKindNoun(TFieldType type);
+
 // The kind a store column of declared SQL type `declaredType` holds, named like
 // FieldTypeName ("Integer", "WideString", "DateTime", "Float", "Blob", or the type as written).
 QString ColumnKindName(const QString& declaredType, bool autoIncrement);

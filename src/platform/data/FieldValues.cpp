@@ -1,29 +1,72 @@
 #include "FieldValues.h"
 
+#include "Exceptions.h"
 #include "Field.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace {
+
+bool IsIntegerType(int type) {
+  return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::ULongLong;
+}
+
+EConvertError NotConvertible(const TField* field, const QVariant& value) {
+  const QString text = StoredText(value);
+  switch (field->DataType()) {
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftInteger:
+      return EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field->FieldName()));
+    case TFieldType::ftDateTime: return EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    case TFieldType::ftWideString:
+    case TFieldType::ftString: break;
+  }
+  return EConvertError(QStringLiteral("'%1' is not a valid text value for field '%2'").arg(text, field->FieldName()));
+}
+
+}  // namespace
 
 bool SameValue(const QVariant& a, const QVariant& b) {
   if (a.isValid() != b.isValid()) return false;
   return !a.isValid() || a == b;
 }
 
+QString StoredText(const QVariant& value) {
+  if (value.typeId() != QMetaType::QByteArray) return value.toString();
+  const QByteArray bytes = value.toByteArray();
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex().toUpper()));
+}
+
 QVariant NormalizedValue(const TField* field, const QVariant& value) {
   if (!value.isValid()) return value;
+  const int type = value.typeId();
+  if (type == QMetaType::QString) {
+    if (field->DataType() == TFieldType::ftWideString || field->DataType() == TFieldType::ftString) return value;
+    return field->ParseText(value.toString());
+  }
   switch (field->DataType()) {
     case TFieldType::ftAutoInc:
     case TFieldType::ftInteger: {
-      bool ok = false;
-      const qlonglong v = value.toLongLong(&ok);
-      if (!ok) return field->ParseText(value.toString());
-      return QVariant(v);
+      if (IsIntegerType(type)) return QVariant(value.toLongLong());
+      const double number = value.toDouble();
+      // 2^63 is the first double beyond qint64.
+      if (type == QMetaType::Double && std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0)
+        return QVariant(qlonglong(number));
+      break;
     }
     case TFieldType::ftDateTime:
-      if (value.metaType().id() == QMetaType::QString) return field->ParseText(value.toString());
-      return QVariant(value.toDateTime());
+      if (type == QMetaType::QDateTime) return value;
+      if (type == QMetaType::QDate) return QVariant(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+      break;
     case TFieldType::ftWideString:
-    case TFieldType::ftString: return QVariant(value.toString());
+    case TFieldType::ftString:
+      if (type != QMetaType::QByteArray) return QVariant(value.toString());
+      break;
   }
-  return value;
+  throw NotConvertible(field, value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 class TField;
@@ -7,7 +8,13 @@ class TField;
 // True when two field values are equal, Null equal only to Null.
 bool SameValue(const QVariant& a, const QVariant& b);
 
+// A value as the store holds it, as text: a blob's bytes when they are UTF-8 text and
+// otherwise in SQL's X'…' form, a number in its shortest exact form, empty for Null.
+QString StoredText(const QVariant& value);
+
 // `value` in the one representation a field of its kind holds (qlonglong for integers,
 // QDateTime for dates, QString for text), so comparisons and the store agree. Text given
-// for a number or a date is read as typed text; throws EConvertError when it does not convert.
+// for a number or a date is read as typed text. Throws EConvertError for text that does
+// not convert and for a value that would change in converting (a fraction for an
+// integer, a number for a date, a blob for anything).
 QVariant NormalizedValue(const TField* field, const QVariant& value);

@@ -24,7 +24,8 @@ class TFilterRecord {
 //   (A = 1 or B <> 'x') and not C like 'a*'   D >= #01.02.2020#   E is null
 // `like` is case-insensitive in every alphabet; % and * match any run of characters
 // anywhere in the pattern, a doubled quote is one quote. Comparisons of text are
-// case-insensitive too. A Null field matches no comparison and no pattern.
+// case-insensitive too, and order text as the sort does (Russian collation). A Null field
+// matches no comparison and no pattern.
 class TFilterExpression {
  public:
   // Compiles `text`; throws EDatabaseError naming the fault and its position when the

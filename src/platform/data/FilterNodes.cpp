@@ -1,6 +1,7 @@
 #include "FilterNodes.h"
 
 #include "LikePattern.h"
+#include "RussianCollation.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -16,6 +17,9 @@ bool HoldsFloatingPoint(const QVariant& value) {
   const int type = value.typeId();
   return type == QMetaType::Double || type == QMetaType::Float;
 }
+
+// A blob is no number, whatever its bytes spell.
+bool HoldsBlob(const QVariant& value) { return value.typeId() == QMetaType::QByteArray; }
 
 class TAllOf : public TFilterExpression::Node {
  public:
@@ -79,10 +83,19 @@ class TTextCompare : public TFilterExpression::Node {
       : fieldRef_(fieldRef), op_(op), literal_(literal.toCaseFolded()) {}
   bool Matches(const TFilterRecord& record) const override {
     const QStringView folded = record.Folded(fieldRef_);
-    return !IsNullText(record, fieldRef_, folded) && CompareHolds(op_, folded.compare(literal_), 0);
+    return !IsNullText(record, fieldRef_, folded) && CompareHolds(op_, Order(folded), 0);
   }
 
  private:
+  // Equality is of the folded text; order is the sort's collation, with ties between
+  // different texts broken by code point, so that <= agrees with < and =.
+  int Order(QStringView folded) const {
+    const int exact = folded.compare(literal_);
+    if (exact == 0 || op_ == TFilterCompare::Equal || op_ == TFilterCompare::NotEqual) return exact;
+    const int collated = RussianCollator().compare(folded, literal_);
+    return collated != 0 ? collated : exact;
+  }
+
   int fieldRef_;
   TFilterCompare op_;
   QString literal_;
@@ -94,7 +107,7 @@ class TIntegerCompare : public TFilterExpression::Node {
   TIntegerCompare(int fieldRef, TFilterCompare op, qint64 literal) : fieldRef_(fieldRef), op_(op), literal_(literal) {}
   bool Matches(const TFilterRecord& record) const override {
     const QVariant value = record.Value(fieldRef_);
-    if (!value.isValid()) return false;
+    if (!value.isValid() || HoldsBlob(value)) return false;
     bool ok = false;
     if (!HoldsFloatingPoint(value)) {
       const qint64 number = value.toLongLong(&ok);
@@ -116,7 +129,7 @@ class TDecimalCompare : public TFilterExpression::Node {
   bool Matches(const TFilterRecord& record) const override {
     const QVariant value = record.Value(fieldRef_);
     bool ok = false;
-    const double number = value.isValid() ? value.toDouble(&ok) : 0;
+    const double number = value.isValid() && !HoldsBlob(value) ? value.toDouble(&ok) : 0;
     return ok && CompareHolds(op_, number, literal_);
   }
 
@@ -132,7 +145,8 @@ class TDateCompare : public TFilterExpression::Node {
   TDateCompare(int fieldRef, TFilterCompare op, QDate literal) : fieldRef_(fieldRef), op_(op), literal_(literal) {}
   bool Matches(const TFilterRecord& record) const override {
     const QVariant value = record.Value(fieldRef_);
-    if (!value.isValid()) return false;
+    // Only a date is compared as one: a text or a number is not read as a date here.
+    if (value.typeId() != QMetaType::QDateTime && value.typeId() != QMetaType::QDate) return false;
     const QDateTime moment = value.toDateTime();
     if (!moment.isValid()) return false;
     return CompareHolds(op_, Order(moment), 0);

@@ -26,11 +26,14 @@ TFilterNodePtr MakeNot(TFilterNodePtr operand);
 TFilterNodePtr MakeIsNull(int fieldRef, bool wantNull);
 // Passes when the field's folded text matches the like `pattern`; never for Null.
 TFilterNodePtr MakeLike(int fieldRef, const QString& pattern);
-// Compares the field's folded text with `literal` folded; never passes for Null.
+// Compares the field's folded text with `literal` folded: = and <> as text, the others in
+// the sort's Russian collation; never passes for Null.
 TFilterNodePtr MakeTextCompare(int fieldRef, TFilterCompare op, const QString& literal);
-// Compares the field's value as a number with `literal`; never passes for Null or non-numbers.
+// Compares the field's value as a number with `literal`; never passes for Null or
+// non-numbers (a blob is none).
 TFilterNodePtr MakeIntegerCompare(int fieldRef, TFilterCompare op, qint64 literal);
 // As MakeIntegerCompare, with a decimal literal compared as a double.
 TFilterNodePtr MakeDecimalCompare(int fieldRef, TFilterCompare op, double literal);
-// Compares the field's date and time with midnight of `literal`; never passes for Null or non-dates.
+// Compares the field's date and time with midnight of `literal`; never passes for Null or
+// non-dates (a text or number is not read as a date).
 TFilterNodePtr MakeDateCompare(int fieldRef, TFilterCompare op, QDate literal);

@@ -1,5 +1,7 @@
 #include "FoldedColumn.h"
 
+#include "FieldValues.h"
+
 namespace {
 // The folded form of `c` when it is Latin or basic Cyrillic (the letters of designations
 // and titles), where folding is a fixed offset; 0 for any other character.
@@ -20,7 +22,7 @@ void TFoldedColumn::Reserve(size_t records, size_t characters) {
 std::pair<quint32, quint32> TFoldedColumn::Fold(const QVariant& value) {
   // Text is read where the value holds it, without a copy of its own.
   if (value.typeId() == QMetaType::QString) return Fold(*static_cast<const QString*>(value.constData()));
-  return Fold(value.toString());
+  return Fold(StoredText(value));
 }
 
 std::pair<quint32, quint32> TFoldedColumn::Fold(const QString& text) {

@@ -8,7 +8,8 @@
 
 // The case-folded text of one column, one entry per record, kept in one buffer: folding
 // and matching walk memory in order, and a record costs no heap block of its own. Text
-// is folded as QString::toCaseFolded() folds it; Null folds to empty text.
+// is folded as QString::toCaseFolded() folds it; any other value folds as its stored text
+// (StoredText), Null to empty text.
 class TFoldedColumn {
  public:
   // The number of records folded.

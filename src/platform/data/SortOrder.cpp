@@ -1,24 +1,12 @@
 #include "SortOrder.h"
 
 #include "Exceptions.h"
+#include "FieldValues.h"
+#include "RussianCollation.h"
 
-#include <QCollator>
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
-
-namespace {
-QCollator& RussianCollator() {
-  static QCollator collator = [] {
-    QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(false);
-    return c;
-  }();
-  return collator;
-}
-}  // namespace
 
 std::vector<TSortTerm> ParseSortTerms(const QString& text) {
   std::vector<TSortTerm> terms;
@@ -52,26 +40,29 @@ void TSortOrder::Reset() {
 TSortOrder::Key TSortOrder::MakeKey(const QVariant& value) {
   Key key;
   if (!value.isValid()) return key;
-  switch (value.metaType().id()) {
-    case QMetaType::QString: {
-      const QString s = value.toString();
-      if (s.isEmpty()) {
-        key.rank = 1;
-        return key;
-      }
-      key.rank = 2;
-      key.text = RussianCollator().sortKey(s);
-      return key;
-    }
+  switch (value.typeId()) {
     case QMetaType::QDateTime:
       key.rank = 2;
       key.number = value.toDateTime().toMSecsSinceEpoch();
       return key;
-    default:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
       key.rank = 2;
       key.number = value.toLongLong();
       return key;
+    default: break;
   }
+  // Text, and any value no field kind holds (a fraction, a blob), by its stored text.
+  const QString s = StoredText(value);
+  if (s.isEmpty()) {
+    key.rank = 1;
+    return key;
+  }
+  key.rank = 2;
+  key.text = RussianCollator().sortKey(s);
+  return key;
 }
 
 void TSortOrder::MakeTextual(Column& column, const ValueOf& value, int index) {

@@ -22,7 +22,9 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text);
 
 // The order of a data set's records: terms resolved to stored columns, with a sort key per
 // record and column computed once (Russian collation, case-insensitive, for text; Null
-// first, then empty text, then values), so comparing two records compares keys only.
+// first, then empty text, then values; numbers and dates before text, and a value no field
+// kind holds, such as a fraction or a blob, as its stored text), so comparing two records
+// compares keys only.
 // A full sort compares ordinals: one integer per record and column that orders as its key
 // (the number itself where a column holds no text), so it reads two integers per term.
 class TSortOrder {

@@ -10,6 +10,7 @@
 
 #include "Application.h"
 #include "DBGrid.h"
+#include "DataSet.h"
 #include "Field.h"
 #include "LookupList.h"
 
