@@ -121,6 +121,7 @@ TEST_F(GridTest, TypingOpensTheEditorWithTheCharacterAndEditsTheRecord) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "Delta");
   EXPECT_TRUE(editor->hasFocus());
+  EXPECT_EQ(editor->accessibleName(), grid->Columns()->Items(0)->TitleCaption()) << "a screen reader names the cell's column";
   EXPECT_EQ(table->State(), dsEdit);
   EXPECT_EQ(Indicator(1), TGridModel::kEditGlyph);
   EXPECT_EQ(table->FieldByName("Name_Podrazdeleniya")->AsString(), "Beta") << "typed text is written on leaving the cell";

@@ -1,11 +1,9 @@
 #include "DBGrid.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -20,8 +18,8 @@
 #include "GridDataLink.h"
 #include "GridDelegate.h"
 #include "GridModel.h"
+#include "InplaceEditor.h"
 #include "KeyCodes.h"
-#include "LookupList.h"
 
 namespace {
 constexpr int kRowPadding = 3;
@@ -30,10 +28,14 @@ constexpr int kIndicatorPadding = 8;
 
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent),
-      columns_(std::make_unique<TDBGridColumns>(this)),
+      columns_(std::make_unique<TDBGridColumns>(this, [this] { ColumnsChanged(); })),
       link_(std::make_unique<TGridDataLink>(this)),
+      inplace_(std::make_unique<TInplaceEditor>(*link_, *columns_)),
       model_(new TGridModel(this)),
-      delegate_(new TGridDelegate(this)) {
+      delegate_(new TGridDelegate(this, *inplace_)) {
+  inplace_->OnKeyPress = [this](const QKeyEvent& event) { return EditorKeyPress(event); };
+  inplace_->OnFocusIn = [this] { focused_ = true; };
+  inplace_->OnFocusOut = [this](Qt::FocusReason reason) { FocusLeft(reason); };
   setModel(model_);
   setItemDelegate(delegate_);
   setEditTriggers(NoEditTriggers);
@@ -65,7 +67,7 @@ TDBGrid::TDBGrid(QWidget* parent)
 
 TDBGrid::~TDBGrid() {
   // The editor and the link must not call back into a grid being taken apart.
-  if (editor_) editor_->removeEventFilter(delegate_);
+  if (QWidget* editor = inplace_->Widget()) editor->removeEventFilter(delegate_);
   link_.reset();
 }
 
@@ -109,6 +111,10 @@ void TDBGrid::SetColor(const QColor& color) {
 
 void TDBGrid::SetEditorMode(bool open) { open ? ShowEditor() : HideEditor(); }
 
+bool TDBGrid::EditorMode() const { return inplace_->IsOpen(); }
+
+QWidget* TDBGrid::InplaceEditor() const { return inplace_->Widget(); }
+
 // ---------------------------------------------------------------- cells and layout
 
 TField* TDBGrid::ColumnField(int column) const {
@@ -132,7 +138,7 @@ int TDBGrid::CurrentRow() const {
 
 bool TDBGrid::IsUntouchedNewRow() const {
   const TDataSet* ds = ActiveDataSet();
-  return ds && ds->State() == dsInsert && !ds->Modified() && !editorDirty_;
+  return ds && ds->State() == dsInsert && !ds->Modified() && !inplace_->Dirty();
 }
 
 void TDBGrid::Reload() {
@@ -233,7 +239,7 @@ void TDBGrid::LinkDataSetScrolled() {
 
 void TDBGrid::LinkRecordChanged() {
   model_->RowChanged(CurrentRow());
-  if (editor_) LoadEditor(editor_);
+  inplace_->Load();
 }
 
 void TDBGrid::LinkEditingChanged() { ShowIndicator(); }
@@ -255,48 +261,6 @@ void TDBGrid::ColumnsChanged() {
 
 // ---------------------------------------------------------------- the in-place editor
 
-void TDBGrid::EditorCreated(QWidget* editor, int column) {
-  editor_ = editor;
-  editorColumn_ = column;
-  editorDirty_ = false;
-}
-
-void TDBGrid::LoadEditor(QWidget* editor) const {
-  const TDataSet* ds = ActiveDataSet();
-  const TField* field = ColumnField(editorColumn_);
-  if (editor != editor_ || editorDirty_ || !ds || !field) return;
-  const int row = CurrentRow();
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-    line->setText(field->FormatValue(ds->DisplayValue(row, field)));
-    line->selectAll();
-  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-    const TField* key = ds->FindField(field->KeyFields);
-    box->setCurrentIndex(key ? FindLookupItem(box, ds->DisplayValue(row, key)) : -1);
-  }
-}
-
-void TDBGrid::EditorTextEdited() {
-  if (!editor_) return;
-  bool editing = false;
-  Guarded([&] { editing = link_->Edit(); });
-  if (!editor_) return;
-  editorDirty_ = editing;
-  if (!editing) LoadEditor(editor_);
-}
-
-void TDBGrid::LookupChosen(int item) {
-  auto* box = qobject_cast<QComboBox*>(editor_.data());
-  const TField* lookup = ColumnField(editorColumn_);
-  if (!box || !lookup) return;
-  const QVariant key = box->itemData(item);
-  Guarded([&] {
-    TField* keyField = DataSet()->FieldByName(lookup->KeyFields);
-    if (link_->Edit()) keyField->SetValue(key);
-  });
-  // Shows the key now stored, which is the former one when the choice was refused.
-  if (editor_) LoadEditor(editor_);
-}
-
 bool TDBGrid::EditorKeyPress(const QKeyEvent& event) {
   focusedByClick_ = false;
   bool consumed = true;
@@ -304,12 +268,8 @@ bool TDBGrid::EditorKeyPress(const QKeyEvent& event) {
   return consumed;
 }
 
-void TDBGrid::EditorFocusIn() { focused_ = true; }
-
-void TDBGrid::EditorFocusOut(Qt::FocusReason reason) { FocusLeft(reason); }
-
 void TDBGrid::ShowEditor() {
-  if (editor_ || !CanEditColumn(SelectedIndex())) return;
+  if (inplace_->IsOpen() || !CanEditColumn(SelectedIndex())) return;
   const QModelIndex index = model_->index(CurrentRow(), SelectedIndex());
   if (!index.isValid()) return;
   if (currentIndex() != index) SyncCurrentCell();
@@ -322,30 +282,16 @@ void TDBGrid::HideEditor() {
 }
 
 void TDBGrid::DropEditor() {
-  QWidget* editor = editor_;
-  editor_ = nullptr;
-  editorColumn_ = -1;
-  editorDirty_ = false;
   // Closing hands a focused editor's focus back to the grid before the editor goes.
-  if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (QWidget* editor = inplace_->Release()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void TDBGrid::WriteEditor() {
-  auto* line = qobject_cast<QLineEdit*>(editor_.data());
-  TField* field = ColumnField(editorColumn_);
-  if (!editorDirty_ || !line || !field) return;
-  field->SetText(line->text());
-  editorDirty_ = false;
-  LoadEditor(line);
-}
+void TDBGrid::WriteEditor() { inplace_->Write(); }
 
 void TDBGrid::StartEditingWith(QChar c) {
   if (!link_->Edit()) return;
   ShowEditor();
-  auto* line = qobject_cast<QLineEdit*>(editor_.data());
-  if (!line) return;
-  line->setText(QString(c));
-  editorDirty_ = true;
+  inplace_->StartWith(QString(c));
 }
 
 // ---------------------------------------------------------------- keys
@@ -364,7 +310,7 @@ bool TDBGrid::event(QEvent* event) {
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
   // A key the editor left to itself travels on to the window, not back into the grid.
-  if (editor_ && editor_->hasFocus()) {
+  if (inplace_->Widget() && inplace_->Widget()->hasFocus()) {
     event->ignore();
     return;
   }
@@ -389,7 +335,7 @@ bool TDBGrid::HandleKey(const QKeyEvent& event, bool inEditor) {
 bool TDBGrid::CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor) {
   const bool ctrl = shift & Qt::ControlModifier;
   const bool alt = shift & Qt::AltModifier;
-  const bool lookupEditor = inEditor && qobject_cast<QComboBox*>(editor_.data());
+  const bool lookupEditor = inEditor && inplace_->IsLookup();
   const int lastColumn = columns_->Count() - 1;
   TDataSet* ds = ActiveDataSet();
   switch (key) {
@@ -452,10 +398,7 @@ bool TDBGrid::TypedKey(QChar c, bool inEditor) {
     return true;
   }
   if (key == c) return false;
-  if (auto* line = qobject_cast<QLineEdit*>(editor_.data())) {
-    line->insert(QString(key));
-    EditorTextEdited();
-  }
+  inplace_->Insert(QString(key));
   return true;
 }
 
@@ -470,7 +413,7 @@ void TDBGrid::EnterKey() {
 }
 
 void TDBGrid::EscapeKey() {
-  if (editorDirty_) {
+  if (inplace_->Dirty()) {
     DropEditor();  // the typed text goes; the cell shows the field again
     return;
   }
@@ -560,7 +503,8 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   // A move refused by a text that does not convert leaves the user in the editor with it.
-  if (!Guarded([&] { ClickCell(index, openEditor); }) && editor_) editor_->setFocus(Qt::OtherFocusReason);
+  if (!Guarded([&] { ClickCell(index, openEditor); }) && inplace_->IsOpen())
+    inplace_->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TDBGrid::ClickCell(const QModelIndex& index, bool openEditor) {
@@ -627,7 +571,7 @@ void TDBGrid::FocusLeft(Qt::FocusReason reason) {
     return;
   }
   // A refused text keeps the user in the grid, in the editor that still holds it.
-  QWidget* keeper = editor_ ? editor_.data() : this;
+  QWidget* keeper = inplace_->IsOpen() ? inplace_->Widget() : this;
   keeper->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@ class TField;
 class TGridDataLink;
 class TGridDelegate;
 class TGridModel;
+class TInplaceEditor;
 
 // A data grid: a table of the records of one data set, a column per TColumn, with a title
 // row and a record indicator, edited in place. The keys are the desktop grid's: arrows
@@ -59,12 +59,15 @@ class TDBGrid : public QTableView {
   void SetColor(const QColor& color);
 
   // True while the in-place editor is open.
-  bool EditorMode() const { return editor_ != nullptr; }
+  bool EditorMode() const;
   // Opens the editor on the selected cell when it can be edited, or closes it after
   // writing a typed text (a refused text throws and leaves it open).
   void SetEditorMode(bool open);
   // The open in-place editor (a QLineEdit, or a QComboBox for a lookup field), or null.
-  QWidget* InplaceEditor() const { return editor_; }
+  QWidget* InplaceEditor() const;
+  // True when the cells of `column` can be edited: the grid and the column's field allow it
+  // (for a lookup field, its key field and lookup list).
+  bool CanEditColumn(int column) const;
 
   // Runs for every key before the grid acts on it, with the key's code; setting the code
   // to 0 makes the grid ignore the key.
@@ -93,9 +96,6 @@ class TDBGrid : public QTableView {
 
  private:
   friend class TGridDataLink;
-  friend class TGridDelegate;
-  friend class TGridModel;
-  friend class TDBGridColumns;
 
   // What the data link tells.
   void LinkActiveChanged();
@@ -110,7 +110,6 @@ class TDBGrid : public QTableView {
   TDataSet* ActiveDataSet() const;
   TField* ColumnField(int column) const;
   bool CanModify() const;
-  bool CanEditColumn(int column) const;
   int CurrentRow() const;
   bool IsUntouchedNewRow() const;
   void Reload();
@@ -122,13 +121,7 @@ class TDBGrid : public QTableView {
   void ShowIndicator();
 
   // The in-place editor.
-  void EditorCreated(QWidget* editor, int column);
-  void LoadEditor(QWidget* editor) const;
-  void EditorTextEdited();
-  void LookupChosen(int item);
   bool EditorKeyPress(const QKeyEvent& event);
-  void EditorFocusIn();
-  void EditorFocusOut(Qt::FocusReason reason);
   void ShowEditor();
   void HideEditor();
   void DropEditor();
@@ -159,13 +152,11 @@ class TDBGrid : public QTableView {
 
   std::unique_ptr<TDBGridColumns> columns_;
   std::unique_ptr<TGridDataLink> link_;
+  std::unique_ptr<TInplaceEditor> inplace_;
   TGridModel* model_;
   TGridDelegate* delegate_;
   int selectedIndex_ = 0;
   bool readOnly_ = false;
-  QPointer<QWidget> editor_;
-  int editorColumn_ = -1;
-  bool editorDirty_ = false;  // the editor holds text typed and not yet written
   bool focused_ = false;      // the grid or its editor has had the focus since the last exit
   bool focusedByClick_ = false;
   int indicatorRow_ = -1;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "DBGrid.h"
 #include "Field.h"
 
-TDBGridColumns::TDBGridColumns(TDBGrid* grid) : grid_(grid) {}
+TDBGridColumns::TDBGridColumns(TDBGrid* grid, std::function<void()> changed) : grid_(grid), changed_(std::move(changed)) {}
 
 TColumn* TDBGridColumns::Add() {
   if (defaults_) {
@@ -45,4 +44,6 @@ void TDBGridColumns::RebuildDefaults(const std::vector<TField*>& fields) {
   defaults_ = !columns_.empty();
 }
 
-void TDBGridColumns::Changed() const { grid_->ColumnsChanged(); }
+void TDBGridColumns::Changed() const {
+  if (changed_) changed_();
+}

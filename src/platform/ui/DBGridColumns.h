@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,8 @@ class TField;
 // them.
 class TDBGridColumns {
  public:
-  // The columns of `grid`.
-  explicit TDBGridColumns(TDBGrid* grid);
+  // The columns of `grid`; `changed` runs after each change of the columns or their settings.
+  TDBGridColumns(TDBGrid* grid, std::function<void()> changed);
 
   // Adds a column at the right end and returns it.
   TColumn* Add();
@@ -39,6 +40,7 @@ class TDBGridColumns {
   void Changed() const;
 
   TDBGrid* grid_;
+  std::function<void()> changed_;
   std::vector<std::unique_ptr<TColumn>> columns_;
   bool defaults_ = false;
 };

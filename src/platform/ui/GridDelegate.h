@@ -2,18 +2,18 @@
 
 #include <QStyledItemDelegate>
 
-class TDBGrid;
+class TInplaceEditor;
 
-// The in-place editors of a data grid: a line edit for a typed field, a drop-down list of
-// the lookup data set's rows for a lookup field. It hands every key and focus change of an
-// editor to the grid, which writes the text into the field itself, so the view's own
-// commit on focus loss never runs.
+// How a data grid paints its cells, and the bridge from the view to its in-place editor:
+// the view asks the delegate for an editor, and the delegate has the TInplaceEditor build
+// it and receive its every key and focus change, so the view's own commit on focus loss
+// never runs.
 class TGridDelegate : public QStyledItemDelegate {
  public:
-  // The delegate of `grid`, which owns it.
-  explicit TGridDelegate(TDBGrid* grid);
+  // The delegate of a grid (`parent`, which owns it) whose in-place editor is `editor`.
+  TGridDelegate(QObject* parent, TInplaceEditor& editor);
 
-  // A line edit limited to the field's size, or the lookup's drop-down list.
+  // The in-place editor's widget for the cell's column.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // Shows the field's text, or marks the row's key, unless text was typed.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -24,12 +24,9 @@ class TGridDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
-  // Keys go to the grid (true when it took them); focus changes are told to it.
+  // Keys and focus changes of the editor go to the in-place editor (true when consumed).
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
-  QWidget* CreateLineEditor(QWidget* parent, int column) const;
-  QWidget* CreateLookupEditor(QWidget* parent, int column) const;
-
-  TDBGrid* grid_;
+  TInplaceEditor& editor_;
 };
