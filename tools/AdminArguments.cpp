@@ -9,11 +9,14 @@ struct CommandShape {
   int minPositional = 0;
   int maxPositional = 0;
   bool takesImportOptions = false;
+  bool takesReplace = false;
 };
 
 CommandShape ShapeOf(const AdminArguments& a) {
   if (a.verb == QLatin1String("init")) return {false, true, true, 0, 1};
   if (a.verb == QLatin1String("import")) return {false, true, true, 2, 2, true};
+  if (a.verb == QLatin1String("backup") || a.verb == QLatin1String("restore"))
+    return {false, false, false, 2, 2, false, true};
   if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
   if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
   if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
@@ -29,7 +32,8 @@ void TakeVerb(AdminArguments& a, QStringList& rest) {
   if (rest.isEmpty()) throw EUsageError(QStringLiteral("no command given"));
   a.verb = rest.takeFirst();
   static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
-                                    QStringLiteral("demo"), QStringLiteral("import")};
+                                    QStringLiteral("demo"), QStringLiteral("import"), QStringLiteral("backup"),
+                                    QStringLiteral("restore")};
   if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
   if (a.verb != QLatin1String("user")) return;
   static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
@@ -44,6 +48,23 @@ QString TakeValue(const QString& option, const QString& inlineValue, bool hasInl
   if (hasInline) return inlineValue;
   if (rest.isEmpty()) throw EUsageError(QStringLiteral("option %1 needs a value").arg(option));
   return rest.takeFirst();
+}
+
+// What a command given too few arguments lacks.
+QString MissingArguments(const AdminArguments& a) {
+  if (a.verb == QLatin1String("import")) return QStringLiteral("'import' needs the old database and the folder DIR");
+  if (a.verb == QLatin1String("backup")) return QStringLiteral("'backup' needs the folder DIR and the backup FILE");
+  if (a.verb == QLatin1String("restore")) return QStringLiteral("'restore' needs the backup FILE and the folder DIR");
+  return QStringLiteral("'%1' needs an account name").arg(CommandName(a));
+}
+
+// Takes the positional arguments into `a`, in the order the command names them.
+void TakePositional(AdminArguments& a, QStringList positional) {
+  if (a.verb == QLatin1String("import")) a.oldDatabase = positional.takeFirst();
+  if (a.verb == QLatin1String("restore")) a.backupFile = positional.takeFirst();
+  if (a.verb == QLatin1String("backup")) a.backupFile = positional.takeLast();
+  if (a.verb == QLatin1String("user") && !positional.isEmpty()) a.account = positional.first();
+  else if (!positional.isEmpty()) a.dir = positional.first();
 }
 
 void Refuse(bool allowed, const QString& option, const AdminArguments& a) {
@@ -86,6 +107,9 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
     } else if (option == QLatin1String("--accept-warnings") && eq < 0) {
       Refuse(shape.takesImportOptions, option, a);
       a.acceptWarnings = true;
+    } else if (option == QLatin1String("--replace") && eq < 0) {
+      Refuse(shape.takesReplace, option, a);
+      a.replace = true;
     } else if (option == QLatin1String("--fast-hash") && eq < 0) {
       Refuse(shape.takesPassword, option, a);
       a.fastHash = true;
@@ -93,14 +117,10 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
       throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
     }
   }
-  if (positional.size() < shape.minPositional)
-    throw EUsageError(shape.takesImportOptions ? QStringLiteral("'import' needs the old database and the folder DIR")
-                                               : QStringLiteral("'%1' needs an account name").arg(CommandName(a)));
+  if (positional.size() < shape.minPositional) throw EUsageError(MissingArguments(a));
   if (positional.size() > shape.maxPositional)
     throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional.value(shape.maxPositional)));
-  if (shape.takesImportOptions) a.oldDatabase = positional.takeFirst();
-  if (!a.userVerb.isEmpty() && shape.minPositional == 1) a.account = positional.first();
-  else if (!positional.isEmpty()) a.dir = positional.first();
+  TakePositional(a, positional);
   return a;
 }
 
@@ -131,6 +151,14 @@ QString AdminUsage() {
       "                          as init does; stops before writing anything when a value is\n"
       "                          too long, a date odd or a key doubled or dangling, unless\n"
       "                          --accept-warnings; CP: the code page of Jet 3 texts (CP1251)\n"
+      "  backup DIR FILE [--replace]\n"
+      "                          write the card index of DIR and its accounts to the backup\n"
+      "                          FILE as they stand at one moment, while the program may be\n"
+      "                          writing; an existing FILE is replaced only with --replace\n"
+      "  restore FILE DIR [--replace]\n"
+      "                          check the backup FILE whole, then make it the card index of\n"
+      "                          DIR; one there is overwritten only with --replace, and an\n"
+      "                          existing workgroup file is kept with its accounts\n"
       "  --help                  show this help\n"
       "\n"
       "A new password is asked twice on the terminal, without echo. Options:\n"

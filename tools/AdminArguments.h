@@ -7,7 +7,7 @@
 
 // What the command line asks of normfond-admin.
 struct AdminArguments {
-  QString verb;     // "init", "user", "check", "demo" or "import"; empty with `help`
+  QString verb;     // "init", "user", "check", "demo", "import", "backup" or "restore"; empty with `help`
   QString userVerb; // for "user": "add", "passwd", "remove" or "list"
   QString account;  // the account of "user add|passwd|remove"
   QString dir = QStringLiteral(".");
@@ -15,6 +15,8 @@ struct AdminArguments {
   QString oldDatabase;                          // for "import": the Jet file read
   QString codePage = QStringLiteral("CP1251");  // --codepage of "import": of Jet 3 texts
   bool acceptWarnings = false;                  // --accept-warnings of "import"
+  QString backupFile;                           // the file "backup" writes and "restore" reads
+  bool replace = false;                         // --replace of "backup" and "restore"
   bool passwordStdin = false;
   bool fastHash = false;
   bool help = false;

@@ -1,5 +1,6 @@
 // normfond-admin: creates Normfond databases and workgroup files and keeps their accounts.
 #include "AdminArguments.h"
+#include "Backup.h"
 #include "CoreDumps.h"
 #include "DemoData.h"
 #include "Exceptions.h"
@@ -171,6 +172,26 @@ int Demo(const AdminArguments& a) {
   return 0;
 }
 
+int Backup(const AdminArguments& a) {
+  const Files files = FilesIn(a.dir);
+  BackupCardIndex(files.database, files.workgroup, a.backupFile, a.replace);
+  Print(QStringLiteral("Wrote the backup %1 of %2 and %3.").arg(a.backupFile, files.database, files.workgroup));
+  return 0;
+}
+
+int Restore(const AdminArguments& a) {
+  const Files files = FilesIn(a.dir);
+  if (!a.replace && QFileInfo::exists(files.database))
+    throw Exception(QStringLiteral("%1 holds a card index; give --replace to overwrite it. Nothing was changed")
+                        .arg(files.database));
+  const TRestoredAccounts accounts = RestoreCardIndex(a.backupFile, files.database, files.workgroup, a.replace);
+  Print(accounts == TRestoredAccounts::FromBackup
+            ? QStringLiteral("Restored %1 and its accounts %2 from %3.").arg(files.database, files.workgroup, a.backupFile)
+            : QStringLiteral("Restored %1 from %2; the accounts of %3 were kept.")
+                  .arg(files.database, a.backupFile, files.workgroup));
+  return 0;
+}
+
 int Run(const AdminArguments& a) {
   if (a.help) {
     QTextStream(stdout) << AdminUsage();
@@ -180,6 +201,8 @@ int Run(const AdminArguments& a) {
   if (a.verb == QLatin1String("user")) return User(a);
   if (a.verb == QLatin1String("check")) return Check(a);
   if (a.verb == QLatin1String("import")) return Import(a);
+  if (a.verb == QLatin1String("backup")) return Backup(a);
+  if (a.verb == QLatin1String("restore")) return Restore(a);
   return Demo(a);
 }
 

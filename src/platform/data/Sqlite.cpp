@@ -83,6 +83,11 @@ int TSqliteDatabase::OnBusy(void* self, int count) {
   return 1;
 }
 
+int TSqliteDatabase::WithBusyWait(const std::function<int()>& call) {
+  BusyWait wait(*this);
+  return call();
+}
+
 TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode) : path_(path) {
   const int rc = sqlite3_open_v2(FileUri(path, mode).constData(), &db_, OpenFlags(mode), nullptr);
   if (rc != SQLITE_OK) {

@@ -62,9 +62,12 @@ class TSqliteDatabase {
 
  private:
   friend class TSqliteStatement;
+  friend class TSqliteBackup;
   // The SQLite call around which a wait may start; tells the handler when it ends.
   class BusyWait;
   static int OnBusy(void* self, int count);
+  // Runs `call` (one SQLite call on this connection) as a wait may start around it.
+  int WithBusyWait(const std::function<int()>& call);
 
   QString path_;
   sqlite3* db_ = nullptr;
