@@ -19,6 +19,7 @@ const QMap<QString, QString>& InstalledFiles() {
       {QStringLiteral("usr/bin/normfond-admin"), QStringLiteral("-rwxr-xr-x")},
       {QStringLiteral("usr/share/applications/org.example.normfond.desktop"), QStringLiteral("-rw-r--r--")},
       {QStringLiteral("usr/share/metainfo/org.example.normfond.metainfo.xml"), QStringLiteral("-rw-r--r--")},
+      {QStringLiteral("usr/share/icons/hicolor/scalable/apps/normfond.svg"), QStringLiteral("-rw-r--r--")},
       {QStringLiteral("usr/share/man/man1/normfond.1.gz"), QStringLiteral("-rw-r--r--")},
       {QStringLiteral("usr/share/man/man1/normfond-admin.1.gz"), QStringLiteral("-rw-r--r--")},
       {QStringLiteral("usr/share/doc/normfond/copyright"), QStringLiteral("-rw-r--r--")},
@@ -120,7 +121,7 @@ TEST_F(PackageTest, PassesLintianWithoutErrors) {
       << lintian.out.toStdString();
 }
 
-TEST_F(UnpackedPackageTest, DesktopEntryStartsTheInstalledProgramUnderBothNames) {
+TEST_F(UnpackedPackageTest, DesktopEntryStartsTheInstalledProgramUnderBothNamesWithItsIcon) {
   const QString desktop = Path(QStringLiteral("usr/share/applications/org.example.normfond.desktop"));
   const QMap<QString, QString> entry = DesktopEntry(desktop);
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("usr/bin/") + entry.value(QStringLiteral("Exec")))))
@@ -129,6 +130,8 @@ TEST_F(UnpackedPackageTest, DesktopEntryStartsTheInstalledProgramUnderBothNames)
   EXPECT_EQ(entry.value(QStringLiteral("Name")), QStringLiteral("Normfond Card Index"));
   EXPECT_EQ(entry.value(QStringLiteral("Categories")), QStringLiteral("Office;Database;"));
   EXPECT_EQ(entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
+  const QString icon = QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(entry.value("Icon"));
+  EXPECT_TRUE(QFile::exists(Path(icon))) << icon.toStdString();
 
   SkipWithout(QStringLiteral("desktop-file-validate"));
   const TRun desktopCheck = RunTool(QStringLiteral("desktop-file-validate"), {desktop});
