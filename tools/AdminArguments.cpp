@@ -17,6 +17,7 @@ CommandShape ShapeOf(const AdminArguments& a) {
   if (a.verb == QLatin1String("import")) return {false, true, true, 2, 2, true};
   if (a.verb == QLatin1String("backup") || a.verb == QLatin1String("restore"))
     return {false, false, false, 2, 2, false, true};
+  if (a.verb == QLatin1String("copy")) return {false, false, false, 2, 2};
   if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
   if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
   if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
@@ -33,7 +34,7 @@ void TakeVerb(AdminArguments& a, QStringList& rest) {
   a.verb = rest.takeFirst();
   static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
                                     QStringLiteral("demo"), QStringLiteral("import"), QStringLiteral("backup"),
-                                    QStringLiteral("restore")};
+                                    QStringLiteral("restore"), QStringLiteral("copy")};
   if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
   if (a.verb != QLatin1String("user")) return;
   static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
@@ -55,6 +56,7 @@ QString MissingArguments(const AdminArguments& a) {
   if (a.verb == QLatin1String("import")) return QStringLiteral("'import' needs the old database and the folder DIR");
   if (a.verb == QLatin1String("backup")) return QStringLiteral("'backup' needs the folder DIR and the backup FILE");
   if (a.verb == QLatin1String("restore")) return QStringLiteral("'restore' needs the backup FILE and the folder DIR");
+  if (a.verb == QLatin1String("copy")) return QStringLiteral("'copy' needs the card index copied and the one it goes into");
   return QStringLiteral("'%1' needs an account name").arg(CommandName(a));
 }
 
@@ -63,6 +65,7 @@ void TakePositional(AdminArguments& a, QStringList positional) {
   if (a.verb == QLatin1String("import")) a.oldDatabase = positional.takeFirst();
   if (a.verb == QLatin1String("restore")) a.backupFile = positional.takeFirst();
   if (a.verb == QLatin1String("backup")) a.backupFile = positional.takeLast();
+  if (a.verb == QLatin1String("copy")) a.copyFrom = positional.takeFirst();
   if (a.verb == QLatin1String("user") && !positional.isEmpty()) a.account = positional.first();
   else if (!positional.isEmpty()) a.dir = positional.first();
 }
@@ -132,6 +135,12 @@ QString AdminUsage() {
       "database DIR/Data/Baza.dat and its workgroup file DIR/Data/data.dm, which holds the\n"
       "accounts that may open it. DIR is the current folder unless given.\n"
       "\n"
+      "Where a command takes DIR it also takes postgres:CONNINFO, a card index in the\n"
+      "PostgreSQL database that the libpq connection string or URI CONNINFO names. The\n"
+      "administrator logs in as libpq does (CONNINFO, PGUSER, PGPASSWORD, ~/.pgpass); the\n"
+      "accounts are the server's roles in the group role normfond_clerk, which init makes\n"
+      "and gives the rights a clerk needs; init makes an account only when --user is given.\n"
+      "\n"
       "Commands:\n"
       "  init [DIR] [--user NAME] [--password-stdin]\n"
       "                          create the database and the workgroup file with one account\n"
@@ -159,6 +168,9 @@ QString AdminUsage() {
       "                          check the backup FILE whole, then make it the card index of\n"
       "                          DIR; one there is overwritten only with --replace, and an\n"
       "                          existing workgroup file is kept with its accounts\n"
+      "  copy SRC DST            copy the whole card index SRC into DST, made by init and\n"
+      "                          holding no card yet, keeping every key; prints the rows\n"
+      "                          read and written per table (a folder to postgres:... and back)\n"
       "  --help                  show this help\n"
       "\n"
       "A new password is asked twice on the terminal, without echo. Options:\n"

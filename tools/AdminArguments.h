@@ -7,10 +7,11 @@
 
 // What the command line asks of normfond-admin.
 struct AdminArguments {
-  QString verb;     // "init", "user", "check", "demo", "import", "backup" or "restore"; empty with `help`
+  QString verb;     // "init", "user", "check", "demo", "import", "backup", "restore" or "copy"; empty with `help`
   QString userVerb; // for "user": "add", "passwd", "remove" or "list"
   QString account;  // the account of "user add|passwd|remove"
-  QString dir = QStringLiteral(".");
+  QString dir = QStringLiteral(".");  // a working folder, or postgres:CONNINFO; for "copy" the destination
+  QString copyFrom;                   // for "copy": the card index copied
   QString initUser; // --user of "init" and "import"; empty: the login name
   QString oldDatabase;                          // for "import": the Jet file read
   QString codePage = QStringLiteral("CP1251");  // --codepage of "import": of Jet 3 texts

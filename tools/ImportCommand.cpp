@@ -31,8 +31,12 @@ TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print) {
 }
 
 void FillNewCardIndex(const TJetImport& import, const QString& dbPath, const TPrintLine& print) {
+  PrintCounts(WriteImport(dbPath, import.Tables()), print);
+}
+
+void PrintCounts(const QVector<TImportCount>& counts, const TPrintLine& print) {
   QStringList disagreeing;
-  for (const TImportCount& count : WriteImport(dbPath, import.Tables())) {
+  for (const TImportCount& count : counts) {
     print(QStringLiteral("%1: %2 read, %3 written").arg(count.table).arg(count.read).arg(count.written));
     if (count.read != count.written) disagreeing.append(count.table);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminArguments.h"
+#include "ImportWriter.h"
 #include "JetImport.h"
 
 #include <QString>
@@ -19,3 +20,7 @@ TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print);
 // Writes `import` into the new, empty database at `dbPath` and prints, per table, the rows
 // read and written. Throws Exception when writing fails or the two counts differ.
 void FillNewCardIndex(const TJetImport& import, const QString& dbPath, const TPrintLine& print);
+
+// Prints, per table, the rows read and written. Throws Exception naming the tables whose
+// two counts differ.
+void PrintCounts(const QVector<TImportCount>& counts, const TPrintLine& print);

@@ -1,12 +1,14 @@
 // normfond-admin: creates Normfond databases and workgroup files and keeps their accounts.
 #include "AdminArguments.h"
 #include "Backup.h"
+#include "CopyCommand.h"
 #include "CoreDumps.h"
 #include "DemoData.h"
 #include "Exceptions.h"
 #include "ImportCommand.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
+#include "ServerCommands.h"
 #include "Sodium.h"
 #include "Workgroup.h"
 
@@ -76,6 +78,10 @@ void RefuseExisting(const QString& path) {
 }
 
 int Init(const AdminArguments& a) {
+  if (NamesServer(a.dir)) {
+    RequireUtf8Name(a.initUser);
+    return InitOnServer(a, Print);
+  }
   const Files files = FilesIn(a.dir);
   RefuseExisting(files.database);
   RefuseExisting(files.workgroup);
@@ -88,6 +94,10 @@ int Init(const AdminArguments& a) {
 }
 
 int Import(const AdminArguments& a) {
+  if (NamesServer(a.dir)) {
+    RequireUtf8Name(a.initUser);
+    return ImportOnServer(a, Print);
+  }
   const Files files = FilesIn(a.dir);
   RefuseExisting(files.database);
   RefuseExisting(files.workgroup);
@@ -113,6 +123,7 @@ void RequireAccount(const TWorkgroup& workgroup, const QString& name, bool prese
 
 int User(const AdminArguments& a) {
   RequireUtf8Name(a.account);
+  if (NamesServer(a.dir)) return UserOnServer(a, Print);
   const QString path = FilesIn(a.dir).workgroup;
   TWorkgroup workgroup = TWorkgroup::Load(path);
   if (a.userVerb == QLatin1String("list")) {
@@ -151,6 +162,7 @@ QStringList WorkgroupProblems(const QString& path) {
 }
 
 int Check(const AdminArguments& a) {
+  if (NamesServer(a.dir)) return CheckOnServer(a, Print);
   const Files files = FilesIn(a.dir);
   QStringList problems;
   try {
@@ -166,6 +178,7 @@ int Check(const AdminArguments& a) {
 }
 
 int Demo(const AdminArguments& a) {
+  if (NamesServer(a.dir)) return DemoOnServer(a, Print);
   const QString path = FilesIn(a.dir).database;
   FillDemo(path);
   Print(QStringLiteral("Filled %1 with demonstration cards.").arg(path));
@@ -173,6 +186,7 @@ int Demo(const AdminArguments& a) {
 }
 
 int Backup(const AdminArguments& a) {
+  if (NamesServer(a.dir)) RefuseOnServer(a.verb);
   const Files files = FilesIn(a.dir);
   BackupCardIndex(files.database, files.workgroup, a.backupFile, a.replace);
   Print(QStringLiteral("Wrote the backup %1 of %2 and %3.").arg(a.backupFile, files.database, files.workgroup));
@@ -180,6 +194,7 @@ int Backup(const AdminArguments& a) {
 }
 
 int Restore(const AdminArguments& a) {
+  if (NamesServer(a.dir)) RefuseOnServer(a.verb);
   const Files files = FilesIn(a.dir);
   if (!a.replace && QFileInfo::exists(files.database))
     throw Exception(QStringLiteral("%1 holds a card index; give --replace to overwrite it. Nothing was changed")
@@ -203,6 +218,7 @@ int Run(const AdminArguments& a) {
   if (a.verb == QLatin1String("import")) return Import(a);
   if (a.verb == QLatin1String("backup")) return Backup(a);
   if (a.verb == QLatin1String("restore")) return Restore(a);
+  if (a.verb == QLatin1String("copy")) return Copy(a, Print);
   return Demo(a);
 }
 

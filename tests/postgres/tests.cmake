@@ -2,8 +2,11 @@
 # setup starts it, its cleanup stops it (also after failures), and each test makes a
 # database of its own on it.
 file(GLOB postgres_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/postgres/*.cpp)
-add_executable(test_postgres ${postgres_sources})
+add_executable(test_postgres ${postgres_sources} ${CMAKE_CURRENT_SOURCE_DIR}/tools/AdminProcess.cpp)
+target_include_directories(test_postgres PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
 target_link_libraries(test_postgres PRIVATE cards app db ui_test_support test_support GTest::gtest GTest::gmock)
+target_compile_definitions(test_postgres PRIVATE NORMFOND_ADMIN="$<TARGET_FILE:normfond-admin>")
+add_dependencies(test_postgres normfond-admin)
 set(pg_state ${CMAKE_CURRENT_BINARY_DIR}/postgres-server.state)
 add_test(NAME postgres_server_start COMMAND test_postgres --start-server ${pg_state})
 add_test(NAME postgres_server_stop COMMAND test_postgres --stop-server ${pg_state})

@@ -122,6 +122,9 @@ void TPgDatabase::EnsureConnected() {
   // Reading what waits on the socket notices a connection the server has closed since.
   if (PQstatus(conn_) == CONNECTION_OK) PQconsumeInput(conn_);
   if (PQstatus(conn_) == CONNECTION_OK) return;
+  if (inTransaction_)
+    throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
+                             .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
   SetUpSession();
@@ -168,4 +171,68 @@ QString TPgDatabase::Quoted(const QString& identifier) {
   QString q = identifier;
   q.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString TPgDatabase::Literal(const QString& text) const {
+  const QByteArray utf8 = text.toUtf8();
+  char* quoted = PQescapeLiteral(conn_, utf8.constData(), size_t(utf8.size()));
+  if (!quoted) throw EDatabaseError(QStringLiteral("The PostgreSQL server '%1' reports: %2").arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  const QString result = QString::fromUtf8(quoted);
+  PQfreemem(quoted);
+  return result;
+}
+
+QString TPgDatabase::PasswordVerifier(const QString& role, const QString& password) const {
+  QByteArray secret = password.toUtf8();
+  char* verifier = PQencryptPasswordConn(conn_, secret.constData(), role.toUtf8().constData(), nullptr);
+  secret.fill('\0');
+  if (!verifier)
+    throw EDatabaseError(QStringLiteral("Cannot prepare the password of '%1' for the PostgreSQL server '%2': %3")
+                             .arg(role, Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  const QString result = QString::fromUtf8(verifier);
+  PQfreemem(verifier);
+  return result;
+}
+
+TPgTransaction::TPgTransaction(TPgDatabase& db) : db_(db), joined_(db.inTransaction_) {
+  if (joined_) return;
+  db_.ExecScript(QStringLiteral("BEGIN"));
+  db_.inTransaction_ = true;
+}
+
+TPgTransaction::~TPgTransaction() {
+  if (!open_ || joined_) return;
+  try {
+    db_.ExecScript(QStringLiteral("ROLLBACK"));
+  } catch (const Exception&) {
+    // A connection that is gone has rolled back on the server already.
+  }
+  db_.inTransaction_ = false;
+}
+
+void TPgTransaction::Commit() {
+  open_ = false;
+  if (joined_) return;
+  try {
+    db_.ExecScript(QStringLiteral("COMMIT"));
+  } catch (...) {
+    db_.inTransaction_ = false;
+    throw;
+  }
+  db_.inTransaction_ = false;
+}
+
+QString TPgDatabase::DataSourceName(const QString& dataSource) {
+  PQconninfoOption* options = PQconninfoParse(dataSource.toUtf8().constData(), nullptr);
+  if (!options) return QStringLiteral("a PostgreSQL database");
+  QString database, host, port;
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    const QString value = Utf8(o->val);
+    if (qstrcmp(o->keyword, "dbname") == 0) database = value;
+    else if (qstrcmp(o->keyword, "host") == 0) host = value;
+    else if (qstrcmp(o->keyword, "port") == 0) port = value;
+  }
+  PQconninfoFree(options);
+  return QStringLiteral("the database '%1' of the PostgreSQL server '%2:%3'")
+      .arg(database, host.isEmpty() ? QStringLiteral("localhost") : host, port.isEmpty() ? QStringLiteral("5432") : port);
 }

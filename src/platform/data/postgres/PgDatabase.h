@@ -65,14 +65,24 @@ class TPgDatabase {
   bool ReadOnly() const { return readOnly_; }
   // Runs one statement with `params` as $1..$n, with results in binary form when `binary`.
   // A connection the server closed while it was idle is made again first (nothing was
-  // sent on it); a connection lost during the statement throws, saying so.
+  // sent on it), unless a transaction was open on it; a connection lost during the
+  // statement throws, saying so.
   TPgResult Exec(const QString& sql, const QVariantList& params = {}, bool binary = false);
   // The first column of the first row of `sql` as text results give it, or Null.
   QVariant Value(const QString& sql, const QVariantList& params = {});
   // Runs one or more statements that take no parameters.
   void ExecScript(const QString& sql);
+  // How messages name the database of `dataSource` without connecting: its name and server
+  // as the connection string gives them (never its password).
+  static QString DataSourceName(const QString& dataSource);
   // `identifier` quoted for SQL text ("GOST" stays "GOST", a quote doubled).
   static QString Quoted(const QString& identifier);
+  // `text` as an SQL string literal, quoted as this server reads it (for the statements
+  // that take no parameters).
+  QString Literal(const QString& text) const;
+  // The form the server keeps `password` of `role` in (its password_encryption, SCRAM),
+  // made here, so the password itself never reaches the server or its logs.
+  QString PasswordVerifier(const QString& role, const QString& password) const;
 
  private:
   void EnsureConnected();
@@ -81,6 +91,27 @@ class TPgDatabase {
   // Throws ELoginRefused or the connection's failure, naming the server.
   [[noreturn]] void ThrowConnectFailure() const;
 
+  friend class TPgTransaction;
   PGconn* conn_ = nullptr;
   bool readOnly_ = false;
+  bool inTransaction_ = false;  // a lost connection is then not made again: the work is gone
+};
+
+// BEGIN ... COMMIT on one connection, rolled back when left by an exception. Begun while
+// another is open, it is part of that one: its commit and rollback are the outer one's.
+class TPgTransaction {
+ public:
+  // Begins (or joins the open one); throws EDatabaseError when it cannot.
+  explicit TPgTransaction(TPgDatabase& db);
+  // Rolls back unless committed.
+  ~TPgTransaction();
+  TPgTransaction(const TPgTransaction&) = delete;
+  TPgTransaction& operator=(const TPgTransaction&) = delete;
+  // Commits; throws when the commit fails.
+  void Commit();
+
+ private:
+  TPgDatabase& db_;
+  bool open_ = true;
+  bool joined_ = false;
 };

@@ -1,0 +1,155 @@
+// normfond-admin on a card index in a PostgreSQL database: init, the clerks' accounts,
+// check, demo, and copying a whole card index between the two stores.
+#include "AdminProcess.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "PgTestDatabase.h"
+#include "PgTestServer.h"
+#include "PostgresConnection.h"
+#include "SqliteConnection.h"
+#include "TableDefinitions.h"
+#include "TableFields.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+// One table read whole through a store, for comparing two card indexes.
+using TableRows = QVector<QVector<QVariant>>;
+
+TableRows ReadTable(TStoreConnection& store, const QString& table) {
+  TableRows rows;
+  store.ReadAll(table, store.Columns(table), [&](qint64, QVector<QVariant>& values) { rows << values; });
+  return rows;
+}
+
+class AdminOnPostgresTest : public ::testing::Test {
+ protected:
+  PgTestDatabase empty{false};
+  QTemporaryDir folder;
+
+  // The argument naming database `db` as the administrator reaches it.
+  static QString Target(const PgTestDatabase& db) { return QStringLiteral("postgres:") + TestServer().AdminDataSource(db.Name()); }
+  // A role name no other test uses: roles belong to the whole server.
+  QString Role(const char* name) const { return QString::fromLatin1(name) + QLatin1Char('_') + empty.Name(); }
+  // Whether a data set opens the cards of `db` as `user` with `password`, and may add one.
+  static bool WorksAs(const PgTestDatabase& db, const QString& user, const QString& password) {
+    TADOTable cards;
+    cards.ConnectionString = db.ConnectionString(user, password);
+    DeclareTableFields(&cards, QStringLiteral("GOST"));
+    try {
+      cards.Open();
+      cards.AppendRecord({QVariant(), QStringLiteral("ГОСТ 1"), QStringLiteral("Наименование")});
+      return true;
+    } catch (const EDatabaseError&) {
+      return false;
+    }
+  }
+  Outcome InitFolder() const {
+    return Admin({QStringLiteral("init"), folder.path(), QStringLiteral("--user"), QStringLiteral("tester"),
+                  QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
+                 "secret\n");
+  }
+};
+
+TEST_F(AdminOnPostgresTest, InitMakesACardIndexThatChecksOkWithAClerkWhoCanWork) {
+  const QString clerk = Role("anna");
+  const Outcome init = Admin({QStringLiteral("init"), Target(empty), QStringLiteral("--user"), clerk, QStringLiteral("--password-stdin")},
+                             "пароль 1\n");
+  ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+  EXPECT_EQ(init.out.indexOf(TestServer().AdminDataSource(empty.Name())), -1) << "the output shows the connection string";
+  const Outcome check = Admin({QStringLiteral("check"), Target(empty)});
+  EXPECT_EQ(check.out, "OK\n") << check.out.toStdString() << check.err.toStdString();
+  EXPECT_EQ(empty.Exec(R"(SELECT count(*) FROM "Sostoyanie")").toInt(), 5);
+  EXPECT_TRUE(WorksAs(empty, clerk, QStringLiteral("пароль 1")));
+  EXPECT_FALSE(WorksAs(empty, clerk, QStringLiteral("пароль 2")));
+}
+
+TEST_F(AdminOnPostgresTest, InitOverACardIndexChangesNothingAndMakesNoAccount) {
+  PgTestDatabase filled;
+  const QString clerk = Role("boris");
+  const Outcome init = Admin({QStringLiteral("init"), Target(filled), QStringLiteral("--user"), clerk, QStringLiteral("--password-stdin")},
+                             "pw\n");
+  ExpectOneErrorLine(init);
+  EXPECT_NE(init.err.indexOf(QStringLiteral("already exists")), -1) << init.err.toStdString();
+  EXPECT_EQ(filled.Exec("SELECT count(*) FROM pg_roles WHERE rolname = $1", {clerk}).toInt(), 0);
+  EXPECT_EQ(filled.Exec(R"(SELECT count(*) FROM "Sostoyanie")").toInt(), 5);
+}
+
+TEST_F(AdminOnPostgresTest, UserCommandsKeepTheClerksAccountsAndNoOtherRole) {
+  PgTestDatabase db;
+  const QString clerk = Role("vera");
+  const auto user = [&](const QStringList& args, const QByteArray& input = {}) {
+    return Admin(QStringList{QStringLiteral("user")} + args + QStringList{QStringLiteral("--dir"), Target(db)}, input);
+  };
+  ASSERT_EQ(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "first\n").exitCode, 0);
+  EXPECT_NE(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "again\n").exitCode, 0);
+  EXPECT_TRUE(user({QStringLiteral("list")}).out.split('\n').contains(clerk));
+  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("first")));
+
+  ASSERT_EQ(user({QStringLiteral("passwd"), clerk, QStringLiteral("--password-stdin")}, "second\n").exitCode, 0);
+  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("first")));
+  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("second")));
+
+  const Outcome notAClerk = user({QStringLiteral("remove"), QStringLiteral("normfond_admin")});
+  ExpectOneErrorLine(notAClerk);
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM pg_roles WHERE rolname = 'normfond_admin'").toInt(), 1);
+
+  ASSERT_EQ(user({QStringLiteral("remove"), clerk}).exitCode, 0);
+  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("second")));
+  EXPECT_FALSE(user({QStringLiteral("list")}).out.split('\n').contains(clerk));
+}
+
+TEST_F(AdminOnPostgresTest, CheckNamesAMissingFieldAndAMissingRight) {
+  PgTestDatabase db;
+  db.Exec(R"(ALTER TABLE "GOST" DROP COLUMN "Papka_GOST")");
+  db.Exec(R"(REVOKE INSERT ON "Kody_OKC" FROM normfond_clerk)");
+  const Outcome check = Admin({QStringLiteral("check"), Target(db)});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.out.indexOf(QStringLiteral("GOST: Field 'Papka_GOST' not found")), -1) << check.out.toStdString();
+  EXPECT_NE(check.out.indexOf(QStringLiteral("Kody_OKC: the clerks' role normfond_clerk lacks INSERT\n")), -1) << check.out.toStdString();
+}
+
+TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKey) {
+  PgTestDatabase original;
+  PgTestDatabase back{false};
+  ASSERT_EQ(Admin({QStringLiteral("demo"), Target(original)}).exitCode, 0);
+  original.Exec(R"(DELETE FROM "GOST" WHERE "ID_GOST" = (SELECT min("ID_GOST") FROM "GOST"))");  // keys with a gap
+  ASSERT_EQ(InitFolder().exitCode, 0);
+  const Outcome there = Admin({QStringLiteral("copy"), Target(original), folder.path()});
+  ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
+  EXPECT_NE(there.out.indexOf(QStringLiteral("GOST: ")), -1) << there.out.toStdString();
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(back)}).exitCode, 0);
+  const Outcome home = Admin({QStringLiteral("copy"), folder.path(), Target(back)});
+  ASSERT_EQ(home.exitCode, 0) << home.err.toStdString();
+
+  TPostgresConnection from(TPgLogin{TestServer().AdminDataSource(original.Name()), {}, {}});
+  TPostgresConnection to(TPgLogin{TestServer().AdminDataSource(back.Name()), {}, {}});
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("Data/Baza.dat"));
+  TSqliteConnection between(path, DatabaseAccess(path, false));
+  for (const TableDefinition& table : TableDefinitions()) {
+    SCOPED_TRACE(table.name.toStdString());
+    const TableRows rows = ReadTable(from, table.name);
+    EXPECT_EQ(ReadTable(between, table.name), rows);
+    EXPECT_EQ(ReadTable(to, table.name), rows);
+    if (table.name != QLatin1String("Sostoyanie")) EXPECT_GT(rows.size(), 0);
+  }
+  // The server's counters go on after the largest key copied.
+  const qlonglong largest = back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong();
+  ASSERT_TRUE(WorksAs(back, QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_EQ(back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong(), largest + 1);
+}
+
+TEST_F(AdminOnPostgresTest, CopyRefusesADestinationThatHoldsCards) {
+  PgTestDatabase filled;
+  filled.Exec(R"(INSERT INTO "GOST" ("Name_GOST") VALUES ('ГОСТ 1'))");
+  ASSERT_EQ(InitFolder().exitCode, 0);
+  ASSERT_EQ(Admin({QStringLiteral("demo"), folder.path()}).exitCode, 0);
+  const Outcome copy = Admin({QStringLiteral("copy"), folder.path(), Target(filled)});
+  ExpectOneErrorLine(copy);
+  EXPECT_NE(copy.err.indexOf(QStringLiteral("already holds rows in GOST")), -1) << copy.err.toStdString();
+  EXPECT_EQ(copy.err.indexOf(TestServer().AdminDataSource(filled.Name())), -1) << "the message shows the connection string";
+  EXPECT_EQ(filled.Exec(R"(SELECT count(*) FROM "GOST")").toInt(), 1);
+}
+}  // namespace

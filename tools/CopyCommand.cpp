@@ -1,0 +1,73 @@
+#include "CopyCommand.h"
+
+#include "PostgresConnection.h"
+#include "ServerCommands.h"
+#include "ServerWriter.h"
+#include "SqliteConnection.h"
+#include "TableDefinitions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+QString DatabaseIn(const QString& dir) { return QDir::cleanPath(dir + QStringLiteral("/Data/Baza.dat")); }
+
+// The card index `target` names, opened to read.
+std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
+  if (NamesServer(target)) return std::make_unique<TPostgresConnection>(ServerLogin(target));
+  const QString path = DatabaseIn(target);
+  if (!QFileInfo(path).isFile())
+    throw Exception(QStringLiteral("%1 holds no card index; make one with 'normfond-admin init' first").arg(path));
+  return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false));
+}
+
+void RefuseFilled(TStoreConnection& store, const QString& target) {
+  for (const TableDefinition& table : TableDefinitions())
+    if (table.declaresFields && store.RowCount(table.name) > 0)
+      throw Exception(QStringLiteral("%1 already holds rows in %2; a card index is copied only into a new one, "
+                                     "so nothing was changed")
+                          .arg(TargetName(target), table.name));
+}
+
+QVector<TImportCount> Write(const QString& target, const QVector<TImportTable>& tables) {
+  if (!NamesServer(target)) return WriteImport(DatabaseIn(target), tables);
+  TPgDatabase db(ServerLogin(target));
+  return WriteImportOnServer(db, tables);
+}
+}  // namespace
+
+QVector<TImportTable> ReadCardIndex(TStoreConnection& store, const TColumnFilter& keep) {
+  QVector<TImportTable> tables;
+  for (const TableDefinition& definition : TableDefinitions()) {
+    TImportTable table{definition.name, {}, {}};
+    QVector<TStoreColumn> columns;
+    for (const TStoreColumn& column : store.Columns(definition.name))
+      if (keep(definition.name, column.name)) {
+        columns << column;
+        table.columns << column.name;
+      }
+    table.rows.reserve(store.RowCount(definition.name));
+    store.ReadAll(definition.name, columns,
+                  [&](qint64, QVector<QVariant>& values) { table.rows.append(QVariantList(values.begin(), values.end())); });
+    tables << std::move(table);
+  }
+  return tables;
+}
+
+int Copy(const AdminArguments& a, const TPrintLine& print) {
+  const auto source = OpenCardIndex(a.copyFrom);
+  const auto destination = OpenCardIndex(a.dir);
+  RefuseFilled(*destination, a.dir);
+  const auto destinationHas = [&](const QString& table, const QString& column) {
+    for (const TStoreColumn& c : destination->Columns(table))
+      if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+    print(QStringLiteral("%1.%2 is not copied: %3 has no such column").arg(table, column, TargetName(a.dir)));
+    return false;
+  };
+  const QVector<TImportTable> tables = ReadCardIndex(*source, destinationHas);
+  PrintCounts(Write(a.dir, tables), print);
+  print(QStringLiteral("Copied the card index of %1 into %2.").arg(TargetName(a.copyFrom), TargetName(a.dir)));
+  return 0;
+}

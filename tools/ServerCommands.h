@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AdminArguments.h"
+#include "ImportCommand.h"
+#include "PgDatabase.h"
+
+// Where a command takes a working folder it also takes "postgres:CONNINFO": the PostgreSQL
+// database that the libpq connection string or URI CONNINFO names. The administrator logs
+// in as libpq does (the connection string, PGUSER, PGPASSWORD, ~/.pgpass); the card index's
+// accounts are the server's roles that belong to the clerks' group role.
+
+// True when `target` names a PostgreSQL database.
+bool NamesServer(const QString& target);
+// How messages name `target` (a folder as given; a database by its name and server, never
+// with the connection string's password).
+QString TargetName(const QString& target);
+// The administrator's login to the database `target` names.
+TPgLogin ServerLogin(const QString& target);
+
+// Refuses `command` (backup, restore) for a card index on a server, saying what serves instead.
+[[noreturn]] void RefuseOnServer(const QString& command);
+
+// init: the six tables, the status words and the clerks' rights in the database; with
+// --user, also that clerk's account.
+int InitOnServer(const AdminArguments& a, const TPrintLine& print);
+// user add|passwd|remove|list on the clerks' accounts (never on another role).
+int UserOnServer(const AdminArguments& a, const TPrintLine& print);
+// check: the tables and declared fields, and the clerks' rights; OK or each problem.
+int CheckOnServer(const AdminArguments& a, const TPrintLine& print);
+// import OLD.mdb: a new card index made as init makes it, holding the old card index.
+int ImportOnServer(const AdminArguments& a, const TPrintLine& print);
+// demo: the demonstration card index, into a database that holds no card yet.
+int DemoOnServer(const AdminArguments& a, const TPrintLine& print);
