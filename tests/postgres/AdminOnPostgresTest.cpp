@@ -133,7 +133,9 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
     const TableRows rows = ReadTable(from, table.name);
     EXPECT_EQ(ReadTable(between, table.name), rows);
     EXPECT_EQ(ReadTable(to, table.name), rows);
-    if (table.name != QLatin1String("Sostoyanie")) EXPECT_GT(rows.size(), 0);
+    if (table.name != QLatin1String("Sostoyanie")) {
+      EXPECT_GT(rows.size(), 0);
+    }
   }
   // The server's counters go on after the largest key copied.
   const qlonglong largest = back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong();

@@ -1,7 +1,9 @@
 #include "Sqlite.h"
 
 #include "DateText.h"
+#include "NetworkShare.h"
 #include "SqliteError.h"
+#include "StoreNotice.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -104,11 +106,19 @@ TSqliteDatabase::~TSqliteDatabase() { sqlite3_close_v2(db_); }
 bool TSqliteDatabase::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
 void TSqliteDatabase::EnterWal() {
-  const QString mode = Value(QStringLiteral("PRAGMA journal_mode=WAL")).toString();
-  if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+  const bool share = OnNetworkShare(path_);
+  const QString wanted = share ? QStringLiteral("delete") : QStringLiteral("wal");
+  const QString mode = Value(QStringLiteral("PRAGMA journal_mode=") + wanted).toString();
+  if (share)
+    TellStoreNotice(QStringLiteral("The card index '%1' lies on a network share, where SQLite cannot keep its write-ahead "
+                                   "log: it is opened with a rollback journal instead, and locking over the network may "
+                                   "fail when several workstations write at once. A PostgreSQL server (provider "
+                                   "Normfond.PostgreSQL) is the safe way for several workstations")
+                        .arg(path_));
+  if (mode.compare(wanted, Qt::CaseInsensitive) != 0)
     throw EDatabaseError(
-        QStringLiteral("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of WAL")
-            .arg(path_, mode));
+        QStringLiteral("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of %3")
+            .arg(path_, mode, wanted.toUpper()));
 }
 
 void TSqliteDatabase::Exec(const QString& sql) {

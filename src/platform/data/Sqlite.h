@@ -46,8 +46,10 @@ class TSqliteDatabase {
   const QString& Path() const { return path_; }
   // True when the connection cannot write (opened so, or the file is write-protected).
   bool ReadOnly() const;
-  // Puts the database in WAL mode (readers and one writer side by side); throws when the
-  // journal mode SQLite then reports is another.
+  // Puts the database in WAL mode (readers and one writer side by side), or, on a network
+  // share, where WAL cannot work, in the rollback journal's mode and tells once that a
+  // database server is the safe way for several workstations (TellStoreNotice); throws
+  // when the journal mode SQLite then reports is another.
   void EnterWal();
   // Runs one or more statements that return no rows of interest.
   void Exec(const QString& sql);

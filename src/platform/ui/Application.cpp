@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "HintFilter.h"
 #include "QtInteraction.h"
+#include "StoreNotice.h"
 
 TApplication* Application = nullptr;
 
@@ -36,11 +37,13 @@ TApplication::TApplication()
   InstallFontSubstitutes();
   SetBeepHandler([this] { interaction_->Beep(); });
   SetCredentialsProvider([this](const TLoginRequest& request) { return interaction_->Login(request); });
+  SetStoreNoticeHandler([this](const QString& text) { interaction_->ShowMessage(title_, text); });
 }
 
 TApplication::~TApplication() {
   SetBeepHandler({});
   SetCredentialsProvider({});
+  SetStoreNoticeHandler({});
   Application = nullptr;
 }
 
