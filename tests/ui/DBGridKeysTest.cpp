@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "GridFixture.h"
 #include "KeyCodes.h"
+#include "Typing.h"
 
 namespace {
 
@@ -152,6 +153,26 @@ TEST_F(GridTest, IntegerCellRefusesOtherCharactersWithABeep) {
   Press(Qt::Key_Escape);
   Type("x");
   EXPECT_EQ(grid->InplaceEditor(), nullptr) << "a refused first character opens no editor";
+  EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
+}
+
+// A character outside the Basic Multilingual Plane is typed as one character: it opens the
+// editor of a text cell with itself, and an integer cell refuses it as any other letter.
+TEST_F(GridTest, ACharacterOutsideTheBasicPlaneOpensTheEditorLikeAnyOther) {
+  const QString fraktur = QString::fromUcs4(U"\U0001D504");  // MATHEMATICAL FRAKTUR CAPITAL A
+  OpenAmendments();
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);  // the description
+  TypeText(fraktur + QStringLiteral("x"));
+  ASSERT_NE(LineEditor(), nullptr);
+  EXPECT_EQ(LineEditor()->text(), fraktur + QStringLiteral("x"));
+  EXPECT_EQ(table->State(), dsEdit);
+  Press(Qt::Key_Escape);
+  Press(Qt::Key_Escape);
+
+  Press(Qt::Key_Left);  // the number
+  TypeText(fraktur);
+  EXPECT_EQ(grid->InplaceEditor(), nullptr);
   EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
 }
 

@@ -5,17 +5,22 @@
 #include <QTest>
 
 void TypeText(const QString& text) {
-  for (QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
     QWidget* target = QApplication::focusWidget();
     if (!target) return;
+    const QChar c = text[i];
     if (c.unicode() < 128) {
       QTest::keyClicks(target, QString(c));
       continue;
     }
-    const int key = c.toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    // A character outside the Basic Multilingual Plane comes as one key with both halves.
+    const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QString typed = text.mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+    const int key = pair ? 0 : c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
     QApplication::sendEvent(target, &release);
   }
 }

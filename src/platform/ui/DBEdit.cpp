@@ -93,17 +93,14 @@ bool TDBEdit::HandleKey(const QKeyEvent& event) {
     Revert();
     return true;
   }
-  QChar c = down.typed;
-  if (c.isNull()) return false;
-  const QChar typed = c;
-  if (OnKeyPress) {
-    OnKeyPress(this, c);
-    if (c.isNull()) return true;
-  }
-  if (typed == QChar(u'\r')) return c != typed;
-  if (!AcceptTypedChar(Field(), c)) return true;
+  const QString typed = down.typed;
+  if (typed.isEmpty()) return false;
+  const QString c = RunKeyPress(this, OnKeyPress, typed);
+  if (c.isEmpty()) return true;
+  if (typed == QLatin1String("\r")) return c != typed;
+  if (!AcceptTypedText(Field(), c)) return true;
   if (c == typed) return false;
-  insert(QString(c));
+  insert(c);
   TextEdited();
   return true;
 }

@@ -288,10 +288,10 @@ void TDBGrid::DropEditor() {
 
 void TDBGrid::WriteEditor() { inplace_->Write(); }
 
-void TDBGrid::StartEditingWith(QChar c) {
+void TDBGrid::StartEditingWith(const QString& text) {
   if (!link_->Edit()) return;
   ShowEditor();
-  inplace_->StartWith(QString(c));
+  inplace_->StartWith(text);
 }
 
 // ---------------------------------------------------------------- keys
@@ -329,7 +329,7 @@ bool TDBGrid::HandleKey(const QKeyEvent& event, bool inEditor) {
     EnterKey();
     return true;
   }
-  return down.typed.isNull() ? false : TypedKey(down.typed, inEditor);
+  return down.typed.isEmpty() ? false : TypedKey(down.typed, inEditor);
 }
 
 bool TDBGrid::CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor) {
@@ -383,22 +383,19 @@ bool TDBGrid::CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor) {
   }
 }
 
-bool TDBGrid::TypedKey(QChar c, bool inEditor) {
-  QChar key = c;
-  if (OnKeyPress) {
-    OnKeyPress(this, key);
-    if (key.isNull()) return true;
-  }
+bool TDBGrid::TypedKey(const QString& typed, bool inEditor) {
+  const QString key = RunKeyPress(this, OnKeyPress, typed);
+  if (key.isEmpty()) return true;
   const int column = SelectedIndex();
   const TField* field = ColumnField(column);
   if (!CanEditColumn(column) || field->FieldKind() == TFieldKind::fkLookup) return true;
-  if (!AcceptTypedChar(field, key)) return true;
+  if (!AcceptTypedText(field, key)) return true;
   if (!inEditor) {
     StartEditingWith(key);
     return true;
   }
-  if (key == c) return false;
-  inplace_->Insert(QString(key));
+  if (key == typed) return false;
+  inplace_->Insert(key);
   return true;
 }
 

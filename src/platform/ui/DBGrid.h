@@ -126,12 +126,12 @@ class TDBGrid : public QTableView {
   void HideEditor();
   void DropEditor();
   void WriteEditor();
-  void StartEditingWith(QChar c);
+  void StartEditingWith(const QString& text);
 
   // Keys and the mouse.
   bool HandleKey(const QKeyEvent& event, bool inEditor);
   bool CommandKey(int key, Qt::KeyboardModifiers shift, bool inEditor);
-  bool TypedKey(QChar c, bool inEditor);
+  bool TypedKey(const QString& typed, bool inEditor);
   void EnterKey();
   void EscapeKey();
   void MoveToColumn(int column);

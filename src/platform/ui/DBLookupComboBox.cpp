@@ -82,11 +82,8 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
 bool TDBLookupComboBox::HandleKey(const QKeyEvent& event) {
   const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
   if (down.ran && down.key == 0) return true;
-  QChar c = down.typed;
-  if (c.isNull() || !OnKeyPress) return false;
-  const QChar typed = c;
-  OnKeyPress(this, c);
-  return c != typed;
+  if (down.typed.isEmpty() || !OnKeyPress) return false;
+  return RunKeyPress(this, OnKeyPress, down.typed) != down.typed;
 }
 
 void TDBLookupComboBox::focusInEvent(QFocusEvent* event) {

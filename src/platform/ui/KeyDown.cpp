@@ -14,7 +14,7 @@ TKeyDown RunKeyDown(TObject* sender, const TKeyDownEvent& handler, const QKeyEve
     handler(sender, result.key, result.shift);
     result.ran = true;
   }
-  if (result.key == VK_RETURN) result.typed = QChar(u'\r');
-  else if (result.key == code) result.typed = TypedChar(event);
+  if (result.key == VK_RETURN) result.typed = QStringLiteral("\r");
+  else if (result.key == code) result.typed = TypedText(event);
   return result;
 }

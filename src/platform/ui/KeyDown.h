@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QChar>
+#include <QString>
 #include <functional>
 
 #include "Object.h"
@@ -14,8 +14,8 @@ using TKeyDownEvent = std::function<void(TObject* sender, int& key, Qt::Keyboard
 // What a control acts on after its key-down handler ran.
 struct TKeyDown {
   int key = 0;         // the code; 0 when the handler took the key
-  QChar typed;         // the character the key types ('\r' for Enter); null when it types
-                       // none or the handler changed the key
+  QString typed;       // the character the key types, one or two UTF-16 units ("\r" for
+                       // Enter); empty when it types none or the handler changed the key
   bool ran = false;    // the handler ran
   Qt::KeyboardModifiers shift;  // the modifiers, keypad left out
 };
