@@ -19,6 +19,8 @@ CommandShape ShapeOf(const AdminArguments& a) {
     return {false, false, false, 2, 2, false, true};
   if (a.verb == QLatin1String("copy")) return {false, false, false, 2, 2};
   if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
+  if (a.verb == QLatin1String("export")) return {false, true, true, 0, 1};
+  if (a.verb == QLatin1String("report")) return {false, true, true, 2, 2};
   if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
   if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
   return {true, false, false, 0, 0};  // user list
@@ -34,7 +36,8 @@ void TakeVerb(AdminArguments& a, QStringList& rest) {
   a.verb = rest.takeFirst();
   static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
                                     QStringLiteral("demo"), QStringLiteral("import"), QStringLiteral("backup"),
-                                    QStringLiteral("restore"), QStringLiteral("copy")};
+                                    QStringLiteral("restore"), QStringLiteral("copy"), QStringLiteral("export"),
+                                    QStringLiteral("report")};
   if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
   if (a.verb != QLatin1String("user")) return;
   static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
@@ -57,6 +60,7 @@ QString MissingArguments(const AdminArguments& a) {
   if (a.verb == QLatin1String("backup")) return QStringLiteral("'backup' needs the folder DIR and the backup FILE");
   if (a.verb == QLatin1String("restore")) return QStringLiteral("'restore' needs the backup FILE and the folder DIR");
   if (a.verb == QLatin1String("copy")) return QStringLiteral("'copy' needs the card index copied and the one it goes into");
+  if (a.verb == QLatin1String("report")) return QStringLiteral("'report' needs DIR and NAME");
   return QStringLiteral("'%1' needs an account name").arg(CommandName(a));
 }
 
@@ -66,12 +70,39 @@ void TakePositional(AdminArguments& a, QStringList positional) {
   if (a.verb == QLatin1String("restore")) a.backupFile = positional.takeFirst();
   if (a.verb == QLatin1String("backup")) a.backupFile = positional.takeLast();
   if (a.verb == QLatin1String("copy")) a.copyFrom = positional.takeFirst();
+  if (a.verb == QLatin1String("report")) a.reportName = positional.takeLast();
   if (a.verb == QLatin1String("user") && !positional.isEmpty()) a.account = positional.first();
   else if (!positional.isEmpty()) a.dir = positional.first();
 }
 
 void Refuse(bool allowed, const QString& option, const AdminArguments& a) {
   if (!allowed) throw EUsageError(QStringLiteral("option %1 is not for '%2'").arg(option, CommandName(a)));
+}
+
+int DaysOf(const QString& value) {
+  bool ok = false;
+  const int days = value.toInt(&ok);
+  if (!ok || days < 0 || days > 3650) throw EUsageError(QStringLiteral("option --days needs a number from 0 to 3650"));
+  return days;
+}
+
+// Takes an option of "export" or "report" into `a`; false when `option` is none of theirs.
+bool TakeOutputOption(AdminArguments& a, const QString& option, const QString& inlineValue, bool hasInline,
+                      QStringList& rest) {
+  static const QStringList exportOptions = {QStringLiteral("--out"), QStringLiteral("--format"), QStringLiteral("--filter")};
+  static const QStringList reportOptions = {QStringLiteral("--out"), QStringLiteral("--filter"), QStringLiteral("--card"),
+                                            QStringLiteral("--days")};
+  if (!exportOptions.contains(option) && !reportOptions.contains(option)) return false;
+  const bool reporting = a.verb == QLatin1String("report");
+  Refuse((reporting ? reportOptions : exportOptions).contains(option) && (reporting || a.verb == QLatin1String("export")),
+         option, a);
+  const QString value = TakeValue(option, inlineValue, hasInline, rest);
+  if (option == QLatin1String("--out")) a.out = value;
+  else if (option == QLatin1String("--format")) a.format = value;
+  else if (option == QLatin1String("--filter")) a.filter = value;
+  else if (option == QLatin1String("--card")) a.card = value;
+  else a.days = DaysOf(value);
+  return true;
 }
 }  // namespace
 
@@ -116,7 +147,7 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
     } else if (option == QLatin1String("--fast-hash") && eq < 0) {
       Refuse(shape.takesPassword, option, a);
       a.fastHash = true;
-    } else {
+    } else if (!TakeOutputOption(a, option, inlineValue, eq >= 0, rest)) {
       throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
     }
   }
@@ -124,6 +155,8 @@ AdminArguments ParseAdminArguments(const QStringList& args) {
   if (positional.size() > shape.maxPositional)
     throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional.value(shape.maxPositional)));
   TakePositional(a, positional);
+  if ((a.verb == QLatin1String("export") || a.verb == QLatin1String("report")) && a.out.isEmpty())
+    throw EUsageError(QStringLiteral("'%1' needs --out FILE").arg(a.verb));
   return a;
 }
 
@@ -171,9 +204,20 @@ QString AdminUsage() {
       "  copy SRC DST            copy the whole card index SRC into DST, made by init and\n"
       "                          holding no card yet, keeping every key; prints the rows\n"
       "                          read and written per table (a folder to postgres:... and back)\n"
+      "  export [DIR] --out FILE [--format xlsx|csv] [--filter TEXT] [--user NAME] [--password-stdin]\n"
+      "                          write the cards, in designation order, to an XLSX or CSV file\n"
+      "                          (format: from the suffix of FILE unless given); --filter keeps\n"
+      "                          the cards whose designation contains TEXT\n"
+      "  report DIR NAME --out FILE.pdf [--card DESIGNATION] [--days N] [--filter TEXT]\n"
+      "         [--user NAME] [--password-stdin]\n"
+      "                          print a report to PDF; NAME: card and register (of the card\n"
+      "                          DESIGNATION, else the first), list, expiring (validity ended or\n"
+      "                          ending within N days, 90 unless given)\n"
       "  --help                  show this help\n"
       "\n"
-      "A new password is asked twice on the terminal, without echo. Options:\n"
+      "A new password is asked twice on the terminal, without echo; export and report open the\n"
+      "card index with the account NAME (the login name unless given) and ask its password once.\n"
+      "Options:\n"
       "  --password-stdin        read the password as one line of standard input instead\n"
       "  --fast-hash             hash with the weakest settings: for tests only, never for\n"
       "                          real accounts\n"

@@ -7,12 +7,13 @@
 
 // What the command line asks of normfond-admin.
 struct AdminArguments {
-  QString verb;     // "init", "user", "check", "demo", "import", "backup", "restore" or "copy"; empty with `help`
+  QString verb;     // "init", "user", "check", "demo", "import", "backup", "restore", "copy", "export"
+                    // or "report"; empty with `help`
   QString userVerb; // for "user": "add", "passwd", "remove" or "list"
   QString account;  // the account of "user add|passwd|remove"
   QString dir = QStringLiteral(".");  // a working folder, or postgres:CONNINFO; for "copy" the destination
   QString copyFrom;                   // for "copy": the card index copied
-  QString initUser; // --user of "init" and "import"; empty: the login name
+  QString initUser; // --user of "init", "import", "export" and "report"; empty: the login name
   QString oldDatabase;                          // for "import": the Jet file read
   QString codePage = QStringLiteral("CP1251");  // --codepage of "import": of Jet 3 texts
   bool acceptWarnings = false;                  // --accept-warnings of "import"
@@ -21,6 +22,9 @@ struct AdminArguments {
   bool passwordStdin = false;
   bool fastHash = false;
   bool help = false;
+  // What "export" and "report" write: --out, --format, --filter; the report's name, --card, --days.
+  QString out, format, filter, reportName, card;
+  int days = 90;
 };
 
 // Command-line arguments that make no sense; main answers them with the usage and exit 2.

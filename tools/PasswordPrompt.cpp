@@ -89,7 +89,9 @@ void AskHidden(int tty, const QString& prompt, Secret& out) {
   Write(tty, QStringLiteral("\n"));
 }
 
-QString AskTwiceOnTerminal(const QString& account) {
+// Runs `ask` with the terminal open and the signals that end the program mid-prompt caught.
+template <class Ask>
+void OnTerminal(const Ask& ask) {
   const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
   if (tty < 0 || tcgetattr(tty, &gSaved) != 0) {
     if (tty >= 0) ::close(tty);
@@ -98,17 +100,29 @@ QString AskTwiceOnTerminal(const QString& account) {
   gTty = tty;
   const auto previousInt = std::signal(SIGINT, RestoreAndRaise);
   const auto previousTerm = std::signal(SIGTERM, RestoreAndRaise);
-  Secret first;
-  Secret second;
-  AskHidden(tty, QStringLiteral("New password for '%1': ").arg(account), first);
-  if (!first.Text().empty()) AskHidden(tty, QStringLiteral("Repeat the password: "), second);
+  ask(tty);
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   ::close(tty);
   gTty = -1;
+}
+
+QString AskTwiceOnTerminal(const QString& account) {
+  Secret first;
+  Secret second;
+  OnTerminal([&](int tty) {
+    AskHidden(tty, QStringLiteral("New password for '%1': ").arg(account), first);
+    if (!first.Text().empty()) AskHidden(tty, QStringLiteral("Repeat the password: "), second);
+  });
   if (first.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
   if (first.Text() != second.Text()) throw Exception(QStringLiteral("the two passwords do not match"));
   return first.ToQString();
+}
+
+QString AskOnceOnTerminal(const QString& account) {
+  Secret answer;
+  OnTerminal([&](int tty) { AskHidden(tty, QStringLiteral("Password for '%1': ").arg(account), answer); });
+  return answer.ToQString();
 }
 }  // namespace
 
@@ -117,5 +131,12 @@ QString ReadNewPassword(const QString& account, bool fromStdin) {
   Secret line;
   ReadLine(STDIN_FILENO, line);
   if (line.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
+  return line.ToQString();
+}
+
+QString ReadPassword(const QString& account, bool fromStdin) {
+  if (!fromStdin) return AskOnceOnTerminal(account);
+  Secret line;
+  ReadLine(STDIN_FILENO, line);
   return line.ToQString();
 }

@@ -5,6 +5,7 @@
 #include "CoreDumps.h"
 #include "DemoData.h"
 #include "Exceptions.h"
+#include "FolderOutput.h"
 #include "ImportCommand.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
@@ -207,6 +208,29 @@ int Restore(const AdminArguments& a) {
   return 0;
 }
 
+TFolderOutput OutputRequest(const AdminArguments& a) {
+  if (NamesServer(a.dir))
+    throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
+                        .arg(a.verb));
+  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
+  return {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
+}
+
+int Export(const AdminArguments& a) {
+  const int cards = ExportFromFolder(OutputRequest(a));
+  Print(QStringLiteral("Exported %1 cards to %2.").arg(cards).arg(a.out));
+  return 0;
+}
+
+int Report(const AdminArguments& a) {
+  const int pages = ReportFromFolder(OutputRequest(a));
+  Print(QStringLiteral("Wrote the report '%1' (%2 %3) to %4.")
+            .arg(a.reportName)
+            .arg(pages)
+            .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"), a.out));
+  return 0;
+}
+
 int Run(const AdminArguments& a) {
   if (a.help) {
     QTextStream(stdout) << AdminUsage();
@@ -219,6 +243,8 @@ int Run(const AdminArguments& a) {
   if (a.verb == QLatin1String("backup")) return Backup(a);
   if (a.verb == QLatin1String("restore")) return Restore(a);
   if (a.verb == QLatin1String("copy")) return Copy(a, Print);
+  if (a.verb == QLatin1String("export")) return Export(a);
+  if (a.verb == QLatin1String("report")) return Report(a);
   return Demo(a);
 }
 

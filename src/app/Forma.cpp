@@ -15,6 +15,7 @@
 #include "CountPanel.h"
 #include "DataSet.h"
 #include "DesignFont.h"
+#include "ReportsMenu.h"
 #include "StatusBar.h"
 
 TMyForma* MyForma = nullptr;
@@ -68,6 +69,7 @@ void TMyForma::BuildMenu() {
   N6 = AddItem(N1, "N6", QStringLiteral("Коды ОКС (МКС)"), &TMyForma::N6Click);
   N4 = AddMenu("N4", QStringLiteral("Help"));
   N5 = AddItem(N4, "N5", QStringLiteral("О программе"), &TMyForma::N5Click);
+  new TReportsMenu(this, N4);
 }
 
 QMenu* TMyForma::AddMenu(const char* name, const QString& caption) {

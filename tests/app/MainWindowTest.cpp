@@ -69,16 +69,25 @@ struct MenuCase {
   const char* menu;
   const char* caption;
   std::vector<std::pair<const char*, const char*>> items;  // name, caption
+  bool itemsEnabled = true;  // the reports wait for a card index window
 };
 
 const std::vector<MenuCase> kMenu{
     {"Menu_File", "Файл", {{"Menu_Exit", "Выход"}}},
     {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}}},
     {"N1", "Справочники", {{"N2", "Структурные подразделения"}, {"N6", "Коды ОКС (МКС)"}}},
+    {"Menu_Reports",
+     "Отчёты",
+     {{"Menu_ExportList", "Экспорт списка…"},
+      {"Menu_CardReport", "Карточка документа"},
+      {"Menu_CopyRegister", "Реестр выданных копий"},
+      {"Menu_DocumentList", "Перечень документов"},
+      {"Menu_Expiring", "Истекающие сроки действия"}},
+     false},
     {"N4", "Help", {{"N5", "О программе"}}},
 };
 
-TEST_F(MainWindowTest, MainMenuHasTheNamedItemsInOrderWithoutShortcutsAllEnabled) {
+TEST_F(MainWindowTest, MainMenuHasTheNamedItemsInOrderWithoutShortcuts) {
   QMenuBar* bar = window->findChild<QMenuBar*>(QStringLiteral("GlavnoeMenu"));
   ASSERT_NE(bar, nullptr);
   const QList<QAction*> topLevel = bar->actions();
@@ -97,7 +106,7 @@ TEST_F(MainWindowTest, MainMenuHasTheNamedItemsInOrderWithoutShortcutsAllEnabled
       EXPECT_EQ(item->objectName(), QString::fromUtf8(kMenu[i].items[j].first));
       EXPECT_EQ(item->text(), QString::fromUtf8(kMenu[i].items[j].second));
       EXPECT_TRUE(item->shortcut().isEmpty());
-      EXPECT_TRUE(item->isEnabled());
+      EXPECT_EQ(item->isEnabled(), kMenu[i].itemsEnabled);
     }
   }
   EXPECT_EQ(window->N2, window->findChild<QAction*>(QStringLiteral("N2")));

@@ -1,5 +1,7 @@
 #include "RecordingInteraction.h"
 
+#include <QDialog>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,20 @@ std::optional<TCredentials> TRecordingInteraction::Login(const TLoginRequest& re
   return answer;
 }
 
+int TRecordingInteraction::ExecDialog(QDialog& dialog) {
+  events.push_back({TAsked::Dialog, dialog.windowTitle(), dialog.objectName()});
+  if (dialogAnswers.empty()) return QDialog::Rejected;
+  // Taken off first: an answer may open the next dialog itself.
+  const auto answer = std::move(dialogAnswers.front());
+  dialogAnswers.pop_front();
+  return answer(dialog);
+}
+
+bool TRecordingInteraction::ShowProgress(QProgressDialog& dialog, int value) {
+  events.push_back({TAsked::Progress, dialog.windowTitle(), QString::number(value)});
+  return !cancelProgressAt || value < *cancelProgressAt;
+}
+
 int TRecordingInteraction::Count(TAsked kind) const {
   return static_cast<int>(
       std::count_if(events.begin(), events.end(), [kind](const TAskedEvent& e) { return e.kind == kind; }));
@@ -71,6 +87,8 @@ void TRecordingInteraction::Clear() {
   confirmDiscardAnswers.clear();
   loginAnswers.clear();
   loginRequests.clear();
+  dialogAnswers.clear();
+  cancelProgressAt.reset();
 }
 
 TRecordingInteraction& Recorder() { return *theRecorder; }

@@ -2,16 +2,18 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "Interaction.h"
 
 // What the program asked of the user or let the user hear.
-enum class TAsked { Beep, Error, Message, ConfirmDelete, ConfirmDiscard, Login };
+enum class TAsked { Beep, Error, Message, ConfirmDelete, ConfirmDiscard, Login, Dialog, Progress };
 
 // One recorded question or sound: its caption and text where it has them (the proposed
-// account name for a login, whose request is also kept in loginRequests).
+// account name for a login, whose request is also kept in loginRequests; a dialog's
+// object name; the value a progress showed).
 struct TAskedEvent {
   TAsked kind;
   QString caption;
@@ -33,6 +35,11 @@ class TRecordingInteraction : public TInteraction {
   // Takes the next scripted answer; when the script is empty, "tester" / "secret" for a
   // first request and a cancel for a refused one (so a wrong account never loops).
   std::optional<TCredentials> Login(const TLoginRequest& request) override;
+  // Takes the next scripted answer, which fills in the dialog as the user would and returns
+  // its result; rejects the dialog when the script is empty.
+  int ExecDialog(QDialog& dialog) override;
+  // Cancels once `value` reaches cancelProgressAt, never when that is unset.
+  bool ShowProgress(QProgressDialog& dialog, int value) override;
 
   // Everything asked so far, oldest first.
   std::vector<TAskedEvent> events;
@@ -44,6 +51,10 @@ class TRecordingInteraction : public TInteraction {
   std::deque<std::optional<TCredentials>> loginAnswers;
   // Every login request, oldest first.
   std::vector<TLoginRequest> loginRequests;
+  // Answers to the next dialogs, first one first.
+  std::deque<std::function<int(QDialog&)>> dialogAnswers;
+  // The progress value at which the user cancels a long job.
+  std::optional<int> cancelProgressAt;
 
   // How many events of `kind` were recorded.
   int Count(TAsked kind) const;

@@ -5,6 +5,9 @@
 
 #include "Credentials.h"
 
+class QDialog;
+class QProgressDialog;
+
 // Everything a person answers or hears: the program reaches the user only through this,
 // so that tests can record it and answer from a script instead of blocking on a box.
 class TInteraction {
@@ -26,4 +29,8 @@ class TInteraction {
   // Asks for an account name (the request's proposed one) and its password, saying that the
   // answer before was not accepted when the request was refused; nothing on a cancel.
   virtual std::optional<TCredentials> Login(const TLoginRequest& request) = 0;
+  // Shows `dialog` (built and owned by the caller) modally and returns its result, as exec.
+  virtual int ExecDialog(QDialog& dialog) = 0;
+  // Shows `value` in the progress of a long job; false once the user has cancelled it.
+  virtual bool ShowProgress(QProgressDialog& dialog, int value) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include "LoginDialog.h"
@@ -48,4 +49,11 @@ std::optional<TCredentials> TQtInteraction::Login(const TLoginRequest& request) 
   TLoginDialog dialog(request, QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Credentials();
+}
+
+int TQtInteraction::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+
+bool TQtInteraction::ShowProgress(QProgressDialog& dialog, int value) {
+  dialog.setValue(value);
+  return !dialog.wasCanceled();
 }

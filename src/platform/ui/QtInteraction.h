@@ -18,4 +18,9 @@ class TQtInteraction : public TInteraction {
   bool ConfirmDiscard(const QString& caption, const QString& error) override;
   // The login dialog (TLoginDialog).
   std::optional<TCredentials> Login(const TLoginRequest& request) override;
+  // QDialog::exec.
+  int ExecDialog(QDialog& dialog) override;
+  // QProgressDialog::setValue, which shows the dialog once the job takes long and lets
+  // its Cancel button be pressed.
+  bool ShowProgress(QProgressDialog& dialog, int value) override;
 };

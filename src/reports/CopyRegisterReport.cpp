@@ -1,0 +1,24 @@
+#include "CardList.h"
+#include "ReportRows.h"
+#include "ReportWriter.h"
+#include "Reports.h"
+
+TReport CopyRegisterReport(const TCardIndexData& data, const QDate& today) {
+  const TCardList list(data);
+  const int row = CurrentCardRow(data);
+  const QStringList card = CardTexts(list, row, {QStringLiteral("Name_GOST"), QStringLiteral("Opisanie_GOST"),
+                                                 QStringLiteral("ID_Sostoyanie_GOST")});
+  TReportWriter w(ReportTitle(TReportKind::Register), today);
+  w.Line(QStringLiteral("Документ: %1").arg(card[0]), true);
+  w.Line(QStringLiteral("Наименование: %1").arg(card[1]));
+  w.Line(QStringLiteral("Состояние: %1").arg(card[2]));
+  const auto rows = ShownRows(data.copies, {QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Podrazdelenie"),
+                                            QStringLiteral("Data_Vydachi")});
+  w.Line(QStringLiteral("Всего выдано копий: %1").arg(rows.size()));
+  w.Table({{QStringLiteral("Экземпляр"), 14},
+           {QStringLiteral("Структурное подразделение"), 44},
+           {QStringLiteral("Дата выдачи"), 14},
+           {QStringLiteral("Подпись"), 28}},
+          rows, true);
+  return w.Finish();
+}

@@ -1,0 +1,27 @@
+#include "CardList.h"
+#include "ReportRows.h"
+#include "ReportWriter.h"
+#include "Reports.h"
+
+namespace {
+const QStringList kListFields = {QStringLiteral("Name_GOST"), QStringLiteral("Opisanie_GOST"),
+                                 QStringLiteral("ID_Sostoyanie_GOST"), QStringLiteral("Papka_GOST"),
+                                 QStringLiteral("Srok_Deystviya")};
+}  // namespace
+
+TReport DocumentListReport(const TCardIndexData& data, const QDate& today) {
+  const TCardList list(data);
+  TReportWriter w(ReportTitle(TReportKind::List), today);
+  if (!FilterLine(data).isEmpty()) w.Line(FilterLine(data));
+  w.Line(QStringLiteral("Всего документов: %1").arg(list.RowCount()));
+  QVector<QStringList> rows;
+  rows.reserve(list.RowCount());
+  for (int r = 0; r < list.RowCount(); ++r) rows.append(CardTexts(list, r, kListFields));
+  w.Table({{QStringLiteral("Обозначение"), 22},
+           {QStringLiteral("Наименование"), 43},
+           {QStringLiteral("Состояние"), 13},
+           {QStringLiteral("Папка"), 8},
+           {QStringLiteral("Срок действия"), 14}},
+          rows);
+  return w.Finish();
+}

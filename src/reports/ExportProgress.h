@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Progress.h"
+
+// Tells a progress callback how many rows of a list are written, every block of rows and
+// at the last one, and throws EAbort when the callback cancels.
+class TExportProgress {
+ public:
+  // `progress` may be empty (nothing is told, nothing cancels).
+  TExportProgress(const TProgressCallback& progress, qint64 total);
+  // Row `done` (from 1) is written.
+  void RowDone(qint64 done) {
+    if (done % kBlock == 0 || done == total_) Tell(done);
+  }
+
+ private:
+  static constexpr qint64 kBlock = 500;
+  void Tell(qint64 done);
+  const TProgressCallback& progress_;
+  qint64 total_;
+};

@@ -1,0 +1,31 @@
+#include "ListExport.h"
+
+#include "CardList.h"
+#include "CsvExport.h"
+#include "Exceptions.h"
+#include "PendingFile.h"
+#include "XlsxExport.h"
+
+#include <QFileInfo>
+
+TExportFormat ExportFormatNamed(const QString& name) {
+  if (name.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
+  if (name.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return TExportFormat::Csv;
+  throw Exception(QStringLiteral("unknown export format '%1' (xlsx or csv)").arg(name));
+}
+
+std::optional<TExportFormat> ExportFormatOfPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
+  if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return TExportFormat::Csv;
+  return std::nullopt;
+}
+
+int ExportList(const TCardIndexData& data, TExportFormat format, const QString& path, const TProgressCallback& progress) {
+  const TCardList list(data);
+  TPendingFile file(path);
+  if (format == TExportFormat::Xlsx) WriteXlsx(list, file.TemporaryPath(), progress);
+  else WriteCsv(list, file.TemporaryPath(), progress);
+  file.Commit();
+  return list.RowCount();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Report.h"
+
+#include <QStringList>
+#include <QTextCursor>
+#include <QVector>
+
+class QTextTable;
+
+// One column of a report's table: its title and its share of the page width in percent.
+struct TReportColumn {
+  QString title;
+  double percent;
+};
+
+// Writes the body of a report: a heading, lines of text and tables whose title row is
+// repeated on every page. Text is always inserted as plain text, never read as markup.
+class TReportWriter {
+ public:
+  // Starts a report titled `title`, made on `printed`; the title becomes its heading.
+  TReportWriter(const QString& title, const QDate& printed);
+
+  // A line of text; `bold` for the emphasised ones.
+  void Line(const QString& text, bool bold = false);
+  // The heading of a section.
+  void Section(const QString& text);
+  // A table of `columns` and `rows` (each row one text a column); `roomy` gives each row
+  // space to write in by hand.
+  void Table(const QVector<TReportColumn>& columns, const QVector<QStringList>& rows, bool roomy = false);
+  // A two-column table of captions and values, the captions bold.
+  void Fields(const QVector<std::pair<QString, QString>>& fields);
+
+  // The finished report.
+  TReport Finish();
+
+ private:
+  // A paragraph `spaceBefore` points below the one before.
+  void Paragraph(const QString& text, double pointSize, bool bold, double spaceBefore);
+  QTextTable* NewTable(int rows, const QVector<TReportColumn>& columns, bool roomy);
+  void FillCell(QTextTable* table, int row, int column, const QString& text, bool bold);
+
+  TReport report_;
+  QTextCursor cursor_;
+  bool first_ = true;
+};

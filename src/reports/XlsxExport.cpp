@@ -1,0 +1,106 @@
+#include "XlsxExport.h"
+
+#include "CardList.h"
+#include "DateText.h"
+#include "Exceptions.h"
+#include "ExportProgress.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace {
+const char kSheetName[] = "Картотека";
+
+// A sheet's dates run from 1900 to 9999; others are written as the text the window shows.
+bool HoldsAsDate(const QDateTime& value) { return value.date().year() >= 1900 && value.date().year() <= 9999; }
+
+// One workbook being written; closes (and so writes) it once, and frees it in any case.
+class TWorkbook {
+ public:
+  explicit TWorkbook(const QString& path) : path_(path) {
+    lxw_workbook_options options{};
+    // Rows go to disk as they are written, so a large list needs little memory.
+    options.constant_memory = LXW_TRUE;
+    book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    if (!book_) throw Exception(QStringLiteral("Не удаётся создать книгу %1").arg(path));
+    sheet_ = workbook_add_worksheet(book_, kSheetName);
+    header_ = workbook_add_format(book_);
+    format_set_bold(header_);
+    date_ = workbook_add_format(book_);
+    format_set_num_format(date_, "dd.mm.yyyy");
+    dateTime_ = workbook_add_format(book_);
+    format_set_num_format(dateTime_, "dd.mm.yyyy h:mm:ss");
+  }
+  ~TWorkbook() {
+    if (book_) workbook_close(book_);
+  }
+  TWorkbook(const TWorkbook&) = delete;
+  TWorkbook& operator=(const TWorkbook&) = delete;
+
+  void SetColumn(int column, int width) { Check(worksheet_set_column(sheet_, column, column, width, nullptr)); }
+  void Header(int column, const QString& caption) { Check(worksheet_write_string(sheet_, 0, column, Utf8(caption), header_)); }
+  void Text(int row, int column, const QString& text) {
+    if (text.isEmpty()) Check(worksheet_write_formula_str(sheet_, row, column, "=\"\"", nullptr, ""));
+    else Check(worksheet_write_string(sheet_, row, column, Utf8(text), nullptr));
+  }
+  void Date(int row, int column, const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    lxw_datetime cell{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    Check(worksheet_write_datetime(sheet_, row, column, &cell, t == QTime(0, 0) ? date_ : dateTime_));
+  }
+  // Freezes the header and puts the autofilter over rows 0..lastRow.
+  void FinishSheet(int lastRow, int lastColumn) {
+    worksheet_freeze_panes(sheet_, 1, 0);
+    Check(worksheet_autofilter(sheet_, 0, 0, lastRow, lastColumn));
+  }
+  // Writes the file.
+  void Close() {
+    lxw_workbook* book = book_;
+    book_ = nullptr;
+    Check(workbook_close(book));
+  }
+
+ private:
+  const char* Utf8(const QString& text) {
+    utf8_ = text.toUtf8();
+    return utf8_.constData();
+  }
+  void Check(lxw_error error) const {
+    if (error != LXW_NO_ERROR)
+      throw Exception(QStringLiteral("Не удаётся записать книгу %1: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
+  }
+
+  QString path_;
+  lxw_workbook* book_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_format* header_ = nullptr;
+  lxw_format* date_ = nullptr;
+  lxw_format* dateTime_ = nullptr;
+  QByteArray utf8_;
+};
+}  // namespace
+
+void WriteXlsx(const TCardList& list, const QString& path, const TProgressCallback& progress) {
+  const auto& columns = list.Columns();
+  const int rows = list.RowCount();
+  TWorkbook book(path);
+  // The autofilter and the widths are settings of the sheet, given before its rows.
+  for (int c = 0; c < columns.size(); ++c) book.SetColumn(c, columns[c].width);
+  book.FinishSheet(rows, int(columns.size()) - 1);
+  for (int c = 0; c < columns.size(); ++c) book.Header(c, columns[c].caption);
+  TExportProgress told(progress, rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns.size(); ++c) {
+      const QVariant value = list.Value(r, c);
+      if (!value.isValid()) continue;
+      if (columns[c].kind != TCellKind::Date) book.Text(r + 1, c, value.toString());
+      else if (HoldsAsDate(value.toDateTime())) book.Date(r + 1, c, value.toDateTime());
+      else book.Text(r + 1, c, FormatDateTime(value.toDateTime()));
+    }
+    told.RowDone(r + 1);
+  }
+  book.Close();
+}

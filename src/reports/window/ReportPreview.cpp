@@ -1,0 +1,46 @@
+#include "ReportPreview.h"
+
+#include "Application.h"
+#include "ReportPrinting.h"
+#include "SaveFileQuestion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace {
+void SavePdf(const TReport& report) {
+  const auto target = AskSaveTarget(QStringLiteral("Сохранить отчёт в PDF"), DatedFileName(report.title, QStringLiteral("pdf")),
+                                    {QStringLiteral("Документ PDF (*.pdf)")});
+  if (target) SaveReportPdf(report, target->path);
+}
+
+// The preview's own button for a PDF file, beside its print button.
+void AddSavePdfAction(QPrintPreviewDialog& dialog, const TReport& report) {
+  auto* toolbar = dialog.findChild<QToolBar*>();
+  if (!toolbar) return;
+  QAction* save = toolbar->addAction(QStringLiteral("Сохранить в PDF…"));
+  save->setObjectName(QStringLiteral("SavePdf"));
+  save->setToolTip(QStringLiteral("Сохранить отчёт в файл PDF"));
+  QObject::connect(save, &QAction::triggered, &dialog, [&report] { Guarded([&] { SavePdf(report); }); });
+}
+}  // namespace
+
+void PreviewReport(const TReport& report) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(report.title);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                    QPageLayout::Millimeter));
+  QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+  dialog.setObjectName(QStringLiteral("ReportPreview"));
+  dialog.setWindowTitle(report.title);
+  dialog.resize(900, 1000);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&report](QPrinter* target) { Guarded([&] { PaintReport(report, *target); }); });
+  AddSavePdfAction(dialog, report);
+  Application->Interaction().ExecDialog(dialog);
+}

@@ -1,0 +1,193 @@
+#include "CardIndexFixture.h"
+#include "OpenedCardIndex.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "ListExport.h"
+#include "Readers.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+// The designations the data set shows, in its order: what the window's list shows.
+QStringList ShownDesignations(const TCardIndexData& data) {
+  QStringList names;
+  const TField* name = data.cards->FieldByName(QStringLiteral("Name_GOST"));
+  for (int r = 0; r < data.cards->RecordCount(); ++r) names.append(data.cards->DisplayValue(r, name).toString());
+  return names;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Checks one sheet cell against the expected value: absent for Null, ="" for empty text,
+// a date cell for a date, a text cell otherwise.
+void ExpectCell(const TSheetCell& cell, const QVariant& expected, const QString& where) {
+  SCOPED_TRACE(where.toStdString());
+  if (!expected.isValid()) {
+    EXPECT_EQ(cell.type, "none");
+  } else if (expected.metaType().id() == QMetaType::QDate) {
+    EXPECT_EQ(cell.type, "date");
+    EXPECT_EQ(cell.value, expected.toDate().toString(Qt::ISODate) + "T00:00:00");
+    EXPECT_EQ(cell.numberFormat, "dd.mm.yyyy");
+  } else if (expected.metaType().id() == QMetaType::QDateTime) {
+    EXPECT_EQ(cell.type, "date");
+    EXPECT_EQ(cell.value, expected.toDateTime().toString("yyyy-MM-ddTHH:mm:ss"));
+    EXPECT_EQ(cell.numberFormat, "dd.mm.yyyy h:mm:ss");
+  } else if (expected.toString().isEmpty()) {
+    EXPECT_EQ(cell.type, "formula");
+    EXPECT_EQ(cell.value, "=\"\"");
+  } else {
+    EXPECT_EQ(cell.type, "s");
+    EXPECT_EQ(cell.value, expected.toString());
+  }
+}
+
+// The text a CSV field should hold for an expected value.
+QString CsvText(const QVariant& expected) {
+  if (expected.metaType().id() == QMetaType::QDate) return expected.toDate().toString("dd.MM.yyyy");
+  if (expected.metaType().id() == QMetaType::QDateTime) return expected.toDateTime().toString("dd.MM.yyyy H:mm:ss");
+  return expected.toString();
+}
+
+class ExportTest : public CardIndexTest {
+ protected:
+  void SetUp() override {
+    CardIndexTest::SetUp();
+    tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  }
+  std::unique_ptr<TOpenedCardIndex> tables;
+};
+
+TEST_F(ExportTest, XlsxHoldsTheShownCardsInOrderWithTypedCells) {
+  const QString path = OutPath("list.xlsx");
+  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Xlsx, path), 4);
+  const TSheet sheet = ReadXlsx(path);
+  EXPECT_EQ(sheet.title, "Картотека");
+  EXPECT_EQ(sheet.freezePanes, "A2");
+  EXPECT_EQ(sheet.autoFilter, "A1:J5");
+  ASSERT_EQ(sheet.rows.size(), 5);
+  ASSERT_EQ(sheet.rows[0].size(), ExportCaptions().size());
+  for (int c = 0; c < ExportCaptions().size(); ++c) {
+    EXPECT_EQ(sheet.rows[0][c].value, ExportCaptions()[c]);
+    EXPECT_TRUE(sheet.rows[0][c].bold) << c;
+    EXPECT_GE(sheet.widths.value(c), 8) << c;
+  }
+  EXPECT_GE(sheet.widths[1], 40) << "the title column is wide";
+  const QStringList order = ShownDesignations(tables->Data());
+  ASSERT_EQ(order.size(), 4);
+  for (int r = 0; r < order.size(); ++r) {
+    const TExpectedCard& card = ExpectedCard(order[r]);
+    for (int c = 0; c < card.values.size(); ++c) {
+      EXPECT_FALSE(sheet.rows[r + 1][c].bold);
+      ExpectCell(sheet.rows[r + 1][c], card.values[c], QStringLiteral("row %1 column %2").arg(r + 1).arg(c));
+    }
+  }
+}
+
+TEST_F(ExportTest, CsvHoldsTheShownCardsInOrderAndKeepsNullApartFromEmpty) {
+  const QString path = OutPath("list.csv");
+  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Csv, path), 4);
+  const QByteArray bytes = ReadBytes(path);
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
+  EXPECT_TRUE(bytes.endsWith("\r\n"));
+  const QVector<QStringList> records = ReadCsv(path);
+  ASSERT_EQ(records.size(), 5);
+  EXPECT_EQ(records[0], ExportCaptions());
+  const QStringList order = ShownDesignations(tables->Data());
+  for (int r = 0; r < order.size(); ++r) {
+    const TExpectedCard& card = ExpectedCard(order[r]);
+    ASSERT_EQ(records[r + 1].size(), card.values.size());
+    for (int c = 0; c < card.values.size(); ++c) EXPECT_EQ(records[r + 1][c], CsvText(card.values[c])) << r << "," << c;
+  }
+  // A reader that tells them apart sees an empty text quoted and a Null as nothing at all.
+  const QString text = QString::fromUtf8(bytes);
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nГОСТ 12.1.004-91,\"") + kLongTitle.split('"').first()));
+  EXPECT_TRUE(text.contains(QStringLiteral(",\"\",,\"\",")))
+      << "Vzamen empty, OKS Null, OKP empty: " << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nГОСТ Р 51000.4-2011,\"Строка первая,\nстрока вторая\",,\"\",,,,13.220.01,")));
+}
+
+// Filtering as the filter box does, for both formats: only the matching cards, and an empty
+// list still has its header.
+struct FilterCase {
+  TExportFormat format;
+  QString filter;
+  QStringList designations;
+};
+
+void PrintTo(TExportFormat format, std::ostream* os) { *os << (format == TExportFormat::Xlsx ? "xlsx" : "csv"); }
+void PrintTo(const FilterCase& c, std::ostream* os) {
+  PrintTo(c.format, os);
+  *os << " filtered by '" << c.filter.toStdString() << "'";
+}
+
+class ExportFilterTest : public ExportTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(ExportFilterTest, ExportsOnlyTheCardsTheFilterShows) {
+  const FilterCase& c = GetParam();
+  tables->FilterByDesignation(c.filter);
+  const QString path = OutPath(c.format == TExportFormat::Xlsx ? "f.xlsx" : "f.csv");
+  EXPECT_EQ(ExportList(tables->Data(), c.format, path), c.designations.size());
+  QStringList found;
+  if (c.format == TExportFormat::Xlsx) {
+    const TSheet sheet = ReadXlsx(path);
+    for (int r = 1; r < sheet.rows.size(); ++r) found.append(sheet.rows[r][0].value);
+    EXPECT_EQ(sheet.rows.value(0).value(0).value, "Обозначение");
+  } else {
+    const auto records = ReadCsv(path);
+    for (int r = 1; r < records.size(); ++r) found.append(records[r][0]);
+    EXPECT_EQ(records.value(0), ExportCaptions());
+  }
+  EXPECT_EQ(found, c.designations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ExportFilterTest,
+    ::testing::Values(FilterCase{TExportFormat::Xlsx, "12.1", {"ГОСТ 12.1.004-91"}},
+                      FilterCase{TExportFormat::Csv, "12.1", {"ГОСТ 12.1.004-91"}},
+                      FilterCase{TExportFormat::Xlsx, "р 51", {"ГОСТ Р 51000.4-2011"}},
+                      FilterCase{TExportFormat::Csv, "нет такого", {}},
+                      FilterCase{TExportFormat::Xlsx, "нет такого", {}}));
+
+// A cancel leaves neither the file nor a temporary one, and an existing file as it was.
+class ExportCancelTest : public ExportTest, public ::testing::WithParamInterface<TExportFormat> {};
+
+TEST_P(ExportCancelTest, ACancelledExportLeavesNoFileAndKeepsTheOldOne) {
+  AddPlainCards(*db, 1200);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QString fresh = OutPath("fresh.out");
+  qint64 lastDone = -1;
+  const auto cancelHalfway = [&](qint64 done, qint64 total) {
+    EXPECT_EQ(total, 1204);
+    lastDone = done;
+    return done < 600;
+  };
+  EXPECT_THROW(ExportList(tables->Data(), GetParam(), fresh, cancelHalfway), EAbort);
+  EXPECT_GE(lastDone, 600);
+  EXPECT_LT(lastDone, 1204);
+  EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+
+  const QString old = OutPath("old.out");
+  {
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the old file");
+  }
+  EXPECT_THROW(ExportList(tables->Data(), GetParam(), old, [](qint64 done, qint64) { return done == 0; }), EAbort);
+  EXPECT_EQ(ReadBytes(old), "the old file");
+  EXPECT_EQ(OutFiles(), QStringList{"old.out"});
+  EXPECT_EQ(ExportList(tables->Data(), GetParam(), old), 1204);
+  EXPECT_NE(ReadBytes(old), "the old file");
+  EXPECT_EQ(OutFiles(), QStringList{"old.out"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportCancelTest, ::testing::Values(TExportFormat::Xlsx, TExportFormat::Csv));
+
+TEST_F(ExportTest, AFolderThatCannotTakeTheFileIsAnErrorAndLeavesNothing) {
+  EXPECT_THROW(ExportList(tables->Data(), TExportFormat::Csv, OutPath("no/such/folder/list.csv")), Exception);
+  EXPECT_TRUE(OutFiles().isEmpty());
+}
+}  // namespace

@@ -1,0 +1,97 @@
+#include "Readers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Debian's interpreter, where python3-openpyxl lives (not whatever python3 is first on PATH).
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+const char kXlsxScript[] = R"(
+import datetime, json, sys
+import openpyxl
+from openpyxl.utils import get_column_letter
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = []
+for row in sheet.iter_rows(min_row=1, max_row=sheet.max_row, max_col=sheet.max_column):
+    cells = []
+    for c in row:
+        v = c.value
+        if v is None: kind, text = 'none', ''
+        elif isinstance(v, datetime.datetime): kind, text = 'date', v.isoformat()
+        elif c.data_type == 'f': kind, text = 'formula', v
+        else: kind, text = c.data_type, str(v)
+        cells.append({'type': kind, 'value': text, 'format': c.number_format, 'bold': bool(c.font.b)})
+    rows.append(cells)
+widths = [sheet.column_dimensions[get_column_letter(i)].width for i in range(1, sheet.max_column + 1)]
+print(json.dumps({'title': sheet.title, 'freeze': sheet.freeze_panes, 'filter': sheet.auto_filter.ref,
+                  'widths': widths, 'rows': rows}))
+)";
+
+const char kCsvScript[] = R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    print(json.dumps(list(csv.reader(f, strict=True))))
+)";
+
+QByteArray Run(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString()
+                  << process.errorString().toStdString();
+    return {};
+  }
+  return process.readAllStandardOutput();
+}
+
+QJsonDocument RunPython(const char* script, const QString& path) {
+  return QJsonDocument::fromJson(Run(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path}));
+}
+}  // namespace
+
+TSheet ReadXlsx(const QString& path) {
+  const QJsonObject o = RunPython(kXlsxScript, path).object();
+  TSheet sheet;
+  sheet.title = o.value(QLatin1String("title")).toString();
+  sheet.freezePanes = o.value(QLatin1String("freeze")).toString();
+  sheet.autoFilter = o.value(QLatin1String("filter")).toString();
+  for (const QJsonValue w : o.value(QLatin1String("widths")).toArray()) sheet.widths.append(w.toDouble());
+  for (const QJsonValue row : o.value(QLatin1String("rows")).toArray()) {
+    QVector<TSheetCell> cells;
+    for (const QJsonValue c : row.toArray()) {
+      const QJsonObject cell = c.toObject();
+      cells.append({cell.value(QLatin1String("type")).toString(), cell.value(QLatin1String("value")).toString(),
+                    cell.value(QLatin1String("format")).toString(), cell.value(QLatin1String("bold")).toBool()});
+    }
+    sheet.rows.append(cells);
+  }
+  return sheet;
+}
+
+QVector<QStringList> ReadCsv(const QString& path) {
+  QVector<QStringList> records;
+  for (const QJsonValue record : RunPython(kCsvScript, path).array()) {
+    QStringList fields;
+    for (const QJsonValue f : record.toArray()) fields.append(f.toString());
+    records.append(fields);
+  }
+  return records;
+}
+
+QString PdfText(const QString& path, bool layout) {
+  QStringList args;
+  if (layout) args << QStringLiteral("-layout");
+  args << path << QStringLiteral("-");
+  return QString::fromUtf8(Run(QStringLiteral("/usr/bin/pdftotext"), args));
+}
+
+QStringList PdfPages(const QString& path, bool layout) {
+  QStringList pages = PdfText(path, layout).split(QLatin1Char('\f'));
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}

@@ -1,0 +1,177 @@
+#include "CardIndexFixture.h"
+#include "OpenedCardIndex.h"
+#include "Exceptions.h"
+#include "ReportPrinting.h"
+#include "Readers.h"
+#include "Reports.h"
+
+#include <QRegularExpression>
+
+namespace {
+// The text of `text` with runs of blanks and line breaks made single blanks, for phrases that wrap.
+QString Flat(const QString& text) { return text.simplified(); }
+
+QString Dotted(const QDate& d) { return d.toString("dd.MM.yyyy"); }
+
+class ReportTest : public CardIndexTest {
+ protected:
+  void SetUp() override {
+    CardIndexTest::SetUp();
+    tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  }
+  // Writes the report of `kind` to PDF and returns its pages' text.
+  QStringList Pages(TReportKind kind, int days = 90, bool layout = false) {
+    const QString path = OutPath("report.pdf");
+    const TReport report = BuildReport(kind, tables->Data(), days, today);
+    const int count = SaveReportPdf(report, path);
+    const QStringList pages = PdfPages(path, layout);
+    EXPECT_EQ(pages.size(), count);
+    return pages;
+  }
+  // Every page carries the report's title, the date of printing and its number.
+  void ExpectPageMargins(const QStringList& pages, const QString& title) {
+    for (int i = 0; i < pages.size(); ++i) {
+      EXPECT_TRUE(pages[i].contains(title)) << i;
+      EXPECT_TRUE(pages[i].contains("Напечатано " + Dotted(today))) << i;
+      EXPECT_TRUE(pages[i].contains(QStringLiteral("Страница %1 из %2").arg(i + 1).arg(pages.size()))) << i;
+    }
+  }
+  // Positions of `phrases` in `text` rise: they come in this order.
+  static void ExpectInOrder(const QString& text, const QStringList& phrases) {
+    qsizetype at = -1;
+    for (const QString& phrase : phrases) {
+      const qsizetype found = text.indexOf(phrase, at + 1);
+      EXPECT_GT(found, at) << phrase.toStdString() << " in order in\n" << text.toStdString();
+      if (found > at) at = found;
+    }
+  }
+  std::unique_ptr<TOpenedCardIndex> tables;
+};
+
+TEST_F(ReportTest, TheCardReportShowsEveryFieldAmendmentsAndCopiesWithDepartments) {
+  tables->LocateCard(kCardWithLists);
+  const QStringList pages = Pages(TReportKind::Card, 90, true);
+  ASSERT_EQ(pages.size(), 1);
+  ExpectPageMargins(pages, "Карточка документа");
+  const QString text = Flat(pages[0]);
+  ExpectInOrder(text, {"Обозначение", kCardWithLists, "Наименование", "Система стандартов", "при возникновении пожара", "Группа", "Т58", "Папка", "2",
+                       "Состояние", "Действует", "Дата документа", "01.07.1992 12:30:00", "Срок действия",
+                       Dotted(today.addDays(30))});
+  ExpectInOrder(text, {"Изменения: 2", "01.01.2015 1 Изм. 1 «введено»", "04.03.2019 2 Изменение № 2: пункт 4.1"});
+  ExpectInOrder(text, {"Выданные копии: 3", "1 Отдел главного технолога 15.01.2020", "2 Цех № 3, участок «Б» 03.02.2020",
+                       "3 06.05.2021"});
+}
+
+TEST_F(ReportTest, TheCardReportOfACardWithoutListsSaysSo) {
+  tables->LocateCard("ОСТ 1-2-3");
+  const QString text = Flat(Pages(TReportKind::Card).join(' '));
+  EXPECT_TRUE(text.contains("Изменений нет.")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Копии не выдавались.")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Не действует на территории РФ"));
+}
+
+TEST_F(ReportTest, TheRegisterListsTheCopiesByNumberWithRoomToSign) {
+  tables->LocateCard(kCardWithLists);
+  const QStringList pages = Pages(TReportKind::Register, 90, true);
+  ExpectPageMargins(pages, "Реестр выданных копий");
+  const QString text = Flat(pages.join(' '));
+  ExpectInOrder(text, {"Документ: " + kCardWithLists, "Состояние: Действует", "Всего выдано копий: 3", "Экземпляр",
+                       "Структурное подразделение", "Дата", "Подпись", "выдачи", "1 Отдел главного технолога 15.01.2020",
+                       "2 Цех № 3, участок «Б» 03.02.2020", "3 06.05.2021"});
+}
+
+TEST_F(ReportTest, TheListShowsTheCardsAsTheListDoesWithTheFilterNamed) {
+  QStringList pages = Pages(TReportKind::List);
+  ExpectPageMargins(pages, "Перечень документов");
+  QString text = Flat(pages.join(' '));
+  EXPECT_TRUE(text.contains("Всего документов: 4"));
+  EXPECT_FALSE(text.contains("Отбор"));
+  ExpectInOrder(text, {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "ГОСТ Р 51000.4-2011", "ОСТ 1-2-3"});
+  ExpectInOrder(text, {"ГОСТ 2.105-95", "Единая система", "Заменён", "1"});
+
+  tables->FilterByDesignation("ГОСТ");
+  pages = Pages(TReportKind::List);
+  text = Flat(pages.join(' '));
+  EXPECT_TRUE(text.contains("Отбор: обозначение содержит «ГОСТ»"));
+  EXPECT_TRUE(text.contains("Всего документов: 3"));
+  EXPECT_FALSE(text.contains("ОСТ 1-2-3"));
+}
+
+TEST_F(ReportTest, ALongTitleWrapsWithinItsColumn) {
+  const QStringList pages = Pages(TReportKind::List, 90, true);
+  const QStringList lines = pages.join('\n').split('\n');
+  const auto lineWith = [&lines](const QString& phrase) {
+    for (int i = 0; i < lines.size(); ++i)
+      if (lines[i].contains(phrase)) return i;
+    return -1;
+  };
+  const int first = lineWith("Система стандартов");
+  const int last = lineWith("возникновении пожара");
+  ASSERT_GE(first, 0);
+  ASSERT_GE(last, 0);
+  EXPECT_GT(last, first) << "the title goes on over several lines";
+  EXPECT_LT(last - first, 8);
+  EXPECT_TRUE(lines[first].contains(kCardWithLists)) << "its first line is the card's line";
+}
+
+TEST_F(ReportTest, ALongListBreaksIntoNumberedPagesEachWithTheTitleRow) {
+  AddPlainCards(*db, 1500);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QStringList pages = Pages(TReportKind::List);
+  ASSERT_GT(pages.size(), 20);
+  ExpectPageMargins(pages, "Перечень документов");
+  for (int i = 0; i < pages.size(); ++i) EXPECT_TRUE(pages[i].contains("Обозначение")) << "title row on page " << i + 1;
+  const QString text = pages.join(' ');
+  EXPECT_TRUE(text.contains("Всего документов: 1504"));
+  const auto found = QRegularExpression("ГОСТ 90000-(\\d{5})").globalMatch(text);
+  QStringList numbers;
+  for (auto it = found; it.hasNext();) numbers.append(it.next().captured(1));
+  ASSERT_EQ(numbers.size(), 1500) << "each card once";
+  for (int i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i].toInt(), i + 1) << "in list order";
+}
+
+// The expiring report around its bounds: the cards ended before today or ending by today +
+// days, soonest first.
+struct ExpiringCase {
+  int days;
+  QStringList designations;
+};
+
+void PrintTo(const ExpiringCase& c, std::ostream* os) { *os << c.days << " days"; }
+
+class ExpiringReportTest : public ReportTest, public ::testing::WithParamInterface<ExpiringCase> {};
+
+TEST_P(ExpiringReportTest, ListsTheCardsEndingWithinTheDaysSoonestFirst) {
+  const ExpiringCase& c = GetParam();
+  const QStringList pages = Pages(TReportKind::Expiring, c.days);
+  ExpectPageMargins(pages, "Истекающие сроки действия");
+  const QString text = Flat(pages.join(' '));
+  EXPECT_TRUE(text.contains(QStringLiteral("в течение %1 дн., по %2 включительно").arg(c.days).arg(Dotted(today.addDays(c.days)))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Всего документов: %1").arg(c.designations.size())));
+  ExpectInOrder(text, c.designations);
+  for (const QString& name : FilledDesignations())
+    EXPECT_EQ(text.contains(name), c.designations.contains(name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ExpiringReportTest,
+    ::testing::Values(ExpiringCase{0, {"ГОСТ Р 51000.4-2011"}}, ExpiringCase{29, {"ГОСТ Р 51000.4-2011"}},
+                      ExpiringCase{30, {"ГОСТ Р 51000.4-2011", "ГОСТ 12.1.004-91"}},
+                      ExpiringCase{90, {"ГОСТ Р 51000.4-2011", "ГОСТ 12.1.004-91"}},
+                      ExpiringCase{365, {"ГОСТ Р 51000.4-2011", "ГОСТ 12.1.004-91", "ОСТ 1-2-3"}}));
+
+TEST_F(ReportTest, TheExpiringReportSaysHowLongEachCardHasLeft) {
+  const QString text = Flat(Pages(TReportKind::Expiring, 90).join(' '));
+  ExpectInOrder(text, {"ГОСТ Р 51000.4-2011", Dotted(today.addDays(-10)), "истёк 10 дн. назад", "ГОСТ 12.1.004-91",
+                       Dotted(today.addDays(30)), "через 30 дн."});
+}
+
+TEST_F(ReportTest, AReportOfTheCurrentCardNeedsOne) {
+  tables->FilterByDesignation("нет такого");
+  EXPECT_THROW(BuildReport(TReportKind::Card, tables->Data(), 90, today), Exception);
+  EXPECT_THROW(BuildReport(TReportKind::Register, tables->Data(), 90, today), Exception);
+  const QString text = Flat(Pages(TReportKind::List).join(' '));
+  EXPECT_TRUE(text.contains("Всего документов: 0"));
+}
+}  // namespace
