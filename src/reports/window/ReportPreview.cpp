@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 namespace {
@@ -28,6 +29,13 @@ void AddSavePdfAction(QPrintPreviewDialog& dialog, const TReport& report) {
   save->setToolTip(QStringLiteral("Сохранить отчёт в файл PDF"));
   QObject::connect(save, &QAction::triggered, &dialog, [&report] { Guarded([&] { SavePdf(report); }); });
 }
+// Large enough to read a whole page, within the screen the dialog opens on.
+void FitToScreen(QDialog& dialog) {
+  const QSize wanted(900, 1000);
+  const QScreen* screen = dialog.screen();
+  const QSize room = screen ? screen->availableSize() * 0.9 : wanted;
+  dialog.resize(wanted.boundedTo(room));
+}
 }  // namespace
 
 void PreviewReport(const TReport& report) {
@@ -38,7 +46,7 @@ void PreviewReport(const TReport& report) {
   QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
   dialog.setObjectName(QStringLiteral("ReportPreview"));
   dialog.setWindowTitle(report.title);
-  dialog.resize(900, 1000);
+  FitToScreen(dialog);
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&report](QPrinter* target) { Guarded([&] { PaintReport(report, *target); }); });
   AddSavePdfAction(dialog, report);
