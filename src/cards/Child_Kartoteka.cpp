@@ -10,6 +10,7 @@
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
 #include "Colors.h"
+#include "ContainsFilter.h"
 #include "CountPanel.h"
 #include "DBGrid.h"
 #include "DataSet.h"
@@ -46,13 +47,6 @@ QVariantList NewCardTemplate() {
           QDateTime(QDate(1111, 11, 11), QTime(0, 0), Qt::UTC),
           QStringLiteral(" "),
           QVariant()};
-}
-
-// The filter box's text as a quoted pattern of the filter language, quotes doubled.
-QString DesignationFilter(const QString& text) {
-  QString quoted = text;
-  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QStringLiteral("Name_GOST like '%") + quoted + QStringLiteral("%'");
 }
 }  // namespace
 
@@ -158,7 +152,7 @@ void TKartoteka::Edit1Change(TObject*) {
     return;
   }
   ADOTable1->SetFiltered(true);
-  ADOTable1->SetFilter(DesignationFilter(Edit1->Text()));
+  ADOTable1->SetFilter(ContainsFilter(QStringLiteral("Name_GOST"), Edit1->Text()));
 }
 
 void TKartoteka::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {

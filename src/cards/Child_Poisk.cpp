@@ -7,6 +7,7 @@
 #include "BitBtn.h"
 #include "Child_Kartoteka.h"
 #include "Colors.h"
+#include "ContainsFilter.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "DesignFont.h"
@@ -16,12 +17,6 @@
 TPoisk* Poisk = nullptr;
 
 namespace {
-// The filter box's text as a quoted title pattern of the filter language, quotes doubled.
-QString TitleFilter(const QString& text) {
-  QString quoted = text;
-  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QStringLiteral("Opisanie_GOST like '%") + quoted + QStringLiteral("%'");
-}
 
 // The card index window that receives a result: the one `Kartoteka` names while it is
 // open; once that one is closed, the newest card index window still open; null when none is.
@@ -67,7 +62,7 @@ void TPoisk::Edit1Change(TObject*) {
     return;
   }
   ADOTable1->SetFiltered(true);
-  ADOTable1->SetFilter(TitleFilter(Edit1->Text()));
+  ADOTable1->SetFilter(ContainsFilter(QStringLiteral("Opisanie_GOST"), Edit1->Text()));
 }
 
 void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {

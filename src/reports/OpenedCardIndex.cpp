@@ -1,20 +1,15 @@
 #include "OpenedCardIndex.h"
 
+#include "ContainsFilter.h"
 #include "DataSet.h"
 #include "Exceptions.h"
-
-QString DesignationFilter(const QString& text) {
-  QString quoted = text;
-  quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QStringLiteral("Name_GOST like '%") + quoted + QStringLiteral("%'");
-}
 
 TOpenedCardIndex::TOpenedCardIndex(const QString& connectionString) : dataSets_(connectionString) { dataSets_.Open(); }
 
 void TOpenedCardIndex::FilterByDesignation(const QString& text) {
   filterText_ = text;
   dataSets_.cards->SetFiltered(!text.isEmpty());
-  if (!text.isEmpty()) dataSets_.cards->SetFilter(DesignationFilter(text));
+  if (!text.isEmpty()) dataSets_.cards->SetFilter(ContainsFilter(QStringLiteral("Name_GOST"), text));
 }
 
 void TOpenedCardIndex::LocateCard(const QString& designation) {

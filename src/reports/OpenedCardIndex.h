@@ -26,6 +26,3 @@ class TOpenedCardIndex {
   QString filterText_;
 };
 
-// The filter expression that shows the cards whose designation contains `text`: the text
-// quoted for the filter language, its quotes doubled.
-QString DesignationFilter(const QString& text);

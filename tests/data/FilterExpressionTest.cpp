@@ -1,3 +1,4 @@
+#include "ContainsFilter.h"
 #include "Exceptions.h"
 #include "FilterExpression.h"
 
@@ -304,3 +305,24 @@ TEST(FilterExpression, FuzzedTextsParseOrFailCleanly) {
 }
 
 }  // namespace
+
+// The filter box's text becomes a contains-pattern that the filter language reads back as
+// the same text: quotes survive, wildcards typed by the user stay wildcards.
+TEST(ContainsFilterTest, TheTypedTextMatchesAsASubstring) {
+  struct Case {
+    QString typed, value;
+    bool matches;
+  };
+  const Case cases[] = {
+      {QStringLiteral("O'Neil"), QStringLiteral("ГОСТ O'Neil 1"), true},
+      {QStringLiteral("O'Neil"), QStringLiteral("ГОСТ ONeil 1"), false},
+      {QStringLiteral("12%3"), QStringLiteral("12.1.003"), true},
+      {QStringLiteral("''"), QStringLiteral("a''b"), true},
+      {QStringLiteral("''"), QStringLiteral("a'b"), false},
+  };
+  for (const Case& c : cases) {
+    const QString expression = ContainsFilter(QStringLiteral("Name_GOST"), c.typed);
+    const TFilterExpression filter = TFilterExpression::Parse(expression);
+    EXPECT_EQ(filter.Matches(TListRecord(filter, TRow{.name = c.value}.Values())), c.matches) << qPrintable(expression);
+  }
+}
