@@ -265,3 +265,66 @@ TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
   cards->EnableControls();
   EXPECT_EQ(link.events, QStringList({"change"}));
 }
+
+// After a save refused because another workstation changed the row, Esc drops the typed
+// values and shows the row as now stored, so the change can be typed again.
+TEST_F(DataSetTest, CancelAfterARefusedPostShowsTheStoredRecord) {
+  for (const char* n : {"А", "Б", "В"}) AddCard(n);
+  auto mine = Open("GOST", "Name_GOST ASC");
+  auto other = Open("GOST", "Name_GOST ASC");
+  TDataSource source;
+  source.SetDataSet(mine.get());
+  RecordingLink link;
+  link.SetDataSource(&source);
+  auto refusedEdit = [&](const QString& papka) {
+    mine->Edit();
+    mine->FieldByName("Papka_GOST")->SetAsString(papka);
+    try {
+      mine->Post();
+      ADD_FAILURE() << "saved";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), RowChangedMessage());
+    }
+    EXPECT_EQ(mine->State(), dsEdit);
+    link.events.clear();
+    mine->Cancel();
+    EXPECT_EQ(mine->State(), dsBrowse);
+  };
+
+  // Changed elsewhere: the other workstation's values show, and typing again saves.
+  other->Edit();
+  other->FieldByName("Papka_GOST")->SetAsString("2");
+  other->FieldByName("Opisanie_GOST")->SetAsString("чужое");
+  other->Post();
+  refusedEdit("1");
+  EXPECT_EQ(mine->FieldByName("Papka_GOST")->AsString(), "2");
+  EXPECT_EQ(mine->FieldByName("Opisanie_GOST")->AsString(), "чужое");
+  EXPECT_TRUE(link.events.contains("change")) << link.events.join(' ').toStdString();
+  mine->Edit();
+  mine->FieldByName("Papka_GOST")->SetAsString("3");
+  mine->Post();
+  EXPECT_EQ(db.Exec("SELECT Papka_GOST FROM GOST WHERE Name_GOST='А'").toString(), "3");
+
+  // Renamed elsewhere: the row moves to its sorted place and stays current.
+  other->Refresh();
+  other->Edit();
+  other->FieldByName("Name_GOST")->SetAsString("Я");
+  other->Post();
+  refusedEdit("4");
+  EXPECT_EQ(Names(*mine), QStringList({"Б", "В", "Я"}));
+  EXPECT_EQ(mine->FieldByName("Name_GOST")->AsString(), "Я");
+  EXPECT_EQ(mine->RecNo(), 3);
+
+  // Deleted elsewhere: the row goes.
+  other->Delete();
+  refusedEdit("5");
+  EXPECT_EQ(Names(*mine), QStringList({"Б", "В"}));
+  EXPECT_EQ(mine->RecNo(), 2);
+
+  // Esc with no refused save reads nothing again.
+  db.Exec("UPDATE GOST SET Papka_GOST='elsewhere' WHERE Name_GOST='В'");
+  mine->Edit();
+  mine->FieldByName("Papka_GOST")->SetAsString("6");
+  mine->Cancel();
+  EXPECT_EQ(mine->FieldByName("Papka_GOST")->AsString(), "1");
+}

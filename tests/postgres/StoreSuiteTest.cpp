@@ -174,6 +174,34 @@ TEST_P(StoreTest, ARowChangedThroughAnotherConnectionIsNotOverwritten) {
   }
 }
 
+// Esc after such a refusal shows the row as now stored, or drops it when it was deleted.
+TEST_P(StoreTest, EscAfterARefusedSaveShowsTheStoredRow) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "changed");
+    store->Exec(R"(DELETE FROM "GOST")");
+    AddCard("ГОСТ 1", "Как прочитано", Utc(2010, 1, 1, 8, 0, 1));
+    auto first = Open("GOST");
+    auto second = Open("GOST");
+    if (deleted) {
+      first->Delete();
+    } else {
+      first->Edit();
+      first->FieldByName("Opisanie_GOST")->SetAsString("Первый");
+      first->Post();
+    }
+    second->Edit();
+    second->FieldByName("Opisanie_GOST")->SetAsString("Второй");
+    EXPECT_THROW(second->Post(), EDatabaseError);
+    second->Cancel();
+    if (deleted) {
+      EXPECT_EQ(second->RecordCount(), 0);
+    } else {
+      EXPECT_EQ(second->FieldByName("Opisanie_GOST")->AsString(), "Первый");
+      EXPECT_EQ(second->FieldByName("Data_GOST")->Value().toDateTime(), Utc(2010, 1, 1, 8, 0, 1));
+    }
+  }
+}
+
 TEST_P(StoreTest, ARefusedLoginSaysSoAndOpensNothing) {
   for (const auto& [user, password] : {std::pair{QStringLiteral("tester"), QStringLiteral("wrong")},
                                        std::pair{QStringLiteral("nobody_here"), QStringLiteral("secret")}}) {

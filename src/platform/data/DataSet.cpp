@@ -155,6 +155,7 @@ void TDataSet::Close() {
   eof_ = bof_ = true;
   buffer_.clear();
   modified_ = false;
+  postRefused_ = false;
   insertPos_ = -1;
   UnbindColumns();
   Notify(TDataEvent::deActiveChange);

@@ -127,7 +127,10 @@ class TDataSet : public QObject {
   void Append();
   // Gathers, writes the pending change to the store and returns to browse.
   void Post();
-  // Drops the pending change and returns to browse.
+  // Drops the pending change and returns to browse. After a post of the row was refused
+  // (another workstation changed or deleted it), the row is read again from the store, so
+  // its stored values show (or it goes, when deleted); an error of that read is thrown
+  // after the change was dropped.
   void Cancel();
   // Deletes the current row in the store (a new row is cancelled instead).
   void Delete();
@@ -220,6 +223,10 @@ class TDataSet : public QObject {
   TCompiledFilter CompileFilter(const QString& filter) const;
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);
+  // Takes the current row's values from the store again; drops the row when it is gone.
+  void RereadCurrentRecord();
+  // Removes the current row from the rows, the order and the view (it was deleted).
+  void DropCurrentRecord();
   void MasterChanged(bool settle);
   QVariant MasterValue() const;
 
@@ -238,6 +245,7 @@ class TDataSet : public QObject {
 
   QVector<QVariant> buffer_;      // the pending row while editing or inserting
   bool modified_ = false;
+  bool postRefused_ = false;      // a post of the row being edited failed
   int insertPos_ = -1;            // displayed position of the new row
 
   QString indexFieldNames_, sort_;

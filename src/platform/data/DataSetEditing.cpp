@@ -19,6 +19,7 @@ void TDataSet::Edit() {
   Notify(TDataEvent::deCheckBrowseMode);
   buffer_ = rows_.Values(CurrentRecord());
   modified_ = false;
+  postRefused_ = false;
   SetState(dsEdit);
 }
 
@@ -75,13 +76,19 @@ void TDataSet::Post() {
   } else {
     record = CurrentRecord();
     if (modified_) {
-      connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), buffer_);
+      try {
+        connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), buffer_);
+      } catch (...) {
+        postRefused_ = true;
+        throw;
+      }
       rows_.SetValues(record, buffer_);
       PlaceRecord(record);
     }
   }
   buffer_.clear();
   modified_ = false;
+  postRefused_ = false;
   insertPos_ = -1;
   RebuildView(record);
   state_ = dsBrowse;
@@ -95,8 +102,10 @@ void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   Notify(TDataEvent::deCheckBrowseMode);
   const bool wasInserting = state_ == dsInsert;
+  const bool reread = state_ == dsEdit && postRefused_;
   buffer_.clear();
   modified_ = false;
+  postRefused_ = false;
   insertPos_ = -1;
   bof_ = view_.empty() || pos_ == 0;
   eof_ = view_.empty();
@@ -104,6 +113,34 @@ void TDataSet::Cancel() {
   Notify(TDataEvent::deDataSetChange);
   Notify(TDataEvent::deUpdateState);
   if (wasInserting && AfterScroll) AfterScroll(this);
+  if (reread) RereadCurrentRecord();
+}
+
+void TDataSet::RereadCurrentRecord() {
+  const int record = CurrentRecord();
+  QVector<QVariant> values(ColumnCount());
+  if (!connection_->ReadRow(TableName, columns_, rows_.RowId(record), values)) {
+    DropCurrentRecord();
+    Notify(TDataEvent::deDataSetChange);
+    Scrolled();
+    return;
+  }
+  rows_.SetValues(record, values);
+  PlaceRecord(record);
+  RebuildView(record);
+  Notify(TDataEvent::deDataSetChange);
+  // The stored values may no longer pass the filter or the master restriction.
+  if (CurrentRecord() != record) Scrolled();
+}
+
+void TDataSet::DropCurrentRecord() {
+  const int record = CurrentRecord();
+  rows_.MarkDeleted(record);
+  order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
+  view_.erase(view_.begin() + pos_);
+  pos_ = view_.empty() ? -1 : std::min(pos_, int(view_.size()) - 1);
+  bof_ = view_.empty() || pos_ == 0;
+  eof_ = view_.empty();
 }
 
 void TDataSet::Delete() {
@@ -116,15 +153,11 @@ void TDataSet::Delete() {
   Notify(TDataEvent::deCheckBrowseMode);
   const int record = CurrentRecord();
   connection_->Delete(TableName, columns_, rows_.RowId(record), rows_.Values(record));
-  rows_.MarkDeleted(record);
-  order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
-  view_.erase(view_.begin() + pos_);
+  DropCurrentRecord();
   buffer_.clear();
   modified_ = false;
+  postRefused_ = false;
   state_ = dsBrowse;
-  pos_ = view_.empty() ? -1 : std::min(pos_, int(view_.size()) - 1);
-  bof_ = view_.empty() || pos_ == 0;
-  eof_ = view_.empty();
   Notify(TDataEvent::deDataSetChange);
   Notify(TDataEvent::deUpdateState);
   Scrolled();

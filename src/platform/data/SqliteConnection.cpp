@@ -127,7 +127,7 @@ qint64 TSqliteConnection::Insert(const QString& table, const QVector<TStoreColum
     insert.Step();
   }
   const qint64 rowId = db_.LastInsertRowId();
-  ReadRow(table, columns, rowId, values);
+  if (!ReadRow(table, columns, rowId, values)) throw EDatabaseError(QStringLiteral("The new record could not be read back"));
   tx.Commit();
   return rowId;
 }
@@ -185,10 +185,11 @@ void TSqliteConnection::ThrowConflict() {
   throw EDatabaseError(RowChangedMessage());
 }
 
-void TSqliteConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+bool TSqliteConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
                                 QVector<QVariant>& values) {
   TSqliteStatement select(db_, SelectSql(table, columns) + QStringLiteral(" WHERE rowid=?"));
   select.Bind(1, QVariant(rowId));
-  if (!select.Step()) throw EDatabaseError(QStringLiteral("The new record could not be read back"));
+  if (!select.Step()) return false;
   for (int i = 0; i < columns.size(); ++i) values[i] = Cell(select, i + 1, IsDateColumn(columns[i]));
+  return true;
 }

@@ -24,12 +24,13 @@ class TSqliteConnection final : public TStoreConnection {
               const QVector<QVariant>& original, const QVector<QVariant>& values) override;
   void Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
               const QVector<QVariant>& original) override;
+  bool ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+               QVector<QVariant>& values) override;
 
  private:
   void RequireWritable() const;
   void RequireOneRow() const;
   [[noreturn]] static void ThrowConflict();
-  void ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId, QVector<QVariant>& values);
 
   TSqliteDatabase db_;
   QString readOnlyReason_;

@@ -39,6 +39,10 @@ class TStoreConnection {
   // values still equal `original` (as read); nothing when no value differs.
   virtual void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
                       const QVector<QVariant>& original, const QVector<QVariant>& values) = 0;
+  // Reads row `rowId` of `columns` into `values`, as ReadAll reads it; false, with `values`
+  // untouched, when the row is no longer stored.
+  virtual bool ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+                       QVector<QVariant>& values) = 0;
   // Deletes the row whose current values still equal `original`.
   virtual void Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
                       const QVector<QVariant>& original) = 0;

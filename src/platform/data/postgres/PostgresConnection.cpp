@@ -170,3 +170,14 @@ void TPostgresConnection::Delete(const QString& table, const QVector<TStoreColum
       QStringLiteral("DELETE FROM %1 WHERE %2").arg(TPgDatabase::Quoted(t.name), MatchSql(t, columns, 1)), params);
   if (result.Affected() != 1) ThrowRowChanged();
 }
+
+bool TPostgresConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+                                  QVector<QVariant>& values) {
+  const Table& t = Writable(table);  // only a key names one row
+  const TPgResult result = db_.Exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
+                                        .arg(SelectList(t, columns), TPgDatabase::Quoted(t.name), TPgDatabase::Quoted(t.key)),
+                                    {rowId}, true);
+  if (result.Rows() == 0) return false;
+  for (int i = 0; i < columns.size(); ++i) values[i] = result.Value(0, 1 + i);
+  return true;
+}

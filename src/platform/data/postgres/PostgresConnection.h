@@ -26,6 +26,8 @@ class TPostgresConnection final : public TStoreConnection {
               const QVector<QVariant>& original, const QVector<QVariant>& values) override;
   void Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
               const QVector<QVariant>& original) override;
+  bool ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+               QVector<QVariant>& values) override;
 
  private:
   // A table as the server holds it: its name as spelled there, its columns and their
