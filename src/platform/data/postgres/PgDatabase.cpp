@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <exception>
+#include <optional>
+
 #include <libpq-fe.h>
 
 #include <vector>
@@ -155,6 +158,39 @@ TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool
   const QByteArray text = sql.toUtf8();
   return Checked(PQexecParams(conn_, text.constData(), int(converted.size()), nullptr, values.data(), lengths.data(),
                               formats.data(), binary ? 1 : 0));
+}
+
+void TPgDatabase::CopyOut(const QString& sql, const std::function<void(const char*, int)>& piece) {
+  EnsureConnected();
+  {
+    PGresult* started = PQexec(conn_, sql.toUtf8().constData());
+    if (PQresultStatus(started) != PGRES_COPY_OUT) Checked(started);  // throws the server's refusal
+    PQclear(started);
+  }
+  std::exception_ptr failure;
+  char* data = nullptr;
+  int bytes = 0;
+  while ((bytes = PQgetCopyData(conn_, &data, 0)) > 0) {
+    if (!failure) {
+      try {
+        piece(data, bytes);
+      } catch (...) {
+        failure = std::current_exception();  // the rest is read all the same, to end the COPY
+      }
+    }
+    PQfreemem(data);
+  }
+  // The COPY's own result, then the end of the statement.
+  std::optional<EDatabaseError> refusal;
+  while (PGresult* result = PQgetResult(conn_)) {
+    try {
+      Checked(result);
+    } catch (const EDatabaseError& e) {
+      if (!refusal) refusal = e;
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (refusal) throw *refusal;
 }
 
 QVariant TPgDatabase::Value(const QString& sql, const QVariantList& params) {

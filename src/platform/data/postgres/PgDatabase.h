@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 using Oid = unsigned int;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -68,6 +70,10 @@ class TPgDatabase {
   // sent on it), unless a transaction was open on it; a connection lost during the
   // statement throws, saying so.
   TPgResult Exec(const QString& sql, const QVariantList& params = {}, bool binary = false);
+  // Runs `sql`, a COPY ... TO STDOUT, and hands each piece of its data to `piece` as it
+  // arrives; throws as Exec does, and rethrows what `piece` throws once the connection is
+  // ready for the next statement again.
+  void CopyOut(const QString& sql, const std::function<void(const char* data, int bytes)>& piece);
   // The first column of the first row of `sql` as text results give it, or Null.
   QVariant Value(const QString& sql, const QVariantList& params = {});
   // Runs one or more statements that take no parameters.

@@ -1,5 +1,6 @@
 #include "PostgresConnection.h"
 
+#include "PgCopyReader.h"
 #include "PgValues.h"
 
 #include <QStringList>
@@ -7,7 +8,7 @@
 namespace {
 // Type numbers of the integer types a key may have, and of the timestamps the server
 // keeps to the microsecond.
-constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kTimestamp = 1114, kTimestampTz = 1184;
+constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kTimestamp = 1114, kTimestampTz = 1184;
 
 // The table named `table` (case-insensitively, its own spelling first) and its columns in
 // table order: name, declared type, type number, assigned by the server, the table's key.
@@ -107,15 +108,23 @@ QString TPostgresConnection::MatchSql(const Table& t, const QVector<TStoreColumn
 void TPostgresConnection::ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                                   const std::function<void(qint64, QVector<QVariant>&)>& row) {
   const Table& t = Resolve(table);
-  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(SelectList(t, columns), TPgDatabase::Quoted(t.name));
-  if (!t.key.isEmpty()) sql += QStringLiteral(" ORDER BY ") + TPgDatabase::Quoted(t.key);
-  const TPgResult result = db_.Exec(sql, {}, true);
+  QString select = QStringLiteral("SELECT %1 FROM %2").arg(SelectList(t, columns), TPgDatabase::Quoted(t.name));
+  if (!t.key.isEmpty()) select += QStringLiteral(" ORDER BY ") + TPgDatabase::Quoted(t.key);
+  // The fields as SelectList sends them: the key first, a column not read in binary form as text.
+  QVector<Oid> types;
+  if (!t.key.isEmpty()) types << t.types.value(t.key);
+  for (const TStoreColumn& c : columns) types << (PgReadsBinary(t.types.value(c.name)) ? t.types.value(c.name) : kText);
   const int first = t.key.isEmpty() ? 0 : 1;
   QVector<QVariant> values(columns.size());
-  for (int r = 0; r < result.Rows(); ++r) {
-    for (int i = 0; i < columns.size(); ++i) values[i] = result.Value(r, first + i);
-    row(first ? result.Value(r, 0).toLongLong() : r + 1, values);
-  }
+  qint64 ordinal = 0;
+  TPgCopyReader reader(types, [&](QVector<QVariant>& fields) {
+    for (int i = 0; i < columns.size(); ++i) values[i] = std::move(fields[first + i]);
+    row(first ? fields[0].toLongLong() : ++ordinal, values);
+  });
+  // COPY streams the rows, so they are read while the server still sends the rest.
+  db_.CopyOut(QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(select),
+              [&](const char* data, int bytes) { reader.Take(data, bytes); });
+  reader.Finish();
 }
 
 qint64 TPostgresConnection::Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) {

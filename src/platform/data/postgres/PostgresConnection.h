@@ -8,7 +8,7 @@
 // The store's connection to a PostgreSQL database, for one data set. A row's identity is
 // its table's key (one integer column, usually an identity column); a table without such
 // a key is read in server order and cannot be written. The whole table is read by one
-// query with binary results. Every write is one statement, and so its own transaction; an
+// binary COPY, streamed. Every write is one statement, and so its own transaction; an
 // update or delete carries every value as read, and an update writes only the changed
 // columns.
 class TPostgresConnection final : public TStoreConnection {

@@ -1,0 +1,53 @@
+#include "ServerCardIndex.h"
+
+#include "Exceptions.h"
+#include "PgDatabase.h"
+#include "PostgresStore.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+const QString kDatabase = QStringLiteral("bench");
+const QString kClerk = QStringLiteral("bench");
+
+void RunAdmin(const QStringList& args, const QByteArray& input = {}) {
+  QProcess admin;
+  admin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  admin.start(QStringLiteral(NORMFOND_ADMIN), args);
+  admin.write(input);
+  admin.closeWriteChannel();
+  if (!admin.waitForFinished(-1) || admin.exitStatus() != QProcess::NormalExit || admin.exitCode() != 0)
+    throw Exception(QStringLiteral("normfond-admin %1 failed").arg(args.first()));
+}
+}  // namespace
+
+ServerCardIndex::ServerCardIndex(const QString& workdir, const Workplace& workplace)
+    : state_(workdir + QStringLiteral("/postgres.state")) {
+  PgServer::Start(state_, {workdir, true});
+  try {
+    const PgServer server = PgServer::Attach(state_);
+    TPgDatabase(TPgLogin{server.AdminDataSource(QStringLiteral("postgres")), {}, {}})
+        .ExecScript(QStringLiteral("CREATE DATABASE %1").arg(kDatabase));
+    const QString target = QStringLiteral("postgres:") + server.AdminDataSource(kDatabase);
+    std::fprintf(stderr, "Copying the card index to a PostgreSQL server in %s ...\n", qPrintable(server.SocketDir()));
+    QElapsedTimer timer;
+    timer.start();
+    RunAdmin({QStringLiteral("init"), target, QStringLiteral("--user"), kClerk, QStringLiteral("--password-stdin")},
+             kClerk.toUtf8() + '\n');
+    RunAdmin({QStringLiteral("copy"), workplace.Dir(), target});
+    copySeconds_ = timer.elapsed() / 1000.0;
+  } catch (const Exception&) {
+    PgServer::Stop(state_);
+    throw;
+  }
+}
+
+ServerCardIndex::~ServerCardIndex() { PgServer::Stop(state_); }
+
+QString ServerCardIndex::ConnectionString() const {
+  return QStringLiteral("Provider=%1;Password=%2;User ID=%2;Data Source=%3")
+      .arg(PostgresProviderName(), kClerk, PgServer::Attach(state_).DataSource(kDatabase));
+}
