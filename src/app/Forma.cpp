@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "Application.h"
+#include "CardIndexBackup.h"
 #include "Child_Kartoteka.h"
 #include "Child_KodOKC.h"
 #include "Child_Podrazdelenie.h"
@@ -60,6 +61,7 @@ void TMyForma::BuildMenu() {
   GlavnoeMenu = menuBar();
   GlavnoeMenu->setObjectName(QStringLiteral("GlavnoeMenu"));
   Menu_File = AddMenu("Menu_File", QStringLiteral("Файл"));
+  Menu_Backup = AddItem(Menu_File, "Menu_Backup", QStringLiteral("Резервная копия…"), &TMyForma::Menu_BackupClick);
   Menu_Exit = AddItem(Menu_File, "Menu_Exit", QStringLiteral("Выход"), &TMyForma::Menu_ExitClick);
   N3 = AddMenu("N3", QStringLiteral("Картотека"));
   Menu_Kartoteka =
@@ -93,6 +95,8 @@ void TMyForma::BuildStatusBar() {
   StatusBar1->AddPanel(kLastPanelStoredWidth);
   setStatusBar(StatusBar1);
 }
+
+void TMyForma::Menu_BackupClick(TObject*) { BackUpCardIndex(); }
 
 void TMyForma::Menu_ExitClick(TObject*) { close(); }
 

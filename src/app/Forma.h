@@ -23,6 +23,7 @@ class TMyForma : public TMdiFrame {
 
   QMenuBar* GlavnoeMenu;
   QMenu* Menu_File;
+  QAction* Menu_Backup;
   QAction* Menu_Exit;
   QMenu* N3;
   QAction* Menu_Kartoteka;
@@ -34,6 +35,8 @@ class TMyForma : public TMdiFrame {
   // Panel 0 shows the card index's record number; panel 1 stays empty.
   TStatusBar* StatusBar1;
 
+  // "Резервная копия…": writes a backup of the card index, with a progress box.
+  void Menu_BackupClick(TObject* Sender);
   // "Выход": closes the main window, which ends the program.
   void Menu_ExitClick(TObject* Sender);
   // "Картотека ГОСТ-ов": opens one more card index window.

@@ -4,12 +4,17 @@
 
 #include "Application.h"
 #include "CoreDumps.h"
+#include "FirstRun.h"
 #include "Forma.h"
 #include "QtApplication.h"
+#include "WorkingFolder.h"
 
-// The program reads no settings and opens no table at start: each child window connects
-// when it is created. It ends with 0 once the main window closes. Its one argument of its
-// own, --version, answers without a display, so that a packaging check can run it.
+// The program opens no table at start: each child window connects when it is created. It
+// works in the folder it is started in when that holds the card index, else in the one a
+// first run opened or made (the desktop folder unless the user chose another); with no
+// card index anywhere it offers the first run's dialog before the main window opens. It
+// ends with 0 once the main window closes. Its one argument of its own, --version, answers
+// without a display, so that a packaging check can run it.
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::puts("normfond " NORMFOND_VERSION);
@@ -18,7 +23,8 @@ int main(int argc, char** argv) {
   TurnOffCoreDumps();  // the password typed at login is held for the run
   TQApplication qtApplication(argc, argv);
   TApplication application;
-  auto mainWindow = std::make_unique<TMyForma>();
+  auto mainWindow = std::make_unique<TMyForma>();  // first: it gives every dialog the program's icon
+  if (!EnterWorkingFolder()) OfferFirstRun();
   mainWindow->show();
   qtApplication.exec();
   return 0;

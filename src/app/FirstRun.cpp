@@ -1,0 +1,112 @@
+#include "FirstRun.h"
+
+#include "Application.h"
+#include "ConnectionSettings.h"
+#include "DemoData.h"
+#include "Exceptions.h"
+#include "FirstRunDialog.h"
+#include "ImportWriter.h"
+#include "JetImport.h"
+#include "JetReader.h"
+#include "Schema.h"
+#include "Sodium.h"
+#include "WorkingFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+const QString kImportCaption = QStringLiteral("Перенос картотеки");
+// Warnings listed in the question before an import; the rest are counted.
+constexpr int kWarningsShown = 15;
+
+using TFill = std::function<void(const QString& database)>;
+
+// Makes a new card index in `folder` with one account and makes the folder current; the
+// database is given to `fill` before it gets its name.
+void CreateIn(const QString& folder, const TFirstRunChoice& choice, const TFill& fill) {
+  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create the folder '%1'").arg(folder));
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder);
+  try {
+    const TCardIndexFiles files = CardIndexFiles().value();
+    CreateCardIndex(files.database, files.workgroup, choice.userName, choice.password,
+                    TWorkgroup::Strength::Interactive, fill);
+  } catch (...) {
+    QDir::setCurrent(previous);
+    throw;
+  }
+}
+
+QString WarningsQuestion(const TJetImport& import) {
+  const QVector<TImportWarning>& warnings = import.Warnings();
+  QStringList lines{QStringLiteral("В старой базе данных есть значения, которые переносятся не так, как записаны "
+                                   "(%1):")
+                        .arg(warnings.size())};
+  for (qsizetype i = 0; i < std::min<qsizetype>(warnings.size(), kWarningsShown); ++i)
+    lines.append(warnings[i].Line());
+  if (warnings.size() > kWarningsShown) lines.append(QStringLiteral("…и ещё %1.").arg(warnings.size() - kWarningsShown));
+  lines.append(QStringLiteral("Перенести их так, как сказано в предупреждениях?"));
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Writes the imported tables into the new database and checks that every row read is there.
+void WriteEveryRow(const QString& database, const TJetImport& import) {
+  QStringList disagreeing;
+  for (const TImportCount& count : WriteImport(database, import.Tables()))
+    if (count.read != count.written) disagreeing.append(count.table);
+  if (!disagreeing.isEmpty())
+    throw EDatabaseError(QStringLiteral("The rows written to %1 do not agree with the rows read")
+                             .arg(disagreeing.join(QStringLiteral(", "))));
+}
+
+// Asks whether the values the warnings name are to be imported as the warnings say.
+bool AcceptWarnings(const TJetImport& import) {
+  QMessageBox box(QMessageBox::Question, kImportCaption, WarningsQuestion(import), QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
+  box.setObjectName(QStringLiteral("ImportWarnings"));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Перенести"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Вернуться"));
+  box.setDefaultButton(QMessageBox::No);
+  return Application->Interaction().ExecDialog(box) == QMessageBox::Yes;
+}
+
+void Import(const QString& folder, const TFirstRunChoice& choice, const TOpenOldDatabase& openOld) {
+  const TJetImport import(*openOld(choice.oldDatabase), [](const QString&) {});
+  if (!import.Warnings().isEmpty() && !AcceptWarnings(import)) throw EAbort();
+  CreateIn(folder, choice, [&](const QString& database) { WriteEveryRow(database, import); });
+}
+
+void Carry(const TFirstRunChoice& choice, const QString& newFolder, const TOpenOldDatabase& openOld) {
+  switch (choice.action) {
+    case TFirstRunAction::Open:
+      OpenWorkingFolder(choice.folder);
+      return;
+    case TFirstRunAction::Create:
+      CreateIn(newFolder, choice, choice.demo ? TFill(FillDemo) : TFill());
+      return;
+    case TFirstRunAction::Import:
+      Import(newFolder, choice, openOld);
+      return;
+  }
+}
+}  // namespace
+
+std::unique_ptr<TJetSource> OpenJetFile(const QString& path) { return std::make_unique<TJetReader>(path); }
+
+bool OfferFirstRun(const TOpenOldDatabase& openOld) {
+  TFirstRunRequest request;
+  request.newFolder = DesktopFolder();
+  request.previous.userName = ConnectionSettings::Load().userId;
+  for (;;) {
+    TFirstRunDialog dialog(request, QApplication::activeWindow());
+    if (Application->Interaction().ExecDialog(dialog) != QDialog::Accepted) return false;
+    TFirstRunChoice choice = dialog.Choice();
+    const bool done = Guarded([&] { Carry(choice, request.newFolder, openOld); });
+    WipeText(choice.password);
+    if (done) return true;
+    request.previous = choice;
+  }
+}

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CardIndexSample.h"
+#include "Child_Kartoteka.h"
+#include "CountPanel.h"
+#include "FirstRun.h"
+#include "FirstRunDialog.h"
+#include "Forma.h"
+#include "RecordingInteraction.h"
+#include "Schema.h"
+#include "Sqlite.h"
+#include "WorkingFolder.h"
+#include "Workgroup.h"
+
+namespace {
+TFirstRunChoice Create(bool demo) {
+  TFirstRunChoice choice;
+  choice.userName = QStringLiteral("office");
+  choice.password = QStringLiteral("drawer-7");
+  choice.demo = demo;
+  return choice;
+}
+
+TFirstRunChoice Open(const QString& folder) {
+  TFirstRunChoice choice;
+  choice.action = TFirstRunAction::Open;
+  choice.folder = folder;
+  return choice;
+}
+
+TFirstRunChoice Import(const QString& oldDatabase) {
+  TFirstRunChoice choice = Create(false);
+  choice.action = TFirstRunAction::Import;
+  choice.oldDatabase = oldDatabase;
+  return choice;
+}
+
+template <class T>
+T* Find(QDialog& dialog, const char* name) {
+  T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(widget, nullptr) << name;
+  return widget;
+}
+
+void Type(QDialog& dialog, const char* field, const QString& text) {
+  QLineEdit* line = Find<QLineEdit>(dialog, field);
+  line->clear();
+  QTest::keyClicks(line, text);
+}
+
+// The fields of the first run's dialog as it came up.
+struct TShown {
+  TFirstRunAction action = TFirstRunAction::Create;
+  QString userName;
+  QString password;
+  QString folder;
+  QString oldDatabase;
+};
+
+// Answers the first run's dialog as a user does: picks the way `choice` names, types its
+// fields and presses "Продолжить" (nothing happens while the button is disabled). What the
+// dialog showed first goes to `shown`.
+std::function<int(QDialog&)> Choose(const TFirstRunChoice& choice, TShown* shown = nullptr) {
+  return [choice, shown](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("FirstRunDialog"));
+    if (shown) {
+      shown->action = Find<QRadioButton>(dialog, "Open")->isChecked()     ? TFirstRunAction::Open
+                      : Find<QRadioButton>(dialog, "Import")->isChecked() ? TFirstRunAction::Import
+                                                                         : TFirstRunAction::Create;
+      shown->userName = Find<QLineEdit>(dialog, "UserName")->text();
+      shown->password = Find<QLineEdit>(dialog, "Password")->text();
+      shown->folder = Find<QLineEdit>(dialog, "Folder")->text();
+      shown->oldDatabase = Find<QLineEdit>(dialog, "OldDatabase")->text();
+    }
+    const char* way = choice.action == TFirstRunAction::Open     ? "Open"
+                      : choice.action == TFirstRunAction::Import ? "Import"
+                                                                 : "Create";
+    Find<QRadioButton>(dialog, way)->click();
+    if (choice.action == TFirstRunAction::Open) {
+      Type(dialog, "Folder", choice.folder);
+    } else {
+      Type(dialog, "UserName", choice.userName);
+      Type(dialog, "Password", choice.password);
+      Type(dialog, "PasswordAgain", choice.password);
+      if (choice.action == TFirstRunAction::Import) Type(dialog, "OldDatabase", choice.oldDatabase);
+      if (Find<QCheckBox>(dialog, "Demo")->isChecked() != choice.demo) Find<QCheckBox>(dialog, "Demo")->click();
+    }
+    Find<QPushButton>(dialog, "OK")->click();
+    return dialog.result();
+  };
+}
+
+// Answers the question before an import with warnings, keeping its text.
+std::function<int(QDialog&)> AnswerWarnings(bool import, QString* text) {
+  return [import, text](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    EXPECT_EQ(box.objectName(), QStringLiteral("ImportWarnings"));
+    *text = box.text();
+    return int(import ? QMessageBox::Yes : QMessageBox::No);
+  };
+}
+
+int Rows(const QString& database, const char* table) {
+  TSqliteDatabase db(database, TSqliteDatabase::TMode::ReadOnly);
+  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+}
+
+// The program started in an empty folder, with no card index anywhere: nothing in the
+// desktop folder and no folder opened before.
+class FirstRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder().Clear();
+    ForgetEverything();
+    previousDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+  }
+  void TearDown() override {
+    QDir::setCurrent(previousDir);
+    ForgetEverything();
+  }
+  static void ForgetEverything() {
+    QDir(DesktopFolder()).removeRecursively();
+    QFile::remove(QSettings(QStringLiteral("Normfond"), QStringLiteral("Normfond")).fileName());
+  }
+  static QString DesktopDatabase() { return DesktopFolder() + QStringLiteral("/Data/Baza.dat"); }
+  static std::vector<QString> Errors() {
+    std::vector<QString> texts;
+    for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts.push_back(e.text);
+    return texts;
+  }
+
+  QTemporaryDir started;
+  QString previousDir;
+};
+
+TEST_F(FirstRunTest, FindsNoCardIndexAndACancelCreatesNothing) {
+  EXPECT_FALSE(EnterWorkingFolder());
+  EXPECT_EQ(QDir::currentPath(), started.path());
+
+  QString offeredFolder;
+  Recorder().dialogAnswers.push_back([&offeredFolder](QDialog& dialog) {
+    offeredFolder = Find<QRadioButton>(dialog, "Create")->text();
+    Find<QPushButton>(dialog, "Cancel")->click();
+    return dialog.result();
+  });
+  EXPECT_FALSE(OfferFirstRun());
+  EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
+  EXPECT_TRUE(offeredFolder.endsWith(DesktopFolder())) << offeredFolder.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
+  EXPECT_EQ(QDir(started.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir::currentPath(), started.path());
+}
+
+TEST_F(FirstRunTest, CreatesACardIndexInTheDesktopFolderThatTheMainWindowOpens) {
+  Recorder().dialogAnswers.push_back(Choose(Create(true)));
+  ASSERT_TRUE(OfferFirstRun());
+
+  EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
+  EXPECT_TRUE(TWorkgroup::Load(DesktopFolder() + QStringLiteral("/Data/data.dm"))
+                  .Verify(QStringLiteral("office"), QStringLiteral("drawer-7")));
+  EXPECT_EQ(CheckDatabase(DesktopDatabase()), QStringList());
+  const int cards = Rows(DesktopDatabase(), "GOST");
+  EXPECT_GT(cards, 0) << "the demonstration cards were asked for";
+  EXPECT_TRUE(Errors().empty());
+
+  AskLoginThroughTheInteraction();
+  Recorder().loginAnswers.push_back(TCredentials{QStringLiteral("office"), QStringLiteral("drawer-7")});
+  TMyForma window;
+  window.show();
+  window.Menu_Kartoteka->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(window.ClientArea()->subWindowList().size(), 1);
+  EXPECT_EQ(Kartoteka->Kolichestvo_GOSTOV->Caption(), QString::number(cards));
+  EXPECT_TRUE(Errors().empty());
+  TForm::DestroyAll();
+}
+
+TEST_F(FirstRunTest, ANewCardIndexWithoutTheDemonstrationIsEmptyAndFoundAtTheNextStart) {
+  Recorder().dialogAnswers.push_back(Choose(Create(false)));
+  ASSERT_TRUE(OfferFirstRun());
+  EXPECT_EQ(Rows(DesktopDatabase(), "GOST"), 0);
+
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  EXPECT_TRUE(EnterWorkingFolder());
+  EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
+  EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
+}
+
+TEST_F(FirstRunTest, TheDialogTakesNoPasswordsThatDiffer) {
+  QString missing;
+  Recorder().dialogAnswers.push_back([&missing](QDialog& dialog) {
+    Type(dialog, "UserName", QStringLiteral("office"));
+    Type(dialog, "Password", QStringLiteral("drawer-7"));
+    Type(dialog, "PasswordAgain", QStringLiteral("drawer-8"));
+    missing = Find<QLabel>(dialog, "Missing")->text();
+    Find<QPushButton>(dialog, "OK")->click();
+    return dialog.result();
+  });
+  EXPECT_FALSE(OfferFirstRun());
+  EXPECT_EQ(missing, QStringLiteral("Пароли не совпадают."));
+  EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
+}
+
+TEST_F(FirstRunTest, OpensAFolderWithACardIndexAfterOneWithoutAndWorksThereFromThen) {
+  QTemporaryDir existing;
+  CreateCardIndex(existing.filePath(QStringLiteral("Data/Baza.dat")), existing.filePath(QStringLiteral("Data/data.dm")),
+                  QStringLiteral("office"), QStringLiteral("pw"), TWorkgroup::Strength::Minimal);
+  QTemporaryDir empty;
+  TShown again;
+  Recorder().dialogAnswers = {Choose(Open(empty.path())), Choose(Open(existing.path()), &again)};
+  ASSERT_TRUE(OfferFirstRun());
+
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(Errors()[0].contains(QStringLiteral("holds no card index"))) << Errors()[0].toStdString();
+  EXPECT_EQ(again.action, TFirstRunAction::Open);
+  EXPECT_EQ(again.folder, empty.path()) << "offered again as typed";
+  EXPECT_EQ(QDir::currentPath(), existing.path());
+  EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
+  EXPECT_EQ(QDir(empty.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+  ASSERT_TRUE(QDir::setCurrent(started.path()));
+  EXPECT_TRUE(EnterWorkingFolder());
+  EXPECT_EQ(QDir::currentPath(), existing.path());
+}
+
+TEST_F(FirstRunTest, AFolderWithACardIndexItIsStartedInIsKept) {
+  CreateCardIndex(started.filePath(QStringLiteral("Data/Baza.dat")), started.filePath(QStringLiteral("Data/data.dm")),
+                  QStringLiteral("office"), QStringLiteral("pw"), TWorkgroup::Strength::Minimal);
+  CreateCardIndex(DesktopDatabase(), DesktopFolder() + QStringLiteral("/Data/data.dm"), QStringLiteral("office"),
+                  QStringLiteral("pw"), TWorkgroup::Strength::Minimal);
+  EXPECT_TRUE(EnterWorkingFolder());
+  EXPECT_EQ(QDir::currentPath(), started.path());
+}
+
+// The old card index, read from tables a test made instead of a Jet file.
+class FirstRunImportTest : public FirstRunTest {
+ protected:
+  static std::unique_ptr<TJetSource> Sample(const QString& path) {
+    if (path != QLatin1String("old.mdb")) return OpenJetFile(path);
+    auto sample = std::make_unique<TMemorySource>(SampleCardIndex());
+    sample->Add(QStringLiteral("GOST"), {{QStringLiteral("ID_GOST"), 50},
+                                         {QStringLiteral("Name_GOST"), QStringLiteral("ГОСТ Р ИСО 9001-2015 (с поправкой)")}});
+    return sample;
+  }
+};
+
+TEST_F(FirstRunImportTest, ImportsTheOldCardIndexOnceItsWarningsAreAccepted) {
+  TShown afterMissing;
+  QString declined, accepted;
+  Recorder().dialogAnswers = {Choose(Import(started.filePath(QStringLiteral("none.mdb")))),
+                              Choose(Import(QStringLiteral("old.mdb")), &afterMissing),
+                              AnswerWarnings(false, &declined),
+                              Choose(Import(QStringLiteral("old.mdb"))),
+                              AnswerWarnings(true, &accepted)};
+  ASSERT_TRUE(OfferFirstRun(&Sample));
+
+  ASSERT_EQ(Errors().size(), 1u) << "the missing file, and nothing for the warnings turned down";
+  EXPECT_TRUE(Errors()[0].contains(QStringLiteral("none.mdb"))) << Errors()[0].toStdString();
+  EXPECT_EQ(afterMissing.action, TFirstRunAction::Import);
+  EXPECT_EQ(afterMissing.userName, QStringLiteral("office"));
+  EXPECT_EQ(afterMissing.oldDatabase, started.filePath(QStringLiteral("none.mdb")));
+  EXPECT_EQ(afterMissing.password, QString()) << "a password is never offered back";
+  EXPECT_TRUE(declined.contains(QStringLiteral("GOST, key 50, Name_GOST"))) << declined.toStdString();
+  EXPECT_EQ(accepted, declined);
+  EXPECT_TRUE(Recorder().dialogAnswers.empty());
+
+  EXPECT_EQ(Rows(DesktopDatabase(), "GOST"), 3);
+  EXPECT_EQ(Rows(DesktopDatabase(), "Izmeneniya"), 2);
+  EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
+}
+}  // namespace
