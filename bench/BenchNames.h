@@ -2,8 +2,12 @@
 
 // The names the benchmarks are registered under; the goal report looks their results up by them.
 namespace benchname {
-inline constexpr const char* kOpenDataLayer = "Open/six_data_sets";
-inline constexpr const char* kOpenRaw = "Open/raw_sqlite_read";
+inline constexpr const char* kOpenSideBySide = "Open/side_by_side";
+// The counters of kOpenSideBySide: medians of its rounds, in seconds, and of their ratios.
+inline constexpr const char* kRawSeconds = "raw_read_s";
+inline constexpr const char* kAtOnceSeconds = "at_once_s";
+inline constexpr const char* kOneByOneSeconds = "one_by_one_s";
+inline constexpr const char* kAtOncePerRaw = "at_once/raw";
 inline constexpr const char* kOpenQt = "Open/QSqlTableModel";
 inline constexpr const char* kFilterNameDataLayer = "Filter/Name_GOST/data_set";
 inline constexpr const char* kFilterNameProxy = "Filter/Name_GOST/QSortFilterProxyModel";

@@ -68,12 +68,14 @@ std::optional<double> Share(qint64 part, qint64 whole) {
 void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* out) {
   using namespace benchname;
   Table t(out);
-  t.Title("Opening the card index (six data sets)");
-  t.Line("six data sets", Millis(r.Seconds(kOpenDataLayer)), -1);
-  t.Line("raw SQLite read into Qt values (the limit)", Millis(r.Seconds(kOpenRaw)), -1);
+  t.Title("Opening the card index (six data sets), side by side, medians of the rounds");
+  const auto opening = [&r](const char* counter) { return r.Counter(kOpenSideBySide, counter); };
+  t.Line("six data sets, read at the same time", Millis(opening(kAtOnceSeconds)), -1);
+  t.Line("six data sets, one after another", Millis(opening(kOneByOneSeconds)), -1);
+  t.Line("raw SQLite read into Qt values, one after another", Millis(opening(kRawSeconds)), -1);
   t.Line("QSqlTableModel, fully fetched", Millis(r.Seconds(kOpenQt)), -1);
-  t.Line("open / raw read", Times(Ratio(r.Seconds(kOpenDataLayer), r.Seconds(kOpenRaw))), 1.5);
-  t.Line("open / QSqlTableModel", Times(Ratio(r.Seconds(kOpenDataLayer), r.Seconds(kOpenQt))), 0.5);
+  t.Line("open / raw read (median of the rounds)", Times(opening(kAtOncePerRaw)), 0.6);
+  t.Line("open / QSqlTableModel", Times(Ratio(opening(kAtOnceSeconds), r.Seconds(kOpenQt))), 0.5);
 
   t.Title("One filter keystroke on the cards");
   t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 10);

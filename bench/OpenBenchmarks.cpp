@@ -1,33 +1,59 @@
 #include "Benchmarks.h"
 
 #include "BenchNames.h"
+#include "Median.h"
 #include "SqliteReader.h"
+
+#include <QElapsedTimer>
 
 #include <memory>
 
 namespace {
-// Each iteration opens the six from scratch; closing them is not timed.
-void OpenDataSets(benchmark::State& state, BenchContext& context) {
-  for (auto _ : state) {
-    auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
-    index->Open();
-    state.PauseTiming();
-    index.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * context.sixTableRows);
+// The card index opened as the window opens it, the six tables read at the same time;
+// returns the seconds it took. Closing is not timed.
+double OpenAtOnce() {
+  auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
+  QElapsedTimer timer;
+  timer.start();
+  index->Open();
+  return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The same rows and columns, one connection per table as the data sets have.
-void ReadRaw(benchmark::State& state, BenchContext& context) {
+// The six data sets opened one after another on this thread.
+double OpenOneByOne() {
+  auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
+  QElapsedTimer timer;
+  timer.start();
+  for (TADOTable* ds : index->InOrder()) ds->Open();
+  return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The same rows and columns read into Qt values one table after another, one connection
+// per table as the data sets have.
+double ReadRaw(const BenchContext& context) {
+  std::vector<RawRows> tables(CardIndexTables().size());
+  QElapsedTimer timer;
+  timer.start();
+  for (size_t i = 0; i < tables.size(); ++i) SqliteReader(context.workplace.DatabasePath()).ReadTable(CardIndexTables()[i], tables[i]);
+  return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The three side by side: every round times each once, in turn, so other work on the
+// machine slows all three alike. The times are the rounds' medians, and the ratio of the
+// opening to the raw read the median of the rounds' ratios.
+void OpenSideBySide(benchmark::State& state, BenchContext& context) {
+  std::vector<double> raw, atOnce, oneByOne, ratio;
   for (auto _ : state) {
-    std::vector<RawRows> tables(CardIndexTables().size());
-    for (size_t i = 0; i < tables.size(); ++i) SqliteReader(context.workplace.DatabasePath()).ReadTable(CardIndexTables()[i], tables[i]);
-    state.PauseTiming();
-    tables.clear();
-    state.ResumeTiming();
+    raw.push_back(ReadRaw(context));
+    atOnce.push_back(OpenAtOnce());
+    oneByOne.push_back(OpenOneByOne());
+    ratio.push_back(atOnce.back() / raw.back());
   }
-  state.SetItemsProcessed(state.iterations() * context.sixTableRows);
+  state.counters[benchname::kRawSeconds] = Median(raw);
+  state.counters[benchname::kAtOnceSeconds] = Median(atOnce);
+  state.counters[benchname::kOneByOneSeconds] = Median(oneByOne);
+  state.counters[benchname::kAtOncePerRaw] = Median(ratio);
+  state.SetItemsProcessed(state.iterations() * 3 * context.sixTableRows);
 }
 
 void OpenQtModels(benchmark::State& state, BenchContext& context) {
@@ -41,16 +67,15 @@ void OpenQtModels(benchmark::State& state, BenchContext& context) {
   state.SetItemsProcessed(state.iterations() * context.sixTableRows);
 }
 
-void Register(const char* name, void (*run)(benchmark::State&, BenchContext&), BenchContext& context) {
+void Register(const char* name, void (*run)(benchmark::State&, BenchContext&), BenchContext& context, int iterations) {
   benchmark::RegisterBenchmark(name, [run, &context](benchmark::State& state) { Guarded(state, [&] { run(state, context); }); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
-      ->Iterations(3);
+      ->Iterations(iterations);
 }
 }  // namespace
 
 void RegisterOpenBenchmarks(BenchContext& context) {
-  Register(benchname::kOpenDataLayer, OpenDataSets, context);
-  Register(benchname::kOpenRaw, ReadRaw, context);
-  Register(benchname::kOpenQt, OpenQtModels, context);
+  Register(benchname::kOpenSideBySide, OpenSideBySide, context, 5);
+  Register(benchname::kOpenQt, OpenQtModels, context, 3);
 }

@@ -16,7 +16,10 @@ class ResultCollector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override;
   // Real seconds per iteration of benchmark `name`; nothing when it did not run or failed.
   std::optional<double> Seconds(const std::string& name) const;
+  // The value of `counter` that benchmark `name` reported; nothing when it did not run or failed.
+  std::optional<double> Counter(const std::string& name, const std::string& counter) const;
 
  private:
   std::map<std::string, double> seconds_;
+  std::map<std::string, std::map<std::string, double>> counters_;
 };

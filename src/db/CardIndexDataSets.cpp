@@ -2,8 +2,11 @@
 
 #include "DataSet.h"
 #include "DataSource.h"
+#include "OpenDataSetsInParallel.h"
 #include "TableDefinitions.h"
 #include "TableFields.h"
+
+#include <exception>
 
 namespace {
 // A table whose definition declares no fields is read with all its columns.
@@ -73,5 +76,10 @@ std::array<TADOTable*, 6> CardIndexDataSets::InOrder() const {
 }
 
 void CardIndexDataSets::Open() {
-  for (TADOTable* ds : InOrder()) ds->Open();
+  const std::array<TADOTable*, 6> sets = InOrder();
+  std::exception_ptr first;
+  OpenDataSetsInParallel({sets.begin(), sets.end()}, [&first](TDataSet*) {
+    if (!first) first = std::current_exception();
+  });
+  if (first) std::rethrow_exception(first);
 }

@@ -39,6 +39,7 @@ class CardIndexDataSets : public QObject {
 
   // The six data sets in the order they open.
   std::array<TADOTable*, 6> InOrder() const;
-  // Opens the six one after another; the first failure throws and leaves the later ones closed.
+  // Opens the six as the window does, their tables read at the same time; a data set that
+  // fails stays closed and the others open, then the first failure in order is thrown.
   void Open();
 };

@@ -8,6 +8,7 @@
 #include "Store.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -117,27 +118,64 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 
 // ---------------------------------------------------------------- opening
 
+struct TDataSet::TPendingRead {
+  std::unique_ptr<TStoreConnection> connection;
+  std::vector<std::pair<int, bool>> sortTerms;
+  std::optional<TCompiledFilter> filter;
+  int masterColumn = -1;
+  TStoredRows rows;
+  std::vector<int> order;
+  std::exception_ptr failure;
+};
+
 void TDataSet::Open() {
   if (Active()) return;
+  PrepareRead();
+  ReadAside();
+  TakeRead();
+}
+
+void TDataSet::PrepareRead() {
+  if (Active() || pending_) return;
   // Every step that can fail comes before the state turns to browse.
-  auto connection = OpenStoreConnection(ConnectionString);
-  const QVector<TStoreColumn> columns = connection->Columns(TableName);
+  auto read = std::make_unique<TPendingRead>();
+  read->connection = OpenStoreConnection(ConnectionString);
+  const QVector<TStoreColumn> columns = read->connection->Columns(TableName);
   try {
     BindColumns(columns);
-    auto terms = SortColumns(SortText());
-    std::optional<TCompiledFilter> filter;
-    if (filtered_) filter = CompileFilter(filter_);
-    const int masterColumn = MasterColumn();
-    TStoredRows rows = ReadRows(*connection, std::move(terms));
-    std::vector<int> order = rows.LiveInOrder();
-    connection_ = std::move(connection);
-    compiledFilter_ = std::move(filter);
-    masterColumn_ = masterColumn;
-    TakeRows(std::move(rows), std::move(order));
+    read->sortTerms = SortColumns(SortText());
+    if (filtered_) read->filter = CompileFilter(filter_);
+    read->masterColumn = MasterColumn();
   } catch (...) {
     UnbindColumns();
     throw;
   }
+  pending_ = std::move(read);
+}
+
+void TDataSet::ReadAside() noexcept {
+  if (!pending_) return;
+  TPendingRead& read = *pending_;
+  try {
+    read.rows = ReadRows(*read.connection, std::move(read.sortTerms));
+    read.order = read.rows.LiveInOrder();
+  } catch (...) {
+    // Rethrown by TakeRead on the data set's own thread.
+    read.failure = std::current_exception();
+  }
+}
+
+void TDataSet::TakeRead() {
+  if (!pending_) return;
+  const std::unique_ptr<TPendingRead> read = std::move(pending_);
+  if (read->failure) {
+    UnbindColumns();
+    std::rethrow_exception(read->failure);
+  }
+  connection_ = std::move(read->connection);
+  compiledFilter_ = std::move(read->filter);
+  masterColumn_ = read->masterColumn;
+  TakeRows(std::move(read->rows), std::move(read->order));
   state_ = dsBrowse;
   masterApplied_ = false;
   appliedMasterValue_ = QVariant();
@@ -147,6 +185,10 @@ void TDataSet::Open() {
 }
 
 void TDataSet::Close() {
+  if (pending_) {
+    pending_.reset();
+    UnbindColumns();
+  }
   if (!Active()) return;
   state_ = dsInactive;
   connection_.reset();

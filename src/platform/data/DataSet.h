@@ -86,10 +86,24 @@ class TDataSet : public QObject {
   // field against the table and reads every row; tells the controls only once open. When
   // a step fails the data set stays closed.
   void Open();
-  // Closes without saving; a pending change is lost.
+  // Closes without saving; a pending change is lost. A read prepared and not yet taken is dropped.
   void Close();
   bool Active() const { return state_ != dsInactive; }
   TDataSetState State() const { return state_; }
+
+  // --- Opening in three steps, so that several data sets read their tables at once
+  // (OpenDataSetsInParallel); Open runs the three in a row. ---
+  // On the data set's own thread: opens the connection (the login box may be asked) and
+  // checks the fields, the sort order, the filter and the master field against the table.
+  // Throws as Open does, and the data set then stays closed with nothing set aside.
+  void PrepareRead();
+  // On any thread, after PrepareRead succeeded: reads every row and its sort keys aside.
+  // Touches only what PrepareRead set aside (its connection among it), so other data sets
+  // may read on other threads meanwhile. Never throws: a failure is kept for TakeRead.
+  void ReadAside() noexcept;
+  // On the data set's own thread, after ReadAside: opens on the rows read and tells the
+  // controls, as Open does; or throws the failure of the read and stays closed.
+  void TakeRead();
   // True while open on a connection that can only read; every post and delete then fails.
   bool ReadOnly() const { return connection_ && connection_->ReadOnly(); }
 
@@ -204,6 +218,8 @@ class TDataSet : public QObject {
   std::vector<std::pair<int, bool>> SortColumns(const QString& order) const;
   // The stored column of the master field; -1 without a master.
   int MasterColumn() const;
+  // What PrepareRead sets aside for ReadAside and TakeRead.
+  struct TPendingRead;
   void BindColumns(const QVector<TStoreColumn>& columns);
   void UnbindColumns();
   // Reads every row of the table through `connection`, into new rows sorted by `sortTerms`.
@@ -232,6 +248,7 @@ class TDataSet : public QObject {
 
   TDataSetState state_ = dsInactive;
   std::unique_ptr<TStoreConnection> connection_;
+  std::unique_ptr<TPendingRead> pending_;
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<TField*> fieldList_;
   bool fieldsDeclared_ = false;

@@ -3,7 +3,8 @@
 #include <QLocale>
 
 const QCollator& RussianCollator() {
-  static const QCollator collator = [] {
+  // A collator of its own per thread: one is not safe to share while it first sets itself up.
+  thread_local const QCollator collator = [] {
     QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
     c.setCaseSensitivity(Qt::CaseInsensitive);
     c.setNumericMode(false);

@@ -1,17 +1,8 @@
 #include "OpenDataSets.h"
 
 #include "Application.h"
-#include "Credentials.h"
-#include "DataSet.h"
+#include "OpenDataSetsInParallel.h"
 
 void OpenDataSets(std::initializer_list<TDataSet*> dataSets) {
-  for (TDataSet* dataSet : dataSets) {
-    try {
-      dataSet->Open();
-    } catch (const ELoginCancelled&) {
-      throw;
-    } catch (...) {
-      HandleCurrentException();
-    }
-  }
+  OpenDataSetsInParallel(dataSets, [](TDataSet*) { HandleCurrentException(); });
 }
