@@ -81,6 +81,7 @@ void TKartoteka::CreateCardArea() {
   Edit1 = Named(new TEdit(Panel1), QStringLiteral("Edit1"));
   Edit1->setGeometry(10, 26, 132, 21);
   Edit1->SetColor(DesignColor(kFilterColor));
+  Label1->setBuddy(Edit1);
 
   DBNavigator1 = Named(new TDBNavigator(Panel1), QStringLiteral("DBNavigator1"));
   DBNavigator1->setGeometry(10, 52, 160, 18);
@@ -133,7 +134,8 @@ void TKartoteka::CreateCardEditors() {
     editor->setFont(DesignFont(kMsSansSerif, 16));
     editor->SetDataSource(DataSource1);
     editor->SetDataField(QString::fromLatin1(e.field));
-    NewLabel(Panel1, label++, QString::fromUtf8(e.caption), e.x, kRowTops[e.row] - 16);
+    // The label names its editor for screen readers.
+    NewLabel(Panel1, label++, QString::fromUtf8(e.caption), e.x, kRowTops[e.row] - 16)->setBuddy(editor);
     *e.editor = editor;
   }
   QFont papka = DesignFont(kMsSansSerif, 16, true);
@@ -166,7 +168,7 @@ void TKartoteka::CreateCardEditors() {
     box->SetListSource(l.list);
     box->SetKeyField(QString::fromLatin1(l.key));
     box->SetListField(QString::fromLatin1(l.shown));
-    NewLabel(Panel1, label++, QString::fromUtf8(l.caption), l.x, kRowTops[l.row] - 16);
+    NewLabel(Panel1, label++, QString::fromUtf8(l.caption), l.x, kRowTops[l.row] - 16)->setBuddy(box);
     *l.box = box;
   }
 

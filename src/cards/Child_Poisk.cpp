@@ -13,6 +13,7 @@
 #include "DesignFont.h"
 #include "Edit.h"
 #include "KeyCodes.h"
+#include "OpenDataSets.h"
 
 TPoisk* Poisk = nullptr;
 
@@ -40,7 +41,7 @@ TPoisk::TPoisk(QMdiArea* frame) : TForm(frame) {
   CreateComponents();
   SetTabOrder();
   ConnectHandlers();
-  Guarded([this] { ADOTable1->Open(); });
+  OpenDataSets({ADOTable1});
 }
 
 TPoisk::~TPoisk() {

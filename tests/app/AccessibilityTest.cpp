@@ -17,6 +17,9 @@
 #include "FrameFixture.h"
 #include "ShadowLabel.h"
 #include "StatusBar.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBLookupComboBox.h"
 #include "StatusPanel.h"
 #include "TestDatabase.h"
 #include "Typing.h"
@@ -30,6 +33,16 @@ namespace {
 QString AccessibleName(QWidget* widget) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
   return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+// The text of the label an accessibility client finds labelling `widget`; empty when none.
+QString LabelledBy(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  if (!accessible) return QString();
+  // Qt reports "is labelled by" as the relation Label of the labelling interface.
+  for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+    if (relation & QAccessible::Label) return label->text(QAccessible::Name);
+  return QString();
 }
 
 class AccessibilityTest : public FrameFixture<TMyForma> {
@@ -105,6 +118,35 @@ TEST_F(AccessibilityTest, EveryControlThatShowsATextOrIsPressedHasAName) {
     ++checked;
   }
   EXPECT_GT(checked, 40) << "labels, panels, the search button and three navigators";
+}
+
+// The editors, lookup boxes and the filter box are labelled by the label over them (an edit
+// box also reads as it: a lookup box reads as its choice, as desktop combo boxes do); a grid
+// reads as its column titles.
+TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
+  TKartoteka* w = OpenCardIndex();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    QWidget* control;
+    const char* name;
+  } expected[] = {
+      {w->Edit1, "Поиск с фильтром"},
+      {w->DBEdit_Opisanie, "Наименование"},
+      {w->DBEdit_Papka, "Папка"},
+      {w->DBLookup_KodOKC, "Код ОКС (МКС)"},
+      {w->DBLookup_Sostoyanie, "Состояние"},
+      {w->DBEdit_Srok_Deystviya, "Срок действия"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(LabelledBy(e.control), QString::fromUtf8(e.name)) << e.name;
+  EXPECT_EQ(AccessibleName(w->DBEdit_Opisanie), QStringLiteral("Наименование"));
+  EXPECT_EQ(AccessibleName(w->DBGrid1), QStringLiteral("Обозначение"));
+  EXPECT_EQ(AccessibleName(w->DBGrid2), QStringLiteral("Дата, № Изменения, Изменение"));
+  EXPECT_EQ(AccessibleName(w->DBGrid3), QStringLiteral("Структурное подразделение, Дата, Экземпляр"));
+  for (QWidget* control : w->findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_"))) continue;
+    if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(w)) continue;
+    EXPECT_FALSE(AccessibleName(control).isEmpty()) << control->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -257,6 +257,15 @@ bool TDBGrid::LinkFocusControl(TField* field) {
 void TDBGrid::ColumnsChanged() {
   DropEditor();
   Reload();
+  NameAfterColumns();
+}
+
+void TDBGrid::NameAfterColumns() {
+  if (!accessibleName().isEmpty() && accessibleName() != nameAfterColumns_) return;
+  QStringList titles;
+  for (int i = 0; i < columns_->Count(); ++i) titles << columns_->Items(i)->TitleCaption();
+  nameAfterColumns_ = titles.join(QStringLiteral(", "));
+  setAccessibleName(nameAfterColumns_);
 }
 
 // ---------------------------------------------------------------- the in-place editor

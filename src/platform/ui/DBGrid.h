@@ -105,6 +105,9 @@ class TDBGrid : public QTableView {
   void LinkEditingChanged();
   bool LinkFocusControl(TField* field);
   void ColumnsChanged();
+  // A grid has no caption of its own: screen readers name it by its column titles, unless
+  // the window gave it a name of its own.
+  void NameAfterColumns();
 
   // Cells and layout.
   TDataSet* ActiveDataSet() const;
@@ -159,6 +162,7 @@ class TDBGrid : public QTableView {
   bool readOnly_ = false;
   bool focused_ = false;      // the grid or its editor has had the focus since the last exit
   bool focusedByClick_ = false;
+  QString nameAfterColumns_;
   int indicatorRow_ = -1;
   bool layingOut_ = false;
 };
