@@ -170,8 +170,9 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const QString& dbP
   {
     TSqliteDatabase restored(built.Path(), TSqliteDatabase::TMode::ReadWrite);
     Copy(restored, backup, progress);
+    // Left in the backup's rollback journal mode: the program's first connection chooses
+    // the journal its folder can keep.
     restored.Exec(QStringLiteral("DROP TABLE %1").arg(SqlIdentifier(kAccountsTable)));
-    restored.Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
   }
   MakeFolder(QFileInfo(workgroupPath).absolutePath());
   std::optional<TBuiltFile> workgroup;

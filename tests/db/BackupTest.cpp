@@ -150,7 +150,6 @@ TEST_F(BackupTest, RestoredIntoANewFolderBringsTheAccountsAndNoTableOfTheBackup)
             QStringList({QStringLiteral("Baza.dat"), QStringLiteral("data.dm")}));
   TSqliteDatabase restored(RestoredDb(), TSqliteDatabase::TMode::ReadOnly);
   EXPECT_EQ(restored.Value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name LIKE 'Backup%'")).toInt(), 0);
-  EXPECT_EQ(restored.Value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
 // A card index of its own in the folder restored into, with the account "other".
