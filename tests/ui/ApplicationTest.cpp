@@ -13,6 +13,7 @@
 #include "Credentials.h"
 #include "Exceptions.h"
 #include "RecordingInteraction.h"
+#include "Sqlite.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -158,6 +159,27 @@ TEST_F(ApplicationTest, WidgetHintIsShownByTheApplication) {
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), widget.toolTip());
   QToolTip::hideText();
+}
+
+// While a save waits for another program's write, the user sees the busy pointer, and the
+// usual one again once the save goes through.
+TEST_F(ApplicationTest, ASaveWaitingForAnotherWriterShowsTheBusyPointer) {
+  TestDatabase db;
+  db.Exec(QStringLiteral("INSERT INTO GOST (Name_GOST) VALUES ('ГОСТ 1')"));
+  TSqliteDatabase other(db.DatabasePath(), TSqliteDatabase::TMode::ReadWrite);
+  auto otherWrite = std::make_unique<TSqliteTransaction>(other);
+  Recorder().onBusy = [&](bool waiting) {
+    if (waiting) otherWrite->Commit();
+  };
+  TSqliteDatabase mine(db.DatabasePath(), TSqliteDatabase::TMode::ReadWrite);
+  {
+    TSqliteTransaction write(mine);
+    write.Commit();
+  }
+  Recorder().onBusy = {};
+  EXPECT_EQ(Recorder().Count(TAsked::Busy), 1);
+  EXPECT_EQ(Recorder().Count(TAsked::NotBusy), 1);
+  EXPECT_EQ(Recorder().events.back().kind, TAsked::NotBusy);
 }
 
 }  // namespace

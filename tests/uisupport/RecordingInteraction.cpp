@@ -69,6 +69,11 @@ bool TRecordingInteraction::ShowProgress(QProgressDialog& dialog, int value) {
   return !cancelProgressAt || value < *cancelProgressAt;
 }
 
+void TRecordingInteraction::ShowBusy(bool waiting) {
+  events.push_back({waiting ? TAsked::Busy : TAsked::NotBusy, {}, {}});
+  if (onBusy) onBusy(waiting);
+}
+
 int TRecordingInteraction::Count(TAsked kind) const {
   return static_cast<int>(
       std::count_if(events.begin(), events.end(), [kind](const TAskedEvent& e) { return e.kind == kind; }));
@@ -88,6 +93,7 @@ void TRecordingInteraction::Clear() {
   loginAnswers.clear();
   loginRequests.clear();
   dialogAnswers.clear();
+  onBusy = {};
   cancelProgressAt.reset();
 }
 

@@ -9,7 +9,7 @@
 #include "Interaction.h"
 
 // What the program asked of the user or let the user hear.
-enum class TAsked { Beep, Error, Message, ConfirmDelete, ConfirmDiscard, Login, Dialog, Progress };
+enum class TAsked { Beep, Error, Message, ConfirmDelete, ConfirmDiscard, Login, Dialog, Progress, Busy, NotBusy };
 
 // One recorded question or sound: its caption and text where it has them (the proposed
 // account name for a login, whose request is also kept in loginRequests; a dialog's
@@ -40,7 +40,11 @@ class TRecordingInteraction : public TInteraction {
   int ExecDialog(QDialog& dialog) override;
   // Cancels once `value` reaches cancelProgressAt, never when that is unset.
   bool ShowProgress(QProgressDialog& dialog, int value) override;
+  // Records Busy or NotBusy.
+  void ShowBusy(bool waiting) override;
 
+  // Runs after a busy pointer change is recorded (a test ends the other program's write there).
+  std::function<void(bool waiting)> onBusy;
   // Everything asked so far, oldest first.
   std::vector<TAskedEvent> events;
   // Answers to the next delete confirmations, first one first.

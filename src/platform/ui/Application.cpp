@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QtGlobal>
 
 #include "Beep.h"
@@ -9,6 +10,7 @@
 #include "Exceptions.h"
 #include "HintFilter.h"
 #include "QtInteraction.h"
+#include "Sqlite.h"
 #include "StoreNotice.h"
 
 TApplication* Application = nullptr;
@@ -38,12 +40,18 @@ TApplication::TApplication()
   SetBeepHandler([this] { interaction_->Beep(); });
   SetCredentialsProvider([this](const TLoginRequest& request) { return interaction_->Login(request); });
   SetStoreNoticeHandler([this](const QString& text) { interaction_->ShowMessage(title_, text); });
+  // Waits on worker threads (a window's tables read at once) show nothing: the pointer
+  // belongs to the user's thread.
+  SetBusyWaitHandler([this](bool waiting) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread()) interaction_->ShowBusy(waiting);
+  });
 }
 
 TApplication::~TApplication() {
   SetBeepHandler({});
   SetCredentialsProvider({});
   SetStoreNoticeHandler({});
+  SetBusyWaitHandler({});
   Application = nullptr;
 }
 

@@ -33,4 +33,7 @@ class TInteraction {
   virtual int ExecDialog(QDialog& dialog) = 0;
   // Shows `value` in the progress of a long job; false once the user has cancelled it.
   virtual bool ShowProgress(QProgressDialog& dialog, int value) = 0;
+  // Shows the busy pointer while `waiting` (a save waits for another program's write) and
+  // the usual one again once it is false; the calls come in pairs, on the user's thread.
+  virtual void ShowBusy(bool waiting) = 0;
 };

@@ -57,3 +57,8 @@ bool TQtInteraction::ShowProgress(QProgressDialog& dialog, int value) {
   dialog.setValue(value);
   return !dialog.wasCanceled();
 }
+
+void TQtInteraction::ShowBusy(bool waiting) {
+  if (waiting) QApplication::setOverrideCursor(Qt::BusyCursor);
+  else QApplication::restoreOverrideCursor();
+}

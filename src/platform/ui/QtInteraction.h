@@ -23,4 +23,6 @@ class TQtInteraction : public TInteraction {
   // QProgressDialog::setValue, which shows the dialog once the job takes long and lets
   // its Cancel button be pressed.
   bool ShowProgress(QProgressDialog& dialog, int value) override;
+  // The application's override cursor, Qt::BusyCursor.
+  void ShowBusy(bool waiting) override;
 };
