@@ -159,3 +159,31 @@ TEST_F(DBEditTest, KeyHandlersSeeTheKeysFirst) {
 }
 
 }  // namespace
+
+// A date another program stored as text is shown as stored, marked and read-only, so it is
+// never typed over or lost; the next card's real date is edited as usual.
+TEST_F(DBEditTest, AValueAnotherProgramStoredIsShownMarkedAndCannotBeTypedOver) {
+  db.Exec("UPDATE GOST SET Data_GOST = 'до 2025 г.' WHERE Name_GOST = 'GOST 1'");
+  cards->Requery();
+  TDBEdit* edit = FocusedEdit("Data_GOST");
+  ASSERT_EQ(cards->FieldByName("Name_GOST")->AsString(), QStringLiteral("GOST 1"));
+  EXPECT_EQ(edit->text(), QStringLiteral("до 2025 г."));
+  EXPECT_TRUE(edit->ShowsForeignValue());
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_TRUE(edit->font().italic());
+  EXPECT_FALSE(edit->toolTip().isEmpty());
+  QTest::keyClicks(edit, "01.01.2020");
+  EXPECT_EQ(edit->text(), QStringLiteral("до 2025 г."));
+  EXPECT_EQ(cards->State(), dsBrowse);
+
+  cards->Next();
+  EXPECT_FALSE(edit->ShowsForeignValue());
+  EXPECT_FALSE(edit->isReadOnly());
+  EXPECT_FALSE(edit->font().italic());
+  edit->selectAll();
+  QTest::keyClicks(edit, "05.06.2007");
+  LeaveToSpare();
+  cards->Post();
+  EXPECT_EQ(Stored("Data_GOST", "GOST 2").toString(), QStringLiteral("2007-06-05 00:00:00"));
+  EXPECT_EQ(Stored("Data_GOST").toString(), QStringLiteral("до 2025 г."));
+}

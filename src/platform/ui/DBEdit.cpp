@@ -40,12 +40,25 @@ void TDBEdit::ShowField() {
   const TField* field = Field();
   setText(field ? field->DisplayText() : QString());
   setCursorPosition(0);  // a long title shows from its beginning
+  MarkForeignValue(field && field->IsForeignValue());
 }
 
 void TDBEdit::ApplyLimits() {
   const TField* field = Field();
   setMaxLength(field && field->Size() > 0 ? field->Size() : kUnlimitedLength);
-  setReadOnly(field && field->ReadOnly());
+  setReadOnly(foreign_ || (field && field->ReadOnly()));
+}
+
+void TDBEdit::MarkForeignValue(bool foreign) {
+  if (foreign == foreign_) return;
+  foreign_ = foreign;
+  const TField* field = Field();
+  setReadOnly(foreign || (field && field->ReadOnly()));
+  QFont shown = font();
+  shown.setItalic(foreign);
+  setFont(shown);
+  setToolTip(foreign ? QStringLiteral("Stored by another program as it stands; it is kept and cannot be changed here")
+                     : QString());
 }
 
 void TDBEdit::TextEdited() {

@@ -37,6 +37,10 @@ class TDBEdit : public QLineEdit {
   TField* Field() const;
   // True while the box holds text typed and not yet written into the field.
   bool Modified() const { return modified_; }
+  // True while the field holds a value another program stored that it cannot show as its
+  // kind (a text in a date column): the box then shows it as stored, in italics, read-only,
+  // with a hint saying why.
+  bool ShowsForeignValue() const { return foreign_; }
 
   // Runs for every key before the box acts on it; setting the code to 0 drops the key.
   TKeyDownEvent OnKeyDown;
@@ -53,6 +57,7 @@ class TDBEdit : public QLineEdit {
  private:
   void ShowField();
   void ApplyLimits();
+  void MarkForeignValue(bool foreign);
   void TextEdited();
   void WriteText();
   bool HandleKey(const QKeyEvent& event);
@@ -60,5 +65,6 @@ class TDBEdit : public QLineEdit {
 
   std::unique_ptr<TFieldDataLink> link_;
   bool modified_ = false;
+  bool foreign_ = false;
   bool focused_ = false;
 };
