@@ -16,6 +16,7 @@
 #include "DataSet.h"
 #include "Edit.h"
 #include "Forma.h"
+#include "FrameFixture.h"
 #include "RecordingInteraction.h"
 #include "StatusBar.h"
 #include "StatusPanel.h"
@@ -24,22 +25,9 @@
 
 // A real card index in a temporary folder and the main window over it; the card index
 // windows are opened through the menu command, as the user opens them.
-class KartotekaTest : public ::testing::Test {
+class KartotekaTest : public FrameFixture<TMyForma> {
  protected:
   std::unique_ptr<TestDatabase> db = std::make_unique<TestDatabase>();
-  TMyForma* main = nullptr;
-
-  void SetUp() override {
-    Recorder().Clear();
-    main = new TMyForma;
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-  }
-  void TearDown() override {
-    TForm::DestroyAll();
-    delete main;
-  }
 
   // Adds a card and returns its key.
   qlonglong AddCard(const QString& name, const QString& title = QStringLiteral("Наименование")) {
