@@ -78,14 +78,14 @@ void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* o
   t.Line("open / QSqlTableModel", Times(Ratio(opening(kAtOnceSeconds), r.Seconds(kOpenQt))), 0.5);
 
   t.Title("One filter keystroke on the cards");
-  t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 10);
+  t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 3);
   t.Line("Name_GOST / QSortFilterProxyModel", Times(Ratio(r.Seconds(kFilterNameDataLayer), r.Seconds(kFilterNameProxy))), 0.2);
   t.Line("Name_GOST / SQLite LIKE query", Times(Ratio(r.Seconds(kFilterNameDataLayer), r.Seconds(kFilterNameSql))), -1);
-  t.Line("Opisanie_GOST like '%безопасн%'", Millis(r.Seconds(kFilterTitleDataLayer)), 10);
+  t.Line("Opisanie_GOST like '%безопасн%'", Millis(r.Seconds(kFilterTitleDataLayer)), 3);
   t.Line("Opisanie_GOST / QSortFilterProxyModel", Times(Ratio(r.Seconds(kFilterTitleDataLayer), r.Seconds(kFilterTitleProxy))), 0.2);
   t.Line("Opisanie_GOST / SQLite LIKE query", Times(Ratio(r.Seconds(kFilterTitleDataLayer), r.Seconds(kFilterTitleSql))), -1);
-  t.Line("first keystroke on Name_GOST (folds the column)", Millis(r.Seconds(kFirstFilterName)), 10);
-  t.Line("first keystroke on Opisanie_GOST (folds the column)", Millis(r.Seconds(kFirstFilterTitle)), 10);
+  t.Line("first keystroke on Name_GOST after reading", Millis(r.Seconds(kFirstFilterName)), 10);
+  t.Line("first keystroke on Opisanie_GOST after reading", Millis(r.Seconds(kFirstFilterTitle)), 10);
 
   t.Title("Browsing");
   t.Line("sort toggle Name_GOST ASC <-> DESC", Millis(r.Seconds(kSortToggle)), 50);
@@ -96,8 +96,8 @@ void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* o
   t.Line("database file", Bytes(m.fileBytes), -1);
   t.Line("peak growth while opening (VmHWM)", Bytes(m.openedPeak), -1);
   t.Line("resident growth once open (VmRSS)", Bytes(m.openedResident), -1);
-  t.Line("peak / file size", Times(Share(m.openedPeak, m.fileBytes)), 3);
-  t.Line("resident / file size", Times(Share(m.openedResident, m.fileBytes)), -1);
+  t.Line("peak / file size", Times(Share(m.openedPeak, m.fileBytes)), 2);
+  t.Line("resident / file size", Times(Share(m.openedResident, m.fileBytes)), 1.8);
   t.Line("peak after filtering both text columns / file size", Times(Share(m.filteredPeak, m.fileBytes)), -1);
   std::fputc('\n', out);
 }

@@ -60,6 +60,30 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"Name_GOST like 'ГОСТ*95'", {"ГОСТ 2.105-95"}},
                       FilterCase{"Name_GOST like '%zzz%'", {}}));
 
+TEST_F(DataSetTest, EditedAddedAndDeletedCardsAreFilteredByWhatTheyHoldNow) {
+  // The text read lies in buffers that the filter searches in one pass each; an edit puts
+  // a card's new text in the last buffer and leaves the old where it was. Enough cards
+  // follow for the edited one's text to lie in another buffer than the last.
+  for (const char* n : {"ГОСТ 1", "ГОСТ 22", "ГОСТ 3", "ГОСТ 44"}) AddCard(n);
+  db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+          "INSERT INTO GOST (Name_GOST) SELECT 'Ящик' FROM n");
+  auto cards = Open("GOST", "Name_GOST ASC");
+  cards->SetRecNo(2);  // ГОСТ 22
+  cards->Edit();
+  cards->FieldByName("Name_GOST")->SetAsString("ОСТ 5");
+  cards->Post();
+  cards->AppendRecord({QVariant(), "ГОСТ 2222"});
+  cards->SetRecNo(4);  // ГОСТ 44
+  cards->Delete();
+  cards->SetFiltered(true);
+  cards->SetFilter("Name_GOST like '%22%'");
+  EXPECT_EQ(Names(*cards), QStringList({"ГОСТ 2222"}));
+  cards->SetFilter("Name_GOST like '%ост 5%'");
+  EXPECT_EQ(Names(*cards), QStringList({"ОСТ 5"}));
+  cards->SetFilter("Name_GOST like '%4%'");
+  EXPECT_EQ(Names(*cards), QStringList());
+}
+
 TEST_F(DataSetTest, SwitchingTheFilterOffShowsAllFromTheFirstAndScrolls) {
   for (const char* n : {"А 1", "Б 2", "В 1"}) AddCard(n);
   auto cards = Open("GOST", "Name_GOST ASC");

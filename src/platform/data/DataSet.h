@@ -231,7 +231,7 @@ class TDataSet : public QObject {
   // Takes `rows` and their live records in order (computed before, so nothing is left to fail).
   void TakeRows(TStoredRows rows, std::vector<int> order);
   int ColumnCount() const { return int(columns_.size()); }
-  const QVariant& StoredValue(int record, int column) const { return rows_.Value(record, column); }
+  QVariant StoredValue(int record, int column) const { return rows_.Value(record, column); }
   int CurrentRecord() const;
 
   void PlaceRecord(int record);

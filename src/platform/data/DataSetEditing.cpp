@@ -193,7 +193,6 @@ void TDataSet::Requery() {
   CheckBrowseMode();
   TStoredRows rows = ReadRowsAgain(rows_.SortTerms());
   std::vector<int> order = rows.LiveInOrder();
-  rows.ReuseFoldBuffers(rows_);
   TakeRows(std::move(rows), std::move(order));
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
@@ -218,7 +217,6 @@ void TDataSet::Refresh() {
   }
   rows.SetSortTerms(rows_.SortTerms());
   std::vector<int> order = rows.LiveInOrder();
-  rows.ReuseFoldBuffers(rows_);
   TakeRows(std::move(rows), std::move(order));
   RebuildView(current >= 0 && !rows_.Deleted(current) ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);

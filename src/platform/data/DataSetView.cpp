@@ -9,21 +9,25 @@
 
 namespace {
 
-// The filter's view of one stored record: the record's values and their folded texts.
+// The filter's view of one stored record: the record's values and their folded texts,
+// folded when asked into a buffer per field.
 class RecordView : public TFilterRecord {
  public:
-  RecordView(const std::vector<const QVariant*>& columnStarts, const std::vector<const TFoldedColumn*>& folded,
-             size_t stride)
-      : columnStarts_(columnStarts), folded_(folded), stride_(stride) {}
-  void SetRecord(int record) { record_ = size_t(record); }
-  QVariant Value(int ref) const override { return columnStarts_[ref][record_ * stride_]; }
-  QStringView Folded(int ref) const override { return folded_[ref]->At(int(record_)); }
+  RecordView(const TStoredRows& rows, std::vector<int> columns)
+      : rows_(rows), columns_(std::move(columns)), folded_(columns_.size()) {}
+  void SetRecord(int record) { record_ = record; }
+  QVariant Value(int ref) const override { return rows_.Value(record_, columns_[size_t(ref)]); }
+  QStringView Folded(int ref) const override {
+    QString& text = folded_[size_t(ref)];
+    rows_.Column(columns_[size_t(ref)]).FoldedText(record_, text);
+    return text;
+  }
 
  private:
-  const std::vector<const QVariant*>& columnStarts_;
-  const std::vector<const TFoldedColumn*>& folded_;
-  size_t stride_;
-  size_t record_ = 0;
+  const TStoredRows& rows_;
+  std::vector<int> columns_;
+  mutable std::vector<QString> folded_;
+  int record_ = 0;
 };
 
 }  // namespace
@@ -58,25 +62,22 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
     }
   }
   const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->expression.FieldNames().isEmpty();
-  std::vector<const QVariant*> columnStarts;
-  std::vector<const TFoldedColumn*> folded;
-  if (filtering) {
-    for (int column : compiledFilter_->columns) {
-      columnStarts.push_back(rows_.ColumnStart(column));
-      folded.push_back(&rows_.Folded(column));
-    }
-  }
-  RecordView record(columnStarts, folded, size_t(ColumnCount()));
   // Over most of the records, the filter runs in record order, the order in which their
-  // values and folded texts lie in memory; the sort order would visit them at random.
+  // values lie in memory; the sort order would visit them at random. A filter that asks
+  // only whether a field holds a run of text reads the column's text in one pass.
   std::vector<char> passes;
   const bool inRecordOrder = filtering && size_t(last - first) * 4 >= size_t(rows_.Count());
+  RecordView record(rows_, filtering ? compiledFilter_->columns : std::vector<int>());
   if (inRecordOrder) {
     passes.assign(size_t(rows_.Count()), 0);
-    for (int r = 0; r < rows_.Count(); ++r) {
-      if (rows_.Deleted(r)) continue;
-      record.SetRecord(r);
-      passes[size_t(r)] = compiledFilter_->expression.Matches(record);
+    if (const auto run = compiledFilter_->expression.ContainedRun()) {
+      rows_.Column(compiledFilter_->columns[size_t(run->field)]).MarkContaining(run->folded, passes);
+    } else {
+      for (int r = 0; r < rows_.Count(); ++r) {
+        if (rows_.Deleted(r)) continue;
+        record.SetRecord(r);
+        passes[size_t(r)] = compiledFilter_->expression.Matches(record);
+      }
     }
   }
   for (auto it = first; it != last; ++it) {

@@ -131,3 +131,7 @@ TFilterExpression TFilterExpression::Parse(const QString& text) {
 }
 
 bool TFilterExpression::Matches(const TFilterRecord& record) const { return !root_ || root_->Matches(record); }
+
+std::optional<TFilterExpression::TContainedRun> TFilterExpression::ContainedRun() const {
+  return root_ ? root_->ContainedRun() : std::nullopt;
+}

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 // What a compiled filter reads of one record: field references are indexes into
 // TFilterExpression::FieldNames().
@@ -36,6 +37,14 @@ class TFilterExpression {
   const QStringList& FieldNames() const { return fieldNames_; }
   // True when `record` passes.
   bool Matches(const TFilterRecord& record) const;
+  // A field and a run of folded text (not empty) such that exactly the records whose field
+  // holds the run pass: the expression is one `like` of a pattern with a wildcard at each
+  // end and none within ('%12.1%'). Nothing for any other expression.
+  struct TContainedRun {
+    int field;
+    QString folded;
+  };
+  std::optional<TContainedRun> ContainedRun() const;
 
   struct Node;
 

@@ -71,6 +71,11 @@ class TLike : public TFilterExpression::Node {
     const QStringView folded = record.Folded(fieldRef_);
     return !IsNullText(record, fieldRef_, folded) && pattern_.Matches(folded);
   }
+  std::optional<TFilterExpression::TContainedRun> ContainedRun() const override {
+    const std::optional<QString> run = pattern_.ContainedRun();
+    if (!run) return std::nullopt;
+    return TFilterExpression::TContainedRun{fieldRef_, *run};
+  }
 
  private:
   int fieldRef_;

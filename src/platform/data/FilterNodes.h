@@ -12,6 +12,8 @@ struct TFilterExpression::Node {
   virtual ~Node() = default;
   // True when `record` passes this predicate.
   virtual bool Matches(const TFilterRecord& record) const = 0;
+  // As TFilterExpression::ContainedRun, for this predicate.
+  virtual std::optional<TFilterExpression::TContainedRun> ContainedRun() const { return std::nullopt; }
 };
 
 using TFilterNodePtr = std::unique_ptr<const TFilterExpression::Node>;

@@ -55,3 +55,8 @@ bool TLikePattern::Matches(QStringView folded) const {
   }
   return true;
 }
+
+std::optional<QString> TLikePattern::ContainedRun() const {
+  if (!wildcard_ || !head_.isEmpty() || !tail_.isEmpty() || middle_.size() != 1) return std::nullopt;
+  return middle_.front();
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <vector>
 
 // A `like` pattern compiled for matching case-folded text: % and * match any run of
@@ -12,6 +13,9 @@ class TLikePattern {
   explicit TLikePattern(const QString& pattern);
   // True when `folded` (text already folded the same way) matches the whole pattern.
   bool Matches(QStringView folded) const;
+  // The one run of a pattern that is a wildcard, a run and a wildcard ('%12.1%'), folded:
+  // the text matches exactly when it holds the run. Nothing for any other pattern.
+  std::optional<QString> ContainedRun() const;
 
  private:
   bool wildcard_ = false;

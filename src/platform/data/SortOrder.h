@@ -30,7 +30,7 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text);
 class TSortOrder {
  public:
   // Reads the value of a record's column.
-  using ValueOf = std::function<const QVariant&(int record, int column)>;
+  using ValueOf = std::function<QVariant(int record, int column)>;
 
   TSortOrder() = default;
   // Moving keeps the resolved terms valid (the keys stay where they are); a copy would not.

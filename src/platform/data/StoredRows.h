@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FoldedColumn.h"
 #include "SortOrder.h"
+#include "StoredColumn.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,34 +11,34 @@
 #include <vector>
 
 // The rows of one table as a data set holds them: every record's values exactly as the
-// store returned them (records × columns in one block), its row identity and its deleted
-// mark, and what is derived from the values and kept current beside them: the sort keys,
-// the folded text of the columns filtered on and the index of the key columns looked up.
+// store returned them (column by column, compactly: TStoredColumn), its row identity and
+// its deleted mark, and what is derived from the values and kept current beside them: the
+// sort keys and the index of the key columns looked up.
 // A data set reads a whole new value of this type aside and swaps it in, so a read that
 // fails leaves the rows it shows untouched. Records are only ever appended: a deleted one
 // keeps its index, so record indexes held elsewhere stay valid. Moved, never copied.
 class TStoredRows {
  public:
   // Empty rows of `columnCount` columns.
-  explicit TStoredRows(int columnCount = 0) : columnCount_(size_t(columnCount)) {}
+  explicit TStoredRows(int columnCount = 0) : columns_(size_t(columnCount)) {}
   TStoredRows(TStoredRows&&) = default;
   TStoredRows& operator=(TStoredRows&&) = default;
   TStoredRows(const TStoredRows&) = delete;
   TStoredRows& operator=(const TStoredRows&) = delete;
 
   // The number of columns of every record.
-  int ColumnCount() const { return int(columnCount_); }
+  int ColumnCount() const { return int(columns_.size()); }
   // The number of records, deleted ones included.
   int Count() const { return int(rowIds_.size()); }
   // Makes room for `records` records.
   void Reserve(qint64 records);
-  // Appends a record with identity `rowId`, moving the values out of `values`; returns its index.
-  int Append(qint64 rowId, QVector<QVariant>& values);
+  // Appends a record with identity `rowId` and `values`; returns its index.
+  int Append(qint64 rowId, const QVector<QVariant>& values);
   // The value of `column` in `record`, as stored.
-  const QVariant& Value(int record, int column) const { return values_[size_t(record) * columnCount_ + size_t(column)]; }
+  QVariant Value(int record, int column) const { return columns_[size_t(column)].Value(record); }
   // Every value of `record`, in column order.
   QVector<QVariant> Values(int record) const;
-  // Replaces every value of `record`, keeping the sort keys, folded text and lookup index current.
+  // Replaces every value of `record`, keeping the sort keys and lookup index current.
   void SetValues(int record, const QVector<QVariant>& values);
   // The store's identity of `record`.
   qint64 RowId(int record) const { return rowIds_[size_t(record)]; }
@@ -46,9 +46,8 @@ class TStoredRows {
   bool Deleted(int record) const { return deleted_[size_t(record)] != 0; }
   // Marks `record` deleted; it is left out of every order and lookup from now on.
   void MarkDeleted(int record);
-  // The value of `column` in record 0; the column's value in record r lies r × ColumnCount()
-  // values further on (the filter walks a column this way).
-  const QVariant* ColumnStart(int column) const { return values_.data() + column; }
+  // Every record's value of `column` (the filter reads a column's text this way).
+  const TStoredColumn& Column(int column) const { return columns_[size_t(column)]; }
 
   // Sets the sort terms as (column, descending).
   void SetSortTerms(std::vector<std::pair<int, bool>> terms);
@@ -73,11 +72,6 @@ class TStoredRows {
   void DropDerived();
   // Computes the sort keys of every record again, after DropDerived.
   void RebuildSortKeys() { sortOrder_.PrepareFullSort(Count(), ValueReader()); }
-  // Takes the buffers of `previous`'s folded text, emptied, so that folding these rows
-  // writes into memory the process already holds rather than into new pages.
-  void ReuseFoldBuffers(TStoredRows& previous);
-  // The folded text of `column` for every record, folded once per record and then kept.
-  const TFoldedColumn& Folded(int column) const;
   // The first live record, in table order, whose `column` holds `key`; -1 for none, and
   // for a Null key or a blob (which equals no key).
   int Find(int column, const QVariant& key) const;
@@ -85,12 +79,10 @@ class TStoredRows {
  private:
   TSortOrder::ValueOf ValueReader() const;
 
-  size_t columnCount_;
-  std::vector<QVariant> values_;
+  std::vector<TStoredColumn> columns_;
   std::vector<qint64> rowIds_;
   std::vector<char> deleted_;
   std::vector<std::pair<int, bool>> sortTerms_;
   TSortOrder sortOrder_;
-  mutable std::unordered_map<int, TFoldedColumn> folded_;                       // column -> text per record
   mutable std::unordered_map<int, std::unordered_map<QString, int>> lookups_;  // column -> key -> record
 };
