@@ -188,7 +188,8 @@ class TDataSet : public QObject {
   // --- What fields and lookups need. ---
   QVariant FieldValue(const TField* field) const;
   void SetFieldValue(TField* field, const QVariant& value);
-  // The `resultField` of the first row whose `keyField` equals `key`; Null when none.
+  // The `resultField` of the first row, in table order, whose `keyField` equals `key`; Null
+  // when none (a Null key or a blob equals none).
   QVariant Lookup(const QString& keyField, const QVariant& key, const QString& resultField) const;
   // Asks the controls to focus `field`.
   void FocusControl(TField* field);
