@@ -1,22 +1,29 @@
 // normfond-bench: the data layer's figures beside the raw SQLite read and Qt's own models,
 // measured in one run on a generated card index, then printed against their goals.
 //
-//   normfond-bench [--scale=F] [--workdir=DIR] [Google Benchmark flags]
+//   normfond-bench [--scale=F] [--workdir=DIR] [--growth=none|1m] [--startup-runs=N]
+//                  [Google Benchmark flags]
 //
 // --scale shrinks every table by F (for a quick or profiled run); --workdir is where the
-// generated database is kept (default: the build folder).
+// generated databases are kept (default: the build folder). How cost grows is measured at
+// 10,000 and 100,000 cards, with --growth=1m at 1,000,000 too (about 1.5 GB of memory and
+// a 1 GB database made on first use), with --growth=none not at all. The program's start is
+// timed N times (default 5; 0: not at all).
 
 #include "BenchContext.h"
 #include "Benchmarks.h"
 #include "CardIndexMemory.h"
 #include "Exceptions.h"
 #include "GoalReport.h"
+#include "Growth.h"
 #include "ResultCollector.h"
+#include "StartupTiming.h"
 #include "CardIndexDataSets.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -24,6 +31,8 @@ namespace {
 struct Options {
   double scale = 1;
   QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+  std::vector<double> growthScales{0.1, 1};  // of the full size, 100,000 cards
+  int startupRuns = 5;
 };
 
 // Takes our own flags out of argv, leaving the rest to Google Benchmark.
@@ -33,16 +42,13 @@ Options TakeOptions(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
     else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
+    else if (std::strcmp(argv[i], "--growth=none") == 0) options.growthScales.clear();
+    else if (std::strcmp(argv[i], "--growth=1m") == 0) options.growthScales = {0.1, 1, 10};
+    else if (std::strncmp(argv[i], "--startup-runs=", 15) == 0) options.startupRuns = std::atoi(argv[i] + 15);
     else argv[kept++] = argv[i];
   }
   argc = kept;
   return options;
-}
-
-CardIndexSize Scaled(double scale) {
-  const auto rows = [scale](int full) { return std::max(1, int(full * scale)); };
-  const CardIndexSize full;
-  return {rows(full.cards), rows(full.amendments), rows(full.copies), rows(full.departments), rows(full.okcCodes)};
 }
 
 // Opens one small sorted data set, so that the account check, SQLite and the collation data
@@ -52,7 +58,7 @@ void WarmUp() {
 }
 
 int Run(const Options& options) {
-  const CardIndexSize size = Scaled(options.scale);
+  const CardIndexSize size = CardIndexSize::Scaled(options.scale);
   Workplace workplace(options.workdir, size);
   std::printf("Card index: %d cards, %d amendments, %d copies, %d departments, %d OKS codes; %s, %.1f MiB (%s)\n",
               size.cards, size.amendments, size.copies, size.departments, size.okcCodes, qPrintable(workplace.DatabasePath()),
@@ -70,7 +76,11 @@ int Run(const Options& options) {
                                                   : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&results);
   std::fflush(stdout);
-  PrintGoals(results, memory, stdout);
+  const StartupTimes startup = StartupTimes::Measure(options.workdir, options.startupRuns);
+  PrintGoals(results, memory, startup, stdout);
+  std::vector<GrowthPoint> growth;
+  for (double scale : options.growthScales) growth.push_back(GrowthPoint::Measure(options.workdir, CardIndexSize::Scaled(scale)));
+  PrintGrowth(growth, stdout);
   return 0;
 }
 }  // namespace

@@ -1,27 +1,12 @@
 #include "Benchmarks.h"
 
 #include "BenchNames.h"
+#include "Keystrokes.h"
 
 #include <QSortFilterProxyModel>
 
 namespace {
-// One keystroke is the filter text growing by its last character or losing it again; the
-// iterations alternate the two, so every iteration filters anew.
-struct Keystroke {
-  QString field;
-  QString shorter, longer;  // the typed text before and after the key
-};
-
-const Keystroke kDesignation{QStringLiteral("Name_GOST"), QStringLiteral("12."), QStringLiteral("12.1")};
-const Keystroke kTitle{QStringLiteral("Opisanie_GOST"), QStringLiteral("безопас"), QStringLiteral("безопасн")};
-
-// The expression the card index window makes of the typed text.
-QString WindowFilter(const QString& field, const QString& typed) {
-  QString quoted = typed;
-  quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QStringLiteral("%1 like '%%2%'").arg(field, quoted);
-}
-
+// The iterations alternate the keystroke's two texts, so every iteration filters anew.
 void DataSetKeystroke(benchmark::State& state, BenchContext& context, const Keystroke& key) {
   TADOTable& cards = *context.cardIndex.cards;
   const QString shorter = WindowFilter(key.field, key.shorter), longer = WindowFilter(key.field, key.longer);

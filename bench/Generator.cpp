@@ -123,6 +123,12 @@ void GenerateCardIndex(const QString& dbPath, const CardIndexSize& size) {
   db.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
+CardIndexSize CardIndexSize::Scaled(double factor) {
+  const auto rows = [factor](int full) { return std::max(1, int(full * factor)); };
+  const CardIndexSize full;
+  return {rows(full.cards), rows(full.amendments), rows(full.copies), rows(full.departments), rows(full.okcCodes)};
+}
+
 bool HoldsCardIndex(const QString& dbPath, const CardIndexSize& size) {
   if (!QFileInfo(dbPath).isFile()) return false;
   try {

@@ -9,6 +9,9 @@ struct CardIndexSize {
   int copies = 500000;
   int departments = 500;
   int okcCodes = 2000;
+
+  // Every table of this size (100,000 cards) by `factor`, each at least one row.
+  static CardIndexSize Scaled(double factor);
 };
 
 // Fills the empty database at `dbPath` (as CreateDatabase made it) with `size` rows of

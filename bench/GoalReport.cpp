@@ -1,6 +1,7 @@
 #include "GoalReport.h"
 
 #include "BenchNames.h"
+#include "Median.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,7 +66,7 @@ std::optional<double> Share(qint64 part, qint64 whole) {
 }
 }  // namespace
 
-void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* out) {
+void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const StartupTimes& startup, std::FILE* out) {
   using namespace benchname;
   Table t(out);
   t.Title("Opening the card index (six data sets), side by side, medians of the rounds");
@@ -99,5 +100,14 @@ void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, std::FILE* o
   t.Line("peak / file size", Times(Share(m.openedPeak, m.fileBytes)), 2);
   t.Line("resident / file size", Times(Share(m.openedResident, m.fileBytes)), 1.8);
   t.Line("peak after filtering both text columns / file size", Times(Share(m.filteredPeak, m.fileBytes)), -1);
+
+  t.Title("A start from cold: the program to the card index window painted with the demo's first card");
+  if (!startup.error.isEmpty()) std::fprintf(out, "  not timed: %s\n", qPrintable(startup.error));
+  const auto started = [&startup](double ms) { return startup.totalMs.empty() ? std::nullopt : std::optional<double>(ms / 1e3); };
+  t.Line("the first start of this run", Millis(started(startup.totalMs.empty() ? 0 : startup.totalMs.front())), -1);
+  t.Line("median of the starts, whole process", Millis(started(Median(startup.totalMs))), 300);
+  t.Line("of which, from main: main window shown", Millis(started(startup.shownMs)), -1);
+  t.Line("                     card index window built", Millis(started(startup.builtMs)), -1);
+  t.Line("                     card index window painted", Millis(started(startup.paintedMs)), -1);
   std::fputc('\n', out);
 }

@@ -32,6 +32,30 @@ TEST_F(MasterLinkTest, ShowsTheCurrentCardsRowsInNumberOrderFromTheFirst) {
   EXPECT_EQ(amendments->RecordCount(), 1);
 }
 
+TEST_F(MasterLinkTest, AfterRowsAreAddedMovedAndDeletedEachCardShowsWhatItHoldsNow) {
+  // The card's rows are found without a search once the rows are known; every change to
+  // them is seen at the next move of the card.
+  const auto both = [&] {
+    QStringList seen = Texts();
+    cards->Next();
+    seen << "|" << Texts();
+    cards->First();
+    return seen;
+  };
+  EXPECT_EQ(both(), QStringList({"первое", "второе", "|", "другое"}));
+  amendments->Edit();  // "первое" goes to the second card as its fifth
+  amendments->FieldByName("ID_GOST")->SetValue(second);
+  amendments->FieldByName("Nomer_Izmeneniya")->SetValue(5);
+  amendments->Post();
+  EXPECT_EQ(both(), QStringList({"второе", "|", "другое", "первое"}));
+  amendments->AppendRecord({first, QVariant(), 3, "третье"});
+  EXPECT_EQ(both(), QStringList({"второе", "третье", "|", "другое", "первое"}));
+  amendments->Delete();  // "второе"
+  EXPECT_EQ(both(), QStringList({"третье", "|", "другое", "первое"}));
+  amendments->SetIndexFieldNames("ID_GOST ASC; Nomer_Izmeneniya DESC");
+  EXPECT_EQ(both(), QStringList({"третье", "|", "первое", "другое"}));
+}
+
 TEST_F(MasterLinkTest, SameKeyKeepsTheDetailRow) {
   amendments->Next();
   cards->Edit();  // editing started: the card's key is the same

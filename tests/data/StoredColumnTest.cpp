@@ -94,7 +94,7 @@ TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
   }
   for (const QString& run : {QStringLiteral("гост"), QStringLiteral("12.1"), QStringLiteral("größe"), QStringLiteral("1"),
                             QStringLiteral("ть г"), QStringLiteral("№ 2"), QStringLiteral("нет такого")}) {
-    std::vector<char> marks(values.size(), 0);
+    std::vector<bool> marks(values.size(), false);
     column.MarkContaining(run, marks);
     QString folded;
     for (size_t r = 0; r < values.size(); ++r) {

@@ -54,6 +54,7 @@ void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
   const int current = CurrentRecord();
   rows_.SetSortTerms(std::move(columns));
   order_ = rows_.LiveInOrder();
+  OrderChanged();
   RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }
@@ -256,6 +257,7 @@ TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms)
 void TDataSet::TakeRows(TStoredRows rows, std::vector<int> order) {
   rows_ = std::move(rows);
   order_ = std::move(order);
+  OrderChanged();
   view_.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TDataSource;
@@ -236,6 +237,11 @@ class TDataSet : public QObject {
   int CurrentRecord() const;
 
   void PlaceRecord(int record);
+  // To be called whenever order_ changes.
+  void OrderChanged() { firstTermRuns_.reset(); }
+  // The run of order_ that the master's current key selects, when order_'s first term is
+  // the master field.
+  std::pair<size_t, size_t> MasterRange() const;
   void RebuildView(std::optional<int> keepRecord);
   TCompiledFilter CompileFilter(const QString& filter) const;
   void MoveTo(int viewPos);
@@ -257,6 +263,9 @@ class TDataSet : public QObject {
 
   TStoredRows rows_;
   std::vector<int> order_;        // live records in sort order
+  // Where each value of the first sort term runs in order_, when that term is a number: made
+  // when a move of the master first needs it, so that following the master is one look-up.
+  mutable std::optional<std::unordered_map<qint64, std::pair<size_t, size_t>>> firstTermRuns_;
   std::vector<int> view_;         // records shown, in order
   int pos_ = -1;                  // current position in view_
   bool eof_ = true, bof_ = true;

@@ -137,6 +137,7 @@ void TDataSet::DropCurrentRecord() {
   const int record = CurrentRecord();
   rows_.MarkDeleted(record);
   order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
+  OrderChanged();
   view_.erase(view_.begin() + pos_);
   pos_ = view_.empty() ? -1 : std::min(pos_, int(view_.size()) - 1);
   bof_ = view_.empty() || pos_ == 0;

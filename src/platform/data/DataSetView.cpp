@@ -36,6 +36,7 @@ void TDataSet::PlaceRecord(int record) {
   const auto held = std::find(order_.begin(), order_.end(), record);
   // Table order: a changed row keeps its place, a new one stays where it was inserted.
   if (!rows_.Sorted() && held != order_.end()) return;
+  OrderChanged();
   if (held != order_.end()) order_.erase(held);
   if (!rows_.Sorted()) {
     auto at = order_.end();
@@ -46,6 +47,20 @@ void TDataSet::PlaceRecord(int record) {
   rows_.InsertInOrder(order_, record);
 }
 
+std::pair<size_t, size_t> TDataSet::MasterRange() const {
+  const std::optional<qint64> key = rows_.FirstOrdinalOf(appliedMasterValue_);
+  if (!key) return rows_.EqualRangeFirst(order_, appliedMasterValue_);
+  if (!firstTermRuns_) {
+    auto& runs = firstTermRuns_.emplace();
+    for (size_t at = 0; at < order_.size(); ++at) {
+      const auto [run, first] = runs.try_emplace(*rows_.FirstOrdinal(order_[at]), at, at + 1);
+      if (!first) run->second.second = at + 1;
+    }
+  }
+  const auto run = firstTermRuns_->find(*key);
+  return run == firstTermRuns_->end() ? std::pair<size_t, size_t>(0, 0) : run->second;
+}
+
 void TDataSet::RebuildView(std::optional<int> keepRecord) {
   view_.clear();
   auto first = order_.begin(), last = order_.end();
@@ -54,7 +69,7 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
     if (!appliedMasterValue_.isValid()) {
       last = first;
     } else if (rows_.FirstSortColumn() == masterColumn_) {
-      const auto [lo, hi] = rows_.EqualRangeFirst(order_, appliedMasterValue_);
+      const auto [lo, hi] = MasterRange();
       first = order_.begin() + lo;
       last = order_.begin() + hi;
     } else {
@@ -65,11 +80,11 @@ void TDataSet::RebuildView(std::optional<int> keepRecord) {
   // Over most of the records, the filter runs in record order, the order in which their
   // values lie in memory; the sort order would visit them at random. A filter that asks
   // only whether a field holds a run of text reads the column's text in one pass.
-  std::vector<char> passes;
+  std::vector<bool> passes;  // a bit per record, so that reading it in sort order stays in the cache
   const bool inRecordOrder = filtering && size_t(last - first) * 4 >= size_t(rows_.Count());
   RecordView record(rows_, filtering ? compiledFilter_->columns : std::vector<int>());
   if (inRecordOrder) {
-    passes.assign(size_t(rows_.Count()), 0);
+    passes.assign(size_t(rows_.Count()), false);
     if (const auto run = compiledFilter_->expression.ContainedRun()) {
       rows_.Column(compiledFilter_->columns[size_t(run->field)]).MarkContaining(run->folded, passes);
     } else {

@@ -202,6 +202,26 @@ std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& or
   auto before = [&](int record, bool) { return descending ? compare(record) > 0 : compare(record) < 0; };
   auto after = [&](bool, int record) { return descending ? compare(record) < 0 : compare(record) > 0; };
   const auto lo = std::lower_bound(order.begin(), order.end(), true, before);
-  const auto hi = std::upper_bound(lo, order.end(), true, after);
+  // A run is short (a card's amendments): its end is sought in steps that double from its
+  // start, so a move costs one search of the whole order, not two.
+  size_t step = 1;
+  auto bound = lo;
+  while (bound != order.end() && !after(true, *bound)) {
+    bound = size_t(order.end() - bound) > step ? bound + ptrdiff_t(step) : order.end();
+    step *= 2;
+  }
+  const auto hi = std::upper_bound(bound - ptrdiff_t(std::min(step / 2, size_t(bound - lo))), bound, true, after);
   return {size_t(lo - order.begin()), size_t(hi - order.begin())};
+}
+
+std::optional<qint64> TSortOrder::FirstOrdinal(int record) const {
+  if (resolved_.empty() || resolved_.front().first->textual) return std::nullopt;
+  return resolved_.front().first->ordinals[size_t(record)];
+}
+
+std::optional<qint64> TSortOrder::FirstOrdinalOf(const QVariant& value) const {
+  if (resolved_.empty() || resolved_.front().first->textual) return std::nullopt;
+  const Key probe = MakeKey(value);
+  if (probe.text) return std::nullopt;
+  return Ordinal(probe);
 }

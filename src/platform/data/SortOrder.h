@@ -61,6 +61,12 @@ class TSortOrder {
   // The run of `order` (sorted by this order) whose first-term value equals `value`, as
   // [first, last) positions: a binary search, for the master restriction.
   std::pair<size_t, size_t> EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const;
+  // When the first term's column holds no text, its ordinal for `record`, which has its
+  // keys; nothing otherwise.
+  std::optional<qint64> FirstOrdinal(int record) const;
+  // When the first term's column holds no text, the ordinal `value` would have in it, if
+  // `value` is no text either; nothing otherwise.
+  std::optional<qint64> FirstOrdinalOf(const QVariant& value) const;
 
  private:
   struct Key {

@@ -129,7 +129,7 @@ void TStoredColumn::FoldedText(int record, QString& out) const {
   }
 }
 
-void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<char>& marks) const {
+void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const {
   const TBuffer& buffer = buffers_[index];
   // The records of this buffer's text, in the order their text lies in it, against the
   // places found, in the same order.
@@ -144,7 +144,7 @@ void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& sea
       if (at < span.offset) return span.offset;
       // One that runs past its end spans two records' text and is in neither.
       if (at + search.Size() > span.End()) return at + 1;
-      marks[size_t(record)] = 1;
+      marks[size_t(record)] = true;
       return span.End();
     }
     return buffer.used;
@@ -152,24 +152,24 @@ void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& sea
 }
 
 void TStoredColumn::MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search,
-                                 std::vector<char>& marks) const {
+                                 std::vector<bool>& marks) const {
   QString folded;
   for (int r = 0; r < Size(); ++r) {
     switch (kinds_[size_t(r)]) {
       case TKind::Null: break;
       case TKind::Bytes: {
         const TSpan span = SpanOf(slots_[size_t(r)]);
-        if (!buffers_[span.buffer].inOrder && search.Next(BytesOf(span), span.length, 0) < span.length) marks[size_t(r)] = 1;
+        if (!buffers_[span.buffer].inOrder && search.Next(BytesOf(span), span.length, 0) < span.length) marks[size_t(r)] = true;
         break;
       }
       default:
         FoldedText(r, folded);
-        if (folded.contains(foldedRun)) marks[size_t(r)] = 1;
+        if (folded.contains(foldedRun)) marks[size_t(r)] = true;
     }
   }
 }
 
-void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<char>& marks) const {
+void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<bool>& marks) const {
   const bytetext::TFoldedSearch search(foldedRun);
   if (notBytes_ > 0 || disordered_) MarkOneByOne(foldedRun, search, marks);
   if (!search.Possible()) return;

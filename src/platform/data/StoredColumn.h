@@ -46,7 +46,7 @@ class TStoredColumn {
   // Sets marks[r] for every record r whose FoldedText holds `foldedRun` (not empty); Null
   // holds nothing. `marks` has an entry per record. A buffer that holds only appended text
   // is searched in one pass, as one text.
-  void MarkContaining(QStringView foldedRun, std::vector<char>& marks) const;
+  void MarkContaining(QStringView foldedRun, std::vector<bool>& marks) const;
 
  private:
   enum class TKind : quint8 {
@@ -79,9 +79,9 @@ class TStoredColumn {
   // Copies byte text after the text held; false when it is too long for a buffer.
   bool Place(bool appended, const std::vector<quint8>& bytes, quint64& slot);
   // Marks the records whose text lies in buffer `index`, which holds only appended text.
-  void MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<char>& marks) const;
+  void MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const;
   // Marks the records whose values MarkInOrder does not see.
-  void MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search, std::vector<char>& marks) const;
+  void MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const;
 
   std::vector<TKind> kinds_;
   std::vector<quint64> slots_;

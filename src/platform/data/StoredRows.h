@@ -65,6 +65,10 @@ class TStoredRows {
   std::pair<size_t, size_t> EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {
     return sortOrder_.EqualRangeFirst(order, value);
   }
+  // As TSortOrder::FirstOrdinal and FirstOrdinalOf: the first sort term as one integer per
+  // record, when its column holds no text.
+  std::optional<qint64> FirstOrdinal(int record) const { return sortOrder_.FirstOrdinal(record); }
+  std::optional<qint64> FirstOrdinalOf(const QVariant& value) const { return sortOrder_.FirstOrdinalOf(value); }
 
   // Frees the sort keys and lookup indexes, for a read that needs the memory more. The
   // indexes come back when next needed; the sort keys, which the order's searches need,

@@ -1,0 +1,125 @@
+#include "Growth.h"
+
+#include "CardIndexDataSets.h"
+#include "Keystrokes.h"
+#include "Workplace.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+double Milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// The least time of `body` run `times` times, in milliseconds: the cost with the least of
+// the other work on the machine in it.
+double LeastMs(int times, const std::function<void()>& body) {
+  double least = 0;
+  for (int i = 0; i < times; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    body();
+    const double ms = Milliseconds(timer);
+    if (i == 0 || ms < least) least = ms;
+  }
+  return least;
+}
+
+double OpenMs() {
+  double least = 0;
+  for (int i = 0; i < 3; ++i) {
+    CardIndexDataSets index(Workplace::ConnectionString());
+    QElapsedTimer timer;
+    timer.start();
+    index.Open();
+    const double ms = Milliseconds(timer);
+    if (i == 0 || ms < least) least = ms;
+  }
+  return least;
+}
+
+double KeystrokeMs(TADOTable& cards, const Keystroke& key) {
+  cards.SetFilter(WindowFilter(key.field, key.shorter));
+  cards.SetFiltered(true);
+  bool grow = true;
+  const double ms = LeastMs(21, [&] {
+    cards.SetFilter(WindowFilter(key.field, grow ? key.longer : key.shorter));
+    grow = !grow;
+  });
+  cards.SetFiltered(false);
+  return ms;
+}
+
+double SortMs(TADOTable& cards) {
+  bool descending = true;
+  const double ms = LeastMs(11, [&] {
+    cards.SetSort(descending ? QStringLiteral("Name_GOST DESC") : QStringLiteral("Name_GOST ASC"));
+    descending = !descending;
+  });
+  cards.SetSort(QStringLiteral("Name_GOST ASC"));
+  return ms;
+}
+
+// The mean of a walk down the list, at most 100,000 steps.
+double MoveUs(TADOTable& cards) {
+  cards.First();
+  const int steps = std::min(cards.RecordCount() - 1, 100000);
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < steps; ++i) cards.Next();
+  return steps > 0 ? double(timer.nsecsElapsed()) / 1e3 / steps : 0;
+}
+
+QByteArray Grouped(int n) { return QStringLiteral("%L1").arg(n).toUtf8(); }
+}  // namespace
+
+GrowthPoint GrowthPoint::Measure(const QString& root, const CardIndexSize& size) {
+  Workplace workplace(root, size);
+  GrowthPoint point;
+  point.size = size;
+  point.openMs = OpenMs();
+  CardIndexDataSets index(Workplace::ConnectionString());
+  index.Open();
+  point.nameKeystrokeMs = KeystrokeMs(*index.cards, kDesignation);
+  point.titleKeystrokeMs = KeystrokeMs(*index.cards, kTitle);
+  point.sortMs = SortMs(*index.cards);
+  point.moveUs = MoveUs(*index.cards);
+  return point;
+}
+
+void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
+  if (points.empty()) return;
+  std::fprintf(out, "\nHow cost grows (amendments and copies in proportion to the cards; the best of repeated runs)\n  %-34s",
+               "cards");
+  for (const GrowthPoint& p : points) std::fprintf(out, "%12s", Grouped(p.size.cards).constData());
+  for (size_t i = 1; i < points.size(); ++i)
+    std::fprintf(out, "   × %s/%s", Grouped(points[i].size.cards).constData(), Grouped(points[i - 1].size.cards).constData());
+  std::fputc('\n', out);
+  struct Row {
+    const char* label;
+    double GrowthPoint::*figure;
+    double goal;  // the largest growth allowed as a share of the rows' growth; < 0: none
+  };
+  const Row rows[] = {{"open, six data sets (ms)", &GrowthPoint::openMs, 1},
+                      {"keystroke Name_GOST (ms)", &GrowthPoint::nameKeystrokeMs, 1},
+                      {"keystroke Opisanie_GOST (ms)", &GrowthPoint::titleKeystrokeMs, 1},
+                      {"sort toggle (ms)", &GrowthPoint::sortMs, -1},
+                      {"move to the next card (µs)", &GrowthPoint::moveUs, 0}};
+  for (const Row& row : rows) {
+    std::fprintf(out, "  %-34s", row.label);
+    if (row.figure == &GrowthPoint::moveUs) std::fputc(' ', out);  // µ is two bytes, one column
+    for (const GrowthPoint& p : points) std::fprintf(out, "%12.3g", p.*row.figure);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const double grown = points[i].*row.figure / std::max(points[i - 1].*row.figure, 1e-9);
+      const double rowsGrown = double(points[i].size.cards) / points[i - 1].size.cards;
+      // A move should not grow: twice its cost is left for caches and noise.
+      const double allowed = row.goal < 0 ? -1 : row.goal == 0 ? 2 : rowsGrown;
+      std::fprintf(out, "   %7.2f", grown);
+      if (allowed > 0) std::fprintf(out, " (goal ≤ %g) %s", allowed, grown <= allowed ? "met" : "MISSED");
+    }
+    std::fputc('\n', out);
+  }
+}

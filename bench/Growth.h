@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Generator.h"
+
+#include <QString>
+#include <cstdio>
+#include <vector>
+
+// What the card index's main operations cost at one size, each timed the same way at every
+// size so that the sizes compare: the least of repeated runs (a move: the mean of a walk).
+struct GrowthPoint {
+  CardIndexSize size;
+  double openMs = 0;           // the six data sets opened as the window opens them
+  double nameKeystrokeMs = 0;  // one filter keystroke on the designations
+  double titleKeystrokeMs = 0; // one on the titles
+  double sortMs = 0;           // the list's order reversed and back, one of the two
+  double moveUs = 0;           // one step down the list, the details following
+
+  // Measures at `size` in its working folder under `root` (made there on first use).
+  static GrowthPoint Measure(const QString& root, const CardIndexSize& size);
+};
+
+// Prints the figures of every point and, from one size to the next, how many times they
+// grew, against the goals: opening and a keystroke no faster than the rows, a move not at all.
+void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out);
