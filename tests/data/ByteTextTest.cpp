@@ -107,3 +107,29 @@ TEST(ByteText, ARunWithACharacterOutsideTheBytesOccursInNoByteText) {
   EXPECT_FALSE(bytetext::TFoldedSearch(QString()).Possible());
   EXPECT_TRUE(bytetext::TFoldedSearch(QStringLiteral("гост")).Possible());
 }
+
+TEST(ByteText, UTF8IsReadAsQtReadsItOrLeftToQt) {
+  // Whatever EncodeUtf8 takes decodes to what QString::fromUtf8 makes of the same bytes;
+  // text of characters that have bytes, written plainly, it always takes.
+  std::mt19937 random(11);
+  const QByteArray pieces[] = {"a",        "Z",        "\xd0\x90", "\xd1\x8f", "\xd1\x91", "\xe2\x84\x96",
+                               "\xe2\x80\x94", "\xc2\xab", "\xc3\x9f", "\xf0\x9f\x98\x80", "\xc0\x81", "\xed\xa0\x80",
+                               "\xe2\x84",  "\x80",     "\xff",     QByteArray(1, '\0')};
+  for (int round = 0; round < 5000; ++round) {
+    QByteArray utf8;
+    for (int i = int(random() % 6); i > 0; --i) utf8 += pieces[random() % std::size(pieces)];
+    std::vector<quint8> bytes{9};
+    const bool taken = bytetext::EncodeUtf8(utf8.constData(), size_t(utf8.size()), bytes);
+    const QString qt = QString::fromUtf8(utf8);
+    std::vector<quint8> fromQt;
+    const bool encodable = bytetext::Encode(qt, fromQt);
+    if (taken) {
+      ASSERT_EQ(bytetext::Decode(bytes.data() + 1, bytes.size() - 1), qt) << utf8.toHex().toStdString();
+    } else {
+      ASSERT_EQ(bytes, std::vector<quint8>{9}) << utf8.toHex().toStdString();
+    }
+    if (encodable && qt.toUtf8() == utf8) {
+      ASSERT_TRUE(taken) << utf8.toHex().toStdString();
+    }
+  }
+}

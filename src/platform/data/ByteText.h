@@ -17,6 +17,9 @@ namespace bytetext {
 // Appends the bytes of `text` to `out` and returns true; when a character of `text` has no
 // byte, appends nothing and returns false.
 bool Encode(QStringView text, std::vector<quint8>& out);
+// As Encode, for the text of `size` bytes of UTF-8 at `utf8` as QString::fromUtf8 reads
+// them; false, and nothing appended, also for a sequence that is not plainly UTF-8.
+bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out);
 // The text of `size` bytes at `bytes`.
 QString Decode(const quint8* bytes, size_t size);
 // The case-folded text of `size` bytes at `bytes`, written over `out`, as

@@ -238,7 +238,8 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
 TStoredRows TDataSet::ReadRows(TStoreConnection& connection, std::vector<std::pair<int, bool>> sortTerms) const {
   TStoredRows rows(ColumnCount());
   rows.Reserve(connection.RowCount(TableName));
-  connection.ReadAll(TableName, columns_, [&rows](qint64 rowId, QVector<QVariant>& values) { rows.Append(rowId, values); });
+  TStoredRowsFiller filler(rows);
+  connection.ReadCells(TableName, columns_, filler);
   rows.SetSortTerms(std::move(sortTerms));
   return rows;
 }

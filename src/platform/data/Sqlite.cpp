@@ -242,6 +242,21 @@ QVariant TSqliteStatement::DateValue(int index) const {
 
 qint64 TSqliteStatement::Int64(int index) const { return sqlite3_column_int64(stmt_, index); }
 
+TSqliteStatement::TType TSqliteStatement::Type(int index) const {
+  switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return TType::Null;
+    case SQLITE_INTEGER: return TType::Integer;
+    case SQLITE_FLOAT: return TType::Real;
+    case SQLITE_BLOB: return TType::Blob;
+    default: return TType::Text;
+  }
+}
+
+std::pair<const char*, qsizetype> TSqliteStatement::Utf8Text(int index) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+  return {text, sqlite3_column_bytes(stmt_, index)};
+}
+
 QString TSqliteStatement::Text(int index) const { return Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index))); }
 
 TSqliteTransaction::TSqliteTransaction(TSqliteDatabase& db) : db_(db) { db_.Exec(QStringLiteral("BEGIN IMMEDIATE")); }

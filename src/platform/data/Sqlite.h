@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -115,6 +116,12 @@ class TSqliteStatement {
   QVariant DateValue(int index) const;
   // Column `index` as an integer (0 for Null).
   qint64 Int64(int index) const;
+  // The storage class of column `index`.
+  enum class TType { Null, Integer, Real, Text, Blob };
+  TType Type(int index) const;
+  // Column `index` as UTF-8 text, where SQLite holds it until the next step: its start
+  // and its length in bytes.
+  std::pair<const char*, qsizetype> Utf8Text(int index) const;
   // Column `index` as text (empty for Null).
   QString Text(int index) const;
 

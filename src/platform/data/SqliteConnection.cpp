@@ -107,6 +107,31 @@ void TSqliteConnection::ReadAll(const QString& table, const QVector<TStoreColumn
   }
 }
 
+void TSqliteConnection::ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink) {
+  TSqliteStatement select(db_, SelectSql(table, columns) + QStringLiteral(" ORDER BY rowid"));
+  std::vector<char> dates;
+  for (const TStoreColumn& c : columns) dates.push_back(IsDateColumn(c));
+  while (select.Step()) {
+    sink.Row(select.Int64(0));
+    for (int i = 0; i < columns.size(); ++i) {
+      const int cell = i + 1;
+      if (dates[size_t(i)]) {
+        sink.Value(select.DateValue(cell));
+        continue;
+      }
+      switch (select.Type(cell)) {
+        case TSqliteStatement::TType::Integer: sink.Integer(select.Int64(cell)); break;
+        case TSqliteStatement::TType::Text: {
+          const std::pair<const char*, qsizetype> text = select.Utf8Text(cell);
+          sink.Utf8(text.first, text.second);
+          break;
+        }
+        default: sink.Value(select.Value(cell));
+      }
+    }
+  }
+}
+
 qint64 TSqliteConnection::Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) {
   RequireWritable();
   QStringList names, marks;

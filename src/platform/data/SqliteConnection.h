@@ -19,6 +19,7 @@ class TSqliteConnection final : public TStoreConnection {
   qint64 RowCount(const QString& table) override;
   void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                const std::function<void(qint64, QVector<QVariant>&)>& row) override;
+  void ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink) override;
   qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) override;
   void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
               const QVector<QVariant>& original, const QVector<QVariant>& values) override;

@@ -13,6 +13,22 @@ struct TStoreColumn {
   bool autoIncrement = false;  // an integer key the store assigns
 };
 
+// Takes the cells of a table's rows one after another as a store reads them: each row starts
+// with Row, then gives every column's value in column order, by one of the calls below.
+class TCellSink {
+ public:
+  virtual ~TCellSink() = default;
+  // A new row with identity `rowId` starts.
+  virtual void Row(qint64 rowId) = 0;
+  // The next column's value.
+  virtual void Value(const QVariant& value) = 0;
+  // The next column's value: the text of `size` bytes of UTF-8 at `utf8`, as
+  // QString::fromUtf8 reads them.
+  virtual void Utf8(const char* utf8, qsizetype size) { Value(QString::fromUtf8(utf8, size)); }
+  // The next column's value: an integer (a qlonglong).
+  virtual void Integer(qint64 value) { Value(QVariant(qlonglong(value))); }
+};
+
 // One connection of one data set to the store. Every write is its own transaction and
 // carries the row's values as read, so a row changed meanwhile through another connection
 // is refused rather than overwritten. Values are read as stored: a value the column's kind
@@ -32,6 +48,10 @@ class TStoreConnection {
   // Reads every row of `columns` in table order; `row` gets the row identity and the values.
   virtual void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                        const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row) = 0;
+  // Reads as ReadAll does, handing `sink` the values cell by cell; a store that can gives
+  // text and integers as they lie, without a Qt value for each. Through ReadAll unless
+  // the store does better.
+  virtual void ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink);
   // Inserts a row, returns its identity; the row is then read back into `values`
   // (so keys and defaults the store assigned are seen).
   virtual qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) = 0;

@@ -94,6 +94,24 @@ void TStoredColumn::Append(const QVariant& value) {
   slots_.push_back(slot);
 }
 
+void TStoredColumn::AppendUtf8(const char* utf8, size_t size) {
+  std::vector<quint8>& bytes = Scratch();
+  bytes.clear();
+  quint64 slot;
+  if (!bytetext::EncodeUtf8(utf8, size, bytes) || !Place(true, bytes, slot)) {
+    Append(QVariant(QString::fromUtf8(utf8, qsizetype(size))));
+    return;
+  }
+  kinds_.push_back(TKind::Bytes);
+  slots_.push_back(slot);
+}
+
+void TStoredColumn::AppendInteger(qint64 value) {
+  ++notBytes_;
+  kinds_.push_back(TKind::Integer);
+  slots_.push_back(quint64(value));
+}
+
 void TStoredColumn::Set(int record, const QVariant& value) {
   const size_t r = size_t(record);
   if (kinds_[r] == TKind::Other) others_[size_t(slots_[r])] = QVariant();  // frees what it held

@@ -22,6 +22,12 @@ int TStoredRows::Append(qint64 rowId, const QVector<QVariant>& values) {
   return Count() - 1;
 }
 
+void TStoredRows::AppendRowId(qint64 rowId) {
+  rowIds_.push_back(rowId);
+  deleted_.push_back(0);
+  if (!lookups_.empty()) lookups_.clear();
+}
+
 QVector<QVariant> TStoredRows::Values(int record) const {
   QVector<QVariant> values;
   values.reserve(qsizetype(columns_.size()));

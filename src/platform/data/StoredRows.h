@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SortOrder.h"
+#include "Store.h"
 #include "StoredColumn.h"
 
 #include <QString>
@@ -34,6 +35,7 @@ class TStoredRows {
   void Reserve(qint64 records);
   // Appends a record with identity `rowId` and `values`; returns its index.
   int Append(qint64 rowId, const QVector<QVariant>& values);
+
   // The value of `column` in `record`, as stored.
   QVariant Value(int record, int column) const { return columns_[size_t(column)].Value(record); }
   // Every value of `record`, in column order.
@@ -81,7 +83,11 @@ class TStoredRows {
   int Find(int column, const QVariant& key) const;
 
  private:
+  friend class TStoredRowsFiller;
   TSortOrder::ValueOf ValueReader() const;
+  // Appends a record with identity `rowId` whose values are appended next, one to each
+  // column in order.
+  void AppendRowId(qint64 rowId);
 
   std::vector<TStoredColumn> columns_;
   std::vector<qint64> rowIds_;
@@ -89,4 +95,22 @@ class TStoredRows {
   std::vector<std::pair<int, bool>> sortTerms_;
   TSortOrder sortOrder_;
   mutable std::unordered_map<int, std::unordered_map<QString, int>> lookups_;  // column -> key -> record
+};
+
+// Appends to rows the rows a store reads (TStoreConnection::ReadCells), cell by cell.
+class TStoredRowsFiller final : public TCellSink {
+ public:
+  // `rows` outlives the filler.
+  explicit TStoredRowsFiller(TStoredRows& rows) : rows_(rows) {}
+  void Row(qint64 rowId) override {
+    rows_.AppendRowId(rowId);
+    column_ = 0;
+  }
+  void Value(const QVariant& value) override { rows_.columns_[column_++].Append(value); }
+  void Utf8(const char* utf8, qsizetype size) override { rows_.columns_[column_++].AppendUtf8(utf8, size_t(size)); }
+  void Integer(qint64 value) override { rows_.columns_[column_++].AppendInteger(value); }
+
+ private:
+  TStoredRows& rows_;
+  size_t column_ = 0;
 };
