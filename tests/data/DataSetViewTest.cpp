@@ -249,3 +249,17 @@ TEST_F(DataSetTest, AForeignKeyLooksUpNothing) {
   EXPECT_EQ(copies.FieldByName("Podrazdelenie")->LookupDataSet, nullptr);
   EXPECT_EQ(Names(copies, "Podrazdelenie"), QStringList({"", "", ""}));
 }
+
+TEST_F(DataSetTest, ManyTextsSortInOrderAcrossTheSharesOfTheWork) {
+  // Keys for many records are made in shares on several threads: every share must land
+  // where its records are. 7919 is prime to 20,000, so the names are stored shuffled.
+  constexpr int kCards = 20000;
+  db.Exec(QString("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x + 1 < %1) "
+                  "INSERT INTO GOST (Name_GOST, Opisanie_GOST, ID_Sostoyanie_GOST) "
+                  "SELECT printf('Док %05d', (x * 7919) % %1), 'Наименование', 1 FROM n")
+              .arg(kCards));
+  auto cards = Open("GOST", "Name_GOST DESC");
+  const QStringList names = Names(*cards);
+  ASSERT_EQ(names.size(), kCards);
+  for (int i = 0; i < kCards; ++i) ASSERT_EQ(names[i], QString("Док %1").arg(kCards - 1 - i, 5, 10, QChar('0'))) << "row " << i;
+}

@@ -2,6 +2,7 @@
 
 #include "Field.h"
 #include "FilterExpression.h"
+#include "KeyRuns.h"
 #include "Store.h"
 #include "StoredRows.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class TDataSource;
@@ -265,7 +265,7 @@ class TDataSet : public QObject {
   std::vector<int> order_;        // live records in sort order
   // Where each value of the first sort term runs in order_, when that term is a number: made
   // when a move of the master first needs it, so that following the master is one look-up.
-  mutable std::optional<std::unordered_map<qint64, std::pair<size_t, size_t>>> firstTermRuns_;
+  mutable std::optional<TKeyRuns> firstTermRuns_;
   std::vector<int> view_;         // records shown, in order
   int pos_ = -1;                  // current position in view_
   bool eof_ = true, bof_ = true;

@@ -50,15 +50,8 @@ void TDataSet::PlaceRecord(int record) {
 std::pair<size_t, size_t> TDataSet::MasterRange() const {
   const std::optional<qint64> key = rows_.FirstOrdinalOf(appliedMasterValue_);
   if (!key) return rows_.EqualRangeFirst(order_, appliedMasterValue_);
-  if (!firstTermRuns_) {
-    auto& runs = firstTermRuns_.emplace();
-    for (size_t at = 0; at < order_.size(); ++at) {
-      const auto [run, first] = runs.try_emplace(*rows_.FirstOrdinal(order_[at]), at, at + 1);
-      if (!first) run->second.second = at + 1;
-    }
-  }
-  const auto run = firstTermRuns_->find(*key);
-  return run == firstTermRuns_->end() ? std::pair<size_t, size_t>(0, 0) : run->second;
+  if (!firstTermRuns_) firstTermRuns_.emplace(order_.size(), [this](size_t at) { return *rows_.FirstOrdinal(order_[at]); });
+  return firstTermRuns_->Find(*key);
 }
 
 void TDataSet::RebuildView(std::optional<int> keepRecord) {

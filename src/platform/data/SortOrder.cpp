@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FieldValues.h"
+#include "RunInParallel.h"
 #include "RussianCollation.h"
 
 #include <QDateTime>
@@ -72,11 +73,29 @@ void TSortOrder::MakeTextual(Column& column, const ValueOf& value, int index) {
   column.ordinalsCurrent = false;
 }
 
+std::vector<TSortOrder::Key> TSortOrder::MakeKeys(int first, int count, int column, const ValueOf& value) {
+  // Text is collated slowly: many records share the work out among a few threads.
+  constexpr int kChunk = 8192;
+  constexpr size_t kMostThreads = 4;
+  std::vector<Key> keys(size_t(std::max(0, count - first)));
+  const int chunks = (int(keys.size()) + kChunk - 1) / kChunk;
+  RunInParallel(
+      size_t(chunks),
+      [&](size_t chunk) {
+        const int from = first + int(chunk) * kChunk, to = std::min(count, from + kChunk);
+        for (int r = from; r < to; ++r) keys[size_t(r - first)] = MakeKey(value(r, column));
+      },
+      kMostThreads);
+  return keys;
+}
+
 void TSortOrder::EnsureKeys(int count, const ValueOf& value) {
   for (const auto& [index, descending] : terms_) {
     Column& column = columns_[index];
-    for (int r = int(column.ordinals.size()); r < count; ++r) {
-      Key key = MakeKey(value(r, index));
+    const int first = int(column.ordinals.size());
+    std::vector<Key> keys = MakeKeys(first, count, index, value);
+    for (int r = first; r < count; ++r) {
+      Key key = std::move(keys[size_t(r - first)]);
       if (!column.textual && key.text) {
         MakeTextual(column, value, index);
       }

@@ -83,6 +83,8 @@ class TSortOrder {
     bool ordinalsCurrent = true;    // textual: the ordinals follow the keys
   };
   static Key MakeKey(const QVariant& value);
+  // The keys of records [first, count) in `column`, made on several threads when there are many.
+  static std::vector<Key> MakeKeys(int first, int count, int column, const ValueOf& value);
   static int Compare(const Key& a, const Key& b);
   // The ordinal of a key in a column without text.
   static qint64 Ordinal(const Key& key) { return key.rank == 2 ? key.number : std::numeric_limits<qint64>::min() + key.rank; }
