@@ -10,15 +10,17 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 double Milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // The least time of `body` run `times` times, in milliseconds: the cost with the least of
-// the other work on the machine in it.
-double LeastMs(int times, const std::function<void()>& body) {
+// the other work on the machine in it. `before` runs, untimed, before each.
+double LeastMs(int times, const std::function<void()>& body, const std::function<void()>& before = {}) {
   double least = 0;
   for (int i = 0; i < times; ++i) {
+    if (before) before();
     QElapsedTimer timer;
     timer.start();
     body();
@@ -30,7 +32,7 @@ double LeastMs(int times, const std::function<void()>& body) {
 
 double OpenMs() {
   double least = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     CardIndexDataSets index(Workplace::ConnectionString());
     QElapsedTimer timer;
     timer.start();
@@ -41,14 +43,24 @@ double OpenMs() {
   return least;
 }
 
-double KeystrokeMs(TADOTable& cards, const Keystroke& key) {
+// Writes over more memory than the processor's caches hold, so that what a measurement
+// reads next comes from main memory.
+void EmptyCaches() {
+  static std::vector<char> lines(size_t(256) << 20);
+  for (size_t at = 0; at < lines.size(); at += 64) lines[at] = char(lines[at] + 1);
+}
+
+double KeystrokeMs(TADOTable& cards, const Keystroke& key, const std::function<void()>& before = {}) {
   cards.SetFilter(WindowFilter(key.field, key.shorter));
   cards.SetFiltered(true);
   bool grow = true;
-  const double ms = LeastMs(21, [&] {
-    cards.SetFilter(WindowFilter(key.field, grow ? key.longer : key.shorter));
-    grow = !grow;
-  });
+  const double ms = LeastMs(
+      21,
+      [&] {
+        cards.SetFilter(WindowFilter(key.field, grow ? key.longer : key.shorter));
+        grow = !grow;
+      },
+      before);
   cards.SetFiltered(false);
   return ms;
 }
@@ -85,6 +97,8 @@ GrowthPoint GrowthPoint::Measure(const QString& root, const CardIndexSize& size)
   index.Open();
   point.nameKeystrokeMs = KeystrokeMs(*index.cards, kDesignation);
   point.titleKeystrokeMs = KeystrokeMs(*index.cards, kTitle);
+  point.nameKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kDesignation, EmptyCaches);
+  point.titleKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kTitle, EmptyCaches);
   point.sortMs = SortMs(*index.cards);
   point.moveUs = MoveUs(*index.cards);
   return point;
@@ -105,7 +119,9 @@ void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
   };
   const Row rows[] = {{"open, six data sets (ms)", &GrowthPoint::openMs, 1},
                       {"keystroke Name_GOST (ms)", &GrowthPoint::nameKeystrokeMs, 1},
+                      {"keystroke Name_GOST, cold (ms)", &GrowthPoint::nameKeystrokeEmptiedMs, 1},
                       {"keystroke Opisanie_GOST (ms)", &GrowthPoint::titleKeystrokeMs, 1},
+                      {"keystroke Opisanie_GOST, cold (ms)", &GrowthPoint::titleKeystrokeEmptiedMs, 1},
                       {"sort toggle (ms)", &GrowthPoint::sortMs, -1},
                       {"move to the next card (µs)", &GrowthPoint::moveUs, 0}};
   for (const Row& row : rows) {
@@ -122,4 +138,6 @@ void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
     }
     std::fputc('\n', out);
   }
+  std::fprintf(out, "  cold: the processor's caches emptied before each keystroke, so that no size is helped by the\n"
+                   "  text they still hold: how the work itself grows\n");
 }

@@ -13,6 +13,10 @@ struct GrowthPoint {
   double openMs = 0;           // the six data sets opened as the window opens them
   double nameKeystrokeMs = 0;  // one filter keystroke on the designations
   double titleKeystrokeMs = 0; // one on the titles
+  // The same two with the processor's caches emptied before each: what the work itself
+  // costs, with no size of card index helped by text the caches still hold.
+  double nameKeystrokeEmptiedMs = 0;
+  double titleKeystrokeEmptiedMs = 0;
   double sortMs = 0;           // the list's order reversed and back, one of the two
   double moveUs = 0;           // one step down the list, the details following
 
