@@ -144,3 +144,28 @@ TEST_F(MasterLinkTest, ADetailWhoseRereadFailedStillFollowsTheCard) {
   cards->Prior();
   EXPECT_EQ(Texts(), QStringList({"первое", "второе"}));
 }
+
+TEST_F(MasterLinkTest, EachCardShowsItsRowsWhateverTheDirectionAndSpreadOfTheKeys) {
+  // A key far from the others, so that the runs are found by search as well as by table.
+  db.Exec("INSERT INTO GOST (ID_GOST, Name_GOST, Opisanie_GOST, ID_Sostoyanie_GOST) VALUES (900000000, 'В', 'Н', 1)");
+  AddAmendment(900000000, 1, "дальнее");
+  amendments->Requery();
+  const QStringList expected = {"первое", "второе", "|", "другое", "|", "дальнее"};
+  const auto everyCard = [&](TADOTable& details) {
+    QStringList seen;
+    for (cards->First(); !cards->Eof(); cards->Next()) {
+      if (!seen.isEmpty()) seen << "|";
+      seen << Names(details, "Opisanie_Izmeneniya");
+    }
+    return seen;
+  };
+  for (const char* order : {"ID_GOST ASC; Nomer_Izmeneniya ASC", "ID_GOST DESC; Nomer_Izmeneniya ASC"}) {
+    cards->Requery();
+    TDataSource source;
+    source.SetDataSet(cards.get());
+    auto opened = Open("Izmeneniya", order, &source);
+    EXPECT_EQ(everyCard(*opened), expected) << "opened with " << order;
+    amendments->SetIndexFieldNames(order);
+    EXPECT_EQ(everyCard(*amendments), expected) << "sorted again by " << order;
+  }
+}

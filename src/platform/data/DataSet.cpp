@@ -53,8 +53,8 @@ void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
   if (!Active()) return;
   const int current = CurrentRecord();
   rows_.SetSortTerms(std::move(columns));
-  order_ = rows_.LiveInOrder();
   OrderChanged();
+  order_ = rows_.LiveInOrder(masterLink_ ? &firstTermRuns_ : nullptr);
   RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }
@@ -126,6 +126,7 @@ struct TDataSet::TPendingRead {
   int masterColumn = -1;
   TStoredRows rows;
   std::vector<int> order;
+  std::optional<TKeyRuns> firstTermRuns;  // for a detail: where each card's rows run in `order`
   std::exception_ptr failure;
 };
 
@@ -159,7 +160,9 @@ void TDataSet::ReadAside() noexcept {
   TPendingRead& read = *pending_;
   try {
     read.rows = ReadRows(*read.connection, std::move(read.sortTerms));
-    read.order = read.rows.LiveInOrder();
+    // A detail finds its card's rows through the runs; made here, they cost the opening
+    // one pass over the sorted keys, where the first move would read the rows at random.
+    read.order = read.rows.LiveInOrder(masterLink_ ? &read.firstTermRuns : nullptr);
   } catch (...) {
     // Rethrown by TakeRead on the data set's own thread.
     read.failure = std::current_exception();
@@ -177,6 +180,7 @@ void TDataSet::TakeRead() {
   compiledFilter_ = std::move(read->filter);
   masterColumn_ = read->masterColumn;
   TakeRows(std::move(read->rows), std::move(read->order));
+  firstTermRuns_ = std::move(read->firstTermRuns);
   state_ = dsBrowse;
   masterApplied_ = false;
   appliedMasterValue_ = QVariant();

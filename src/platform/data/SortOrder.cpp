@@ -180,7 +180,7 @@ struct Packed {
 };
 }  // namespace
 
-void TSortOrder::Sort(std::vector<int>& records) const {
+void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns) const {
   const bool packable = resolved_.size() <= 2 && std::all_of(resolved_.begin(), resolved_.end(), [](const auto& term) {
                           return !term.first->textual || term.first->ordinalsCurrent;
                         });
@@ -198,6 +198,10 @@ void TSortOrder::Sort(std::vector<int>& records) const {
   for (int r : records) packed.push_back({ordinal(0, r), ordinal(1, r), r});
   std::sort(packed.begin(), packed.end());
   for (size_t i = 0; i < packed.size(); ++i) records[i] = packed[i].record;
+  if (firstTermRuns && !resolved_.empty() && !resolved_.front().first->textual) {
+    const bool descending = resolved_.front().second;
+    firstTermRuns->emplace(packed.size(), [&](size_t at) { return descending ? ~packed[at].first : packed[at].first; });
+  }
 }
 
 bool TSortOrder::Less(int a, int b) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyRuns.h"
+
 #include <QCollatorSortKey>
 #include <QString>
 #include <QVariant>
@@ -54,8 +56,10 @@ class TSortOrder {
   // Recomputes the keys of one record after its values changed.
   void UpdateRecord(int record, const ValueOf& value);
   // Sorts `records` into this order; after PrepareFullSort it sorts the records' ordinals
-  // beside them, reading memory in order rather than at random.
-  void Sort(std::vector<int>& records) const;
+  // beside them, reading memory in order rather than at random. Given `firstTermRuns`, it
+  // sets it, when the first term is a number, to where each of its values runs in the
+  // sorted records, made from the sorted ordinals at the cost of one pass over them.
+  void Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns = nullptr) const;
   // Strict order of records `a` and `b` (ties broken by table order).
   bool Less(int a, int b) const;
   // The run of `order` (sorted by this order) whose first-term value equals `value`, as

@@ -60,14 +60,14 @@ void TStoredRows::SetSortTerms(std::vector<std::pair<int, bool>> terms) {
   sortOrder_.SetTerms(std::move(terms));
 }
 
-std::vector<int> TStoredRows::LiveInOrder() {
+std::vector<int> TStoredRows::LiveInOrder(std::optional<TKeyRuns>* firstTermRuns) {
   std::vector<int> order;
   order.reserve(rowIds_.size());
   for (int r = 0; r < Count(); ++r)
     if (!Deleted(r)) order.push_back(r);
   if (!Sorted()) return order;
   sortOrder_.PrepareFullSort(Count(), ValueReader());
-  sortOrder_.Sort(order);
+  sortOrder_.Sort(order, firstTermRuns);
   return order;
 }
 

@@ -59,8 +59,8 @@ class TStoredRows {
   bool Sorted() const { return !sortTerms_.empty(); }
   // The first sort term's column, or -1.
   int FirstSortColumn() const { return sortOrder_.FirstColumn(); }
-  // The records not deleted, in sort order.
-  std::vector<int> LiveInOrder();
+  // The records not deleted, in sort order; given `firstTermRuns`, sets it as TSortOrder::Sort does.
+  std::vector<int> LiveInOrder(std::optional<TKeyRuns>* firstTermRuns = nullptr);
   // Inserts `record` into `order` (live records sorted by the terms) at its sorted place.
   void InsertInOrder(std::vector<int>& order, int record);
   // The run of `order` whose first sort term's value equals `value`, as [first, last) positions.
