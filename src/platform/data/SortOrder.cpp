@@ -2,12 +2,20 @@
 
 #include "Exceptions.h"
 #include "FieldValues.h"
+#include "PackedRecords.h"
 #include "RunInParallel.h"
 #include "RussianCollation.h"
+#include "SortInParallel.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+
+namespace {
+// The most threads that sharing out the sort work of one data set takes: the other data
+// sets of a window are read at the same time.
+constexpr size_t kMostThreads = 4;
+}  // namespace
 
 std::vector<TSortTerm> ParseSortTerms(const QString& text) {
   std::vector<TSortTerm> terms;
@@ -76,7 +84,6 @@ void TSortOrder::MakeTextual(Column& column, const ValueOf& value, int index) {
 std::vector<TSortOrder::Key> TSortOrder::MakeKeys(int first, int count, int column, const ValueOf& value) {
   // Text is collated slowly: many records share the work out among a few threads.
   constexpr int kChunk = 8192;
-  constexpr size_t kMostThreads = 4;
   std::vector<Key> keys(size_t(std::max(0, count - first)));
   const int chunks = (int(keys.size()) + kChunk - 1) / kChunk;
   RunInParallel(
@@ -113,8 +120,9 @@ void TSortOrder::EnsureKeys(int count, const ValueOf& value) {
 void TSortOrder::NumberOrdinals(Column& column) {
   std::vector<int> records(column.keys.size());
   for (int r = 0; r < int(records.size()); ++r) records[size_t(r)] = r;
-  std::sort(records.begin(), records.end(),
-            [&](int a, int b) { return Compare(column.keys[size_t(a)], column.keys[size_t(b)]) < 0; });
+  // Comparing collation keys reads memory at random: many records share it out.
+  SortInParallel(
+      records, [&](int a, int b) { return Compare(column.keys[size_t(a)], column.keys[size_t(b)]) < 0; }, kMostThreads);
   qint64 ordinal = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (i > 0 && Compare(column.keys[size_t(records[i - 1])], column.keys[size_t(records[i])]) != 0) ++ordinal;
@@ -166,20 +174,6 @@ int TSortOrder::CompareRecords(const Column& column, int a, int b) {
   return Compare(column.keys[size_t(a)], column.keys[size_t(b)]);
 }
 
-namespace {
-// A record with the ordinals of up to two terms, a descending term's inverted (~x reverses
-// the order of every qint64), compared as a whole: ties fall to table order.
-struct Packed {
-  qint64 first, second;
-  int record;
-  bool operator<(const Packed& o) const {
-    if (first != o.first) return first < o.first;
-    if (second != o.second) return second < o.second;
-    return record < o.record;
-  }
-};
-}  // namespace
-
 void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns) const {
   const bool packable = resolved_.size() <= 2 && std::all_of(resolved_.begin(), resolved_.end(), [](const auto& term) {
                           return !term.first->textual || term.first->ordinalsCurrent;
@@ -193,10 +187,10 @@ void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstT
     const qint64 x = resolved_[term].first->ordinals[size_t(record)];
     return resolved_[term].second ? ~x : x;
   };
-  std::vector<Packed> packed;
+  std::vector<TPackedRecord> packed;
   packed.reserve(records.size());
   for (int r : records) packed.push_back({ordinal(0, r), ordinal(1, r), r});
-  std::sort(packed.begin(), packed.end());
+  SortPacked(packed);
   for (size_t i = 0; i < packed.size(); ++i) records[i] = packed[i].record;
   if (firstTermRuns && !resolved_.empty() && !resolved_.front().first->textual) {
     const bool descending = resolved_.front().second;
