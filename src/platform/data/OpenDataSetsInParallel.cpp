@@ -5,6 +5,7 @@
 #include "RunInParallel.h"
 
 #include <exception>
+#include <malloc.h>
 
 void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::function<void(TDataSet*)>& failed) {
   std::vector<std::exception_ptr> failures(dataSets.size());
@@ -23,6 +24,9 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
     }
   }
   RunInParallel(prepared.size(), [&prepared](size_t i) { prepared[i]->ReadAside(); });
+  // The reading threads leave what they freed in allocator arenas of their own, which no
+  // later work of this thread reuses: given back, it stops counting as the program's.
+  malloc_trim(0);
   for (size_t i = 0; i < count; ++i) {
     try {
       if (failures[i]) std::rethrow_exception(failures[i]);
