@@ -104,7 +104,9 @@ TEST_P(SaveAtCloseTest, AsksAndReturnsWithTheValuesOrDiscardsAndCloses) {
   if (c.discard) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
     EXPECT_EQ(main->isVisible(), !c.way.endsTheProgram);
-    if (!c.way.endsTheProgram) EXPECT_TRUE(main->N2->isEnabled()) << "the window's close handler ran";
+    if (!c.way.endsTheProgram) {
+      EXPECT_TRUE(main->N2->isEnabled()) << "the window's close handler ran";
+    }
   } else {
     EXPECT_TRUE(window && window->isVisible());
     EXPECT_TRUE(main->isVisible());

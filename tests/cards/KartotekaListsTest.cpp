@@ -154,7 +154,9 @@ TEST_P(KartotekaListTest, EnterSavesAnEditedRowAtEachStepAndANewRowAtTheLastColu
     EXPECT_EQ(grid->SelectedIndex(), column);
     if (const char* typed = GetParam().newRow[column]) TypeText(QString::fromUtf8(typed));
     PressKey(Qt::Key_Return);
-    if (column < 2) EXPECT_EQ(Rows(), rows) << column;  // a new row is saved by the move only
+    if (column < 2) {
+      EXPECT_EQ(Rows(), rows) << column;  // a new row is saved by the move only
+    }
   }
   EXPECT_EQ(Rows(), rows + 1);
   EXPECT_EQ(StoredOf("count(*)", 9, first).toInt(), 1);

@@ -155,6 +155,8 @@ TEST_F(GridTest, ScrollingShowsWholeRowsAtTheTopAndAtTheEnd) {
     QApplication::processEvents();
     const int top = grid->rowAt(0);
     EXPECT_EQ(grid->rowViewportPosition(top), 0) << "row " << top << " is cut at the top";
-    if (way.atTheEnd) EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+    if (way.atTheEnd) {
+      EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+    }
   }
 }
