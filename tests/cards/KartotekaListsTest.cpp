@@ -324,7 +324,7 @@ TEST_F(KartotekaListsTest, ADepartmentAddedElsewhereShowsOnlyInAWindowOpenedLate
   db->Exec("INSERT INTO Podrazdeleniya (ID_Podrazdeleniya, Name_Podrazdeleniya) VALUES (8, 'Лаборатория')");
   TKartoteka* older = w;
   TKartoteka* newer = OpenWindow();
-  const auto offered = [this](TKartoteka* window) {
+  const auto offered = [](TKartoteka* window) {
     window->activateWindow();
     Focus(window->DBGrid3);
     window->DBGrid3->SetEditorMode(true);

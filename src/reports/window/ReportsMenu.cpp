@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TReportsMenu::TReportsMenu(TMdiFrame* frame, QMenu* before) : QObject(frame), frame_(frame) {
+TReportsMenu::TReportsMenu(TMdiFrame* frame, QMenu* before) : QObject(frame) {
   setObjectName(QStringLiteral("ReportsMenu"));
   Menu_Reports = new QMenu(QStringLiteral("Отчёты"), frame->menuBar());
   Menu_Reports->setObjectName(QStringLiteral("Menu_Reports"));

@@ -41,6 +41,4 @@ class TReportsMenu : public QObject {
   // so that its end disables them again.
   void UpdateCommands();
   void Preview(TReportKind kind, int days = 0);
-
-  TMdiFrame* frame_;
 };
