@@ -13,7 +13,7 @@ class TFoldedSearch;
 // The values of one column, one per record, as the store returned them, held compactly: a
 // kind and eight bytes per record, and text as byte text (ByteText) in buffers of its own,
 // one record's after the other in the order they were appended. Only text with other
-// characters, and values of other kinds (fractions, blobs, dates of another time spec),
+// characters, and values of other kinds (fractions, blobs, dates not held in UTC),
 // are kept as Qt values. Every read gives back the value exactly as it was appended.
 class TStoredColumn {
  public:
