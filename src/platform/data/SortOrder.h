@@ -45,6 +45,8 @@ class TSortOrder {
   void SetTerms(std::vector<std::pair<int, bool>> terms);
   // True when no term is set (table order).
   bool IsEmpty() const { return terms_.empty(); }
+  // The terms set, as (column, descending).
+  const std::vector<std::pair<int, bool>>& Terms() const { return terms_; }
   // The first term's column, or -1.
   int FirstColumn() const { return terms_.empty() ? -1 : terms_.front().first; }
   // Drops every key, keeping the terms.

@@ -55,11 +55,6 @@ TSortOrder::ValueOf TStoredRows::ValueReader() const {
   return [this](int record, int column) { return Value(record, column); };
 }
 
-void TStoredRows::SetSortTerms(std::vector<std::pair<int, bool>> terms) {
-  sortTerms_ = terms;
-  sortOrder_.SetTerms(std::move(terms));
-}
-
 std::vector<int> TStoredRows::LiveInOrder(std::optional<TKeyRuns>* firstTermRuns) {
   std::vector<int> order;
   order.reserve(rowIds_.size());

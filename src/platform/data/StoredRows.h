@@ -52,11 +52,11 @@ class TStoredRows {
   const TStoredColumn& Column(int column) const { return columns_[size_t(column)]; }
 
   // Sets the sort terms as (column, descending).
-  void SetSortTerms(std::vector<std::pair<int, bool>> terms);
+  void SetSortTerms(std::vector<std::pair<int, bool>> terms) { sortOrder_.SetTerms(std::move(terms)); }
   // The sort terms set.
-  const std::vector<std::pair<int, bool>>& SortTerms() const { return sortTerms_; }
+  const std::vector<std::pair<int, bool>>& SortTerms() const { return sortOrder_.Terms(); }
   // True when sort terms are set; without them the order is table order.
-  bool Sorted() const { return !sortTerms_.empty(); }
+  bool Sorted() const { return !sortOrder_.IsEmpty(); }
   // The first sort term's column, or -1.
   int FirstSortColumn() const { return sortOrder_.FirstColumn(); }
   // The records not deleted, in sort order; given `firstTermRuns`, sets it as TSortOrder::Sort does.
@@ -92,7 +92,6 @@ class TStoredRows {
   std::vector<TStoredColumn> columns_;
   std::vector<qint64> rowIds_;
   std::vector<char> deleted_;
-  std::vector<std::pair<int, bool>> sortTerms_;
   TSortOrder sortOrder_;
   mutable std::unordered_map<int, std::unordered_map<QString, int>> lookups_;  // column -> key -> record
 };
