@@ -15,16 +15,14 @@ void TStoredRows::Reserve(qint64 records) {
 
 int TStoredRows::Append(qint64 rowId, const QVector<QVariant>& values) {
   for (size_t c = 0; c < columns_.size(); ++c) columns_[c].Append(values[qsizetype(c)]);
-  rowIds_.push_back(rowId);
-  deleted_.push_back(0);
-  // Sort keys are extended when next needed; an index would miss the record.
-  if (!lookups_.empty()) lookups_.clear();
+  AppendRowId(rowId);
   return Count() - 1;
 }
 
 void TStoredRows::AppendRowId(qint64 rowId) {
   rowIds_.push_back(rowId);
   deleted_.push_back(0);
+  // Sort keys are extended when next needed; an index would miss the record.
   if (!lookups_.empty()) lookups_.clear();
 }
 
