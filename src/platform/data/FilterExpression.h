@@ -15,8 +15,8 @@ class TFilterRecord {
   // The field's value; Null is an invalid QVariant.
   virtual QVariant Value(int fieldRef) const = 0;
   // The field's value as text folded with QString::toCaseFolded(); empty for Null. A view
-  // into text the record keeps: data sets cache it per row and field in one buffer per
-  // column, so matching folds nothing per keystroke and no row needs a QString of its own.
+  // into text the record keeps until it is next asked for this field: a data set folds
+  // the row's text into one buffer per field, so no row needs a QString of its own.
   virtual QStringView Folded(int fieldRef) const = 0;
 };
 
