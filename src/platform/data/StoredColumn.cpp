@@ -9,10 +9,12 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kMaxLength = (size_t(1) << TStoredColumn::kLengthBits) - 1;
 constexpr size_t kMaxBuffers = size_t(1) << 16;
 // Buffers start small, for the short columns of small tables, and grow to this.
 constexpr size_t kFirstBuffer = 4096, kLargestBuffer = size_t(1) << 20;
+// So every offset and length within a buffer fits its bits of a slot.
+static_assert(kLargestBuffer < (size_t(1) << TStoredColumn::kLengthBits) &&
+              kLargestBuffer < (size_t(1) << TStoredColumn::kOffsetBits));
 
 // The text being placed, reused from record to record on each thread.
 std::vector<quint8>& Scratch() {
@@ -27,7 +29,7 @@ void TStoredColumn::Reserve(size_t records) {
 }
 
 bool TStoredColumn::Place(bool appended, const std::vector<quint8>& bytes, quint64& slot) {
-  if (bytes.size() > kMaxLength || bytes.size() > kLargestBuffer) return false;
+  if (bytes.size() > kLargestBuffer) return false;
   if (buffers_.empty() || buffers_.back().used + bytes.size() > buffers_.back().capacity) {
     if (buffers_.size() == kMaxBuffers) return false;
     TBuffer buffer;
