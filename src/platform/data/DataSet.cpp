@@ -249,7 +249,7 @@ TStoredRows TDataSet::ReadRows(TStoreConnection& connection, std::vector<std::pa
 }
 
 TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms) {
-  // A read into the same rows once reused this memory; the read aside still can.
+  // The new rows are read beside the rows held: the sort keys are freed for them to use.
   rows_.DropDerived();
   try {
     return ReadRows(*connection_, std::move(sortTerms));

@@ -264,7 +264,8 @@ class TDataSet : public QObject {
   TStoredRows rows_;
   std::vector<int> order_;        // live records in sort order
   // Where each value of the first sort term runs in order_, when that term is a number: made
-  // when a move of the master first needs it, so that following the master is one look-up.
+  // by the sort of a detail's rows, or else when a move of the master first needs it, so
+  // that following the master is one look-up.
   mutable std::optional<TKeyRuns> firstTermRuns_;
   std::vector<int> view_;         // records shown, in order
   int pos_ = -1;                  // current position in view_
