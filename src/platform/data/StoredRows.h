@@ -27,8 +27,6 @@ class TStoredRows {
   TStoredRows(const TStoredRows&) = delete;
   TStoredRows& operator=(const TStoredRows&) = delete;
 
-  // The number of columns of every record.
-  int ColumnCount() const { return int(columns_.size()); }
   // The number of records, deleted ones included.
   int Count() const { return int(rowIds_.size()); }
   // Makes room for `records` records.
