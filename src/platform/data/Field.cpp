@@ -80,7 +80,7 @@ QVariant TIntegerField::ParseText(const QString& text) const {
   bool ok = false;
   const qlonglong v = t.toLongLong(&ok);
   if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, FieldName()));
+    throw NotConvertible(this, text);
   return QVariant(v);
 }
 
@@ -91,6 +91,6 @@ QString TDateTimeField::FormatNative(const QVariant& value) const { return Forma
 QVariant TDateTimeField::ParseText(const QString& text) const {
   if (text.trimmed().isEmpty()) return QVariant();
   const auto d = ParseDateTime(text);
-  if (!d) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+  if (!d) throw NotConvertible(this, text);
   return QVariant(*d);
 }

@@ -13,8 +13,9 @@ bool IsIntegerType(int type) {
   return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::ULongLong;
 }
 
-EConvertError NotConvertible(const TField* field, const QVariant& value) {
-  const QString text = StoredText(value);
+}  // namespace
+
+EConvertError NotConvertible(const TField* field, const QString& text) {
   switch (field->DataType()) {
     case TFieldType::ftAutoInc:
     case TFieldType::ftInteger:
@@ -25,8 +26,6 @@ EConvertError NotConvertible(const TField* field, const QVariant& value) {
   }
   return EConvertError(QStringLiteral("'%1' is not a valid text value for field '%2'").arg(text, field->FieldName()));
 }
-
-}  // namespace
 
 bool SameValue(const QVariant& a, const QVariant& b) {
   if (a.isValid() != b.isValid()) return false;
@@ -68,5 +67,5 @@ QVariant NormalizedValue(const TField* field, const QVariant& value) {
       if (type != QMetaType::QByteArray) return QVariant(value.toString());
       break;
   }
-  throw NotConvertible(field, value);
+  throw NotConvertible(field, StoredText(value));
 }
