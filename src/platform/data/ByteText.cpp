@@ -218,18 +218,17 @@ void DecodeFolded(const quint8* bytes, size_t size, QString& out) {
 quint8 Fold(quint8 byte) { return Code().fold[byte]; }
 
 TFoldedSearch::TFoldedSearch(QStringView foldedRun) {
-  possible_ = !foldedRun.isEmpty() && Encode(foldedRun, run_);
-  if (possible_) probes_ = RarestTwo(run_);
+  if (Encode(foldedRun, run_) && Possible()) probes_ = RarestTwo(run_);
 }
 
 size_t TFoldedSearch::Next(const quint8* text, size_t size, size_t from) const {
   size_t first = size;
-  if (possible_) bytetext::Scan(text, size, from, run_, probes_, [&first, size](size_t at) { return first = at, size; });
+  if (Possible()) bytetext::Scan(text, size, from, run_, probes_, [&first, size](size_t at) { return first = at, size; });
   return first;
 }
 
 void TFoldedSearch::Scan(const quint8* text, size_t size, size_t from, const TFound& found) const {
-  if (possible_) bytetext::Scan(text, size, from, run_, probes_, found);
+  if (Possible()) bytetext::Scan(text, size, from, run_, probes_, found);
 }
 
 }  // namespace bytetext

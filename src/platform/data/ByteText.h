@@ -35,7 +35,7 @@ class TFoldedSearch {
   // character that has no byte occurs in no byte text.
   explicit TFoldedSearch(QStringView foldedRun);
   // True when the run occurs in some byte text.
-  bool Possible() const { return possible_; }
+  bool Possible() const { return !run_.empty(); }
   // The number of bytes of the run.
   size_t Size() const { return run_.size(); }
   // The first position at or after `from` where the folded text of `text` (`size` bytes)
@@ -49,9 +49,8 @@ class TFoldedSearch {
   void Scan(const quint8* text, size_t size, size_t from, const TFound& found) const;
 
  private:
-  std::vector<quint8> run_;
+  std::vector<quint8> run_;           // empty when the run occurs in no byte text
   std::pair<size_t, size_t> probes_;  // the positions of its two rarest bytes
-  bool possible_ = false;
 };
 
 }  // namespace bytetext
