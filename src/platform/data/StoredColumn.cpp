@@ -40,10 +40,7 @@ bool TStoredColumn::Place(bool appended, const std::vector<quint8>& bytes, quint
     buffers_.push_back(std::move(buffer));
   }
   TBuffer& last = buffers_.back();
-  if (!appended) {
-    last.inOrder = false;
-    disordered_ = true;
-  }
+  if (!appended) last.inOrder = false;
   if (!bytes.empty()) std::memcpy(last.bytes.get() + last.used, bytes.data(), bytes.size());
   slot = (quint64(buffers_.size() - 1) << (kOffsetBits + kLengthBits)) | (quint64(last.used) << kLengthBits) | bytes.size();
   last.used += bytes.size();
@@ -191,7 +188,8 @@ void TStoredColumn::MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedS
 
 void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<bool>& marks) const {
   const bytetext::TFoldedSearch search(foldedRun);
-  if (notBytes_ > 0 || disordered_) MarkOneByOne(foldedRun, search, marks);
+  const bool disordered = std::any_of(buffers_.begin(), buffers_.end(), [](const TBuffer& b) { return !b.inOrder; });
+  if (notBytes_ > 0 || disordered) MarkOneByOne(foldedRun, search, marks);
   if (!search.Possible()) return;
   for (size_t b = 0; b < buffers_.size(); ++b)
     if (buffers_[b].inOrder) MarkInOrder(b, search, marks);

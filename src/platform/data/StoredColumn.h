@@ -92,6 +92,5 @@ class TStoredColumn {
   std::vector<quint64> slots_;
   std::vector<TBuffer> buffers_;
   std::vector<QVariant> others_;
-  size_t notBytes_ = 0;        // records held as neither byte text nor Null (at most)
-  bool disordered_ = false;    // a buffer holds text that was set
+  size_t notBytes_ = 0;  // records held as neither byte text nor Null (at most)
 };
