@@ -10,7 +10,6 @@
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
 #include "Colors.h"
-#include "ContainsFilter.h"
 #include "CountPanel.h"
 #include "DBGrid.h"
 #include "DataSet.h"
@@ -19,6 +18,7 @@
 #include "Edit.h"
 #include "EnterAdvance.h"
 #include "Exceptions.h"
+#include "FilterBox.h"
 #include "KeyCodes.h"
 #include "MdiFrame.h"
 #include "OpenDataSets.h"
@@ -146,20 +146,9 @@ void TKartoteka::SetReferenceCommandsEnabled(bool enabled) {
     if (QAction* command = Frame()->Command(QString::fromLatin1(name))) command->setEnabled(enabled);
 }
 
-void TKartoteka::Edit1Change(TObject*) {
-  if (Edit1->Text().isEmpty()) {
-    ADOTable1->SetFiltered(false);
-    return;
-  }
-  ADOTable1->SetFiltered(true);
-  ADOTable1->SetFilter(ContainsFilter(QStringLiteral("Name_GOST"), Edit1->Text()));
-}
+void TKartoteka::Edit1Change(TObject*) { FilterContaining(ADOTable1, QStringLiteral("Name_GOST"), Edit1->Text()); }
 
-void TKartoteka::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
-  if (Key != VK_ESCAPE) return;
-  DefaultBeep();
-  Edit1->SetText(QString());
-}
+void TKartoteka::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) { ClearOnEscape(Edit1, Key); }
 
 void TKartoteka::DBGrid1TitleClick(TColumn* Column) {
   TField* field = ADOTable1->FieldByName(Column->FieldName());

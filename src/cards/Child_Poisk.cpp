@@ -7,12 +7,11 @@
 #include "BitBtn.h"
 #include "Child_Kartoteka.h"
 #include "Colors.h"
-#include "ContainsFilter.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "DesignFont.h"
 #include "Edit.h"
-#include "KeyCodes.h"
+#include "FilterBox.h"
 #include "OpenDataSets.h"
 
 TPoisk* Poisk = nullptr;
@@ -57,20 +56,9 @@ void TPoisk::ConnectHandlers() {
   DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
 }
 
-void TPoisk::Edit1Change(TObject*) {
-  if (Edit1->Text().isEmpty()) {
-    ADOTable1->SetFiltered(false);
-    return;
-  }
-  ADOTable1->SetFiltered(true);
-  ADOTable1->SetFilter(ContainsFilter(QStringLiteral("Opisanie_GOST"), Edit1->Text()));
-}
+void TPoisk::Edit1Change(TObject*) { FilterContaining(ADOTable1, QStringLiteral("Opisanie_GOST"), Edit1->Text()); }
 
-void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
-  if (Key != VK_ESCAPE) return;
-  DefaultBeep();
-  Edit1->SetText(QString());
-}
+void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) { ClearOnEscape(Edit1, Key); }
 
 void TPoisk::OkClick(TObject*) { TakeResult(); }
 
