@@ -117,9 +117,7 @@ QWidget* TDBGrid::InplaceEditor() const { return inplace_->Widget(); }
 
 // ---------------------------------------------------------------- cells and layout
 
-TField* TDBGrid::ColumnField(int column) const {
-  return column >= 0 && column < columns_->Count() ? columns_->Items(column)->Field() : nullptr;
-}
+TField* TDBGrid::ColumnField(int column) const { return columns_->FieldAt(column); }
 
 bool TDBGrid::CanModify() const { return !readOnly_ && ActiveDataSet(); }
 

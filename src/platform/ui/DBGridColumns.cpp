@@ -6,6 +6,10 @@
 
 TDBGridColumns::TDBGridColumns(TDBGrid* grid, std::function<void()> changed) : grid_(grid), changed_(std::move(changed)) {}
 
+TField* TDBGridColumns::FieldAt(int index) const {
+  return index >= 0 && index < Count() ? Items(index)->Field() : nullptr;
+}
+
 TColumn* TDBGridColumns::Add() {
   if (defaults_) {
     columns_.clear();

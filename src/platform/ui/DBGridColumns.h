@@ -25,6 +25,8 @@ class TDBGridColumns {
   int Count() const { return int(columns_.size()); }
   // The column at `index` (from 0).
   TColumn* Items(int index) const { return columns_.at(size_t(index)).get(); }
+  // The field the column at `index` shows; null when there is no such column or it shows none.
+  TField* FieldAt(int index) const;
   // Position of `column`, -1 when it is not one of these.
   int IndexOf(const TColumn* column) const;
   // Position of the first column showing `field`, -1 when none does.

@@ -14,12 +14,10 @@
 
 TInplaceEditor::TInplaceEditor(TDataLink& link, const TDBGridColumns& columns) : link_(link), columns_(columns) {}
 
-TField* TInplaceEditor::ColumnField() const {
-  return column_ >= 0 && column_ < columns_.Count() ? columns_.Items(column_)->Field() : nullptr;
-}
+TField* TInplaceEditor::ColumnField() const { return columns_.FieldAt(column_); }
 
 QWidget* TInplaceEditor::Create(QWidget* parent, int column) {
-  const TField* field = column >= 0 && column < columns_.Count() ? columns_.Items(column)->Field() : nullptr;
+  const TField* field = columns_.FieldAt(column);
   if (!field) return nullptr;
   QWidget* editor = field->FieldKind() == TFieldKind::fkLookup ? CreateLookupBox(parent, field) : CreateLineEdit(parent, field);
   editor->setAccessibleName(columns_.Items(column)->TitleCaption());
