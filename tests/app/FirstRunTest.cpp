@@ -141,11 +141,6 @@ class FirstRunTest : public ::testing::Test {
     QFile::remove(QSettings(QStringLiteral("Normfond"), QStringLiteral("Normfond")).fileName());
   }
   static QString DesktopDatabase() { return DesktopFolder() + QStringLiteral("/Data/Baza.dat"); }
-  static std::vector<QString> Errors() {
-    std::vector<QString> texts;
-    for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts.push_back(e.text);
-    return texts;
-  }
 
   QTemporaryDir started;
   QString previousDir;

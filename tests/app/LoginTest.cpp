@@ -36,11 +36,6 @@ class LoginTest : public FrameFixture<TMyForma> {
     QApplication::processEvents();
   }
   int Windows() const { return static_cast<int>(main->ClientArea()->subWindowList().size()); }
-  static std::vector<QString> Errors() {
-    std::vector<QString> texts;
-    for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts.push_back(e.text);
-    return texts;
-  }
 
   TestDatabase db;
 };

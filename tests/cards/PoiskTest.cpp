@@ -51,11 +51,6 @@ class PoiskTest : public KartotekaTest {
   }
   static QPoint RowCenter(TDBGrid* grid, int row) { return grid->visualRect(grid->model()->index(row, 0)).center(); }
   static void ClickOk(TPoisk* s) { QTest::mouseClick(s->Ok, Qt::LeftButton); }
-  QStringList Errors() const {
-    QStringList texts;
-    for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts << e.text;
-    return texts;
-  }
 };
 
 const QStringList kAll = {"ГОСТ 1", "ГОСТ 2", "ГОСТ 21", "ГОСТ 3", "ГОСТ 4", ""};
@@ -83,7 +78,7 @@ TEST_F(PoiskTest, TheButtonOpensOneMoreWindowEachPressWithEveryCardAndTheFirstCu
   EXPECT_EQ(Poisk, second);
   EXPECT_TRUE(IsOpen(first));
   EXPECT_EQ(second->Top(), 21);
-  EXPECT_TRUE(Errors().isEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(PoiskTest, TabLeadsFromTheBoxToTheListWhichChangesNoCard) {
@@ -124,7 +119,7 @@ TEST_P(PoiskFilterTest, TypingShowsTheMatchingTitlesWithTheFirstCurrentAndDeleti
   EXPECT_EQ(s->Edit1->Text(), "");
   EXPECT_EQ(Shown(s), kAll);
   EXPECT_EQ(s->ADOTable1->RecNo(), 1);
-  EXPECT_TRUE(Errors().isEmpty());
+  EXPECT_TRUE(Errors().empty());
   EXPECT_EQ(cards->ADOTable1->RecordCount(), 6);  // the card index window is untouched
 }
 
@@ -199,7 +194,7 @@ TEST_P(PoiskTakeTest, HandsTheChosenDesignationToTheCardIndexAndCloses) {
   EXPECT_EQ(StatusText(), "Номер записи: 1");
   EXPECT_FALSE(IsOpen(s));
   EXPECT_TRUE(QTest::qWaitFor([] { return Poisk == nullptr; }));  // freed
-  EXPECT_TRUE(Errors().isEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PoiskTakeTest, ::testing::Values(Take::EnterInTheBox, Take::ClickOk, Take::DoubleClickRow));
@@ -232,7 +227,7 @@ TEST_P(PoiskNoDesignationTest, ShowsTheConversionErrorAndKeepsTheWindowOpen) {
     Recorder().Clear();
     if (viaOk) ClickOk(s);
     else PressKey(Qt::Key_Return);
-    EXPECT_EQ(Errors(), QStringList({"Could not convert variant of type (Null) into type (String)"}));
+    EXPECT_EQ(Errors(), std::vector<QString>{"Could not convert variant of type (Null) into type (String)"});
     EXPECT_TRUE(IsOpen(s));
     EXPECT_TRUE(s->isVisible());
   }
@@ -295,7 +290,7 @@ TEST_F(PoiskTest, WhenTheNamedCardIndexIsClosedTheResultGoesToTheNewestStillOpen
   EXPECT_EQ(second->Edit1->Text(), "ГОСТ 1");
   EXPECT_EQ(cards->Edit1->Text(), "");
   EXPECT_FALSE(IsOpen(s));
-  EXPECT_TRUE(Errors().isEmpty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(PoiskTest, WithNoCardIndexOpenTakingBeepsAndKeepsTheWindowUntilOneOpens) {

@@ -80,11 +80,6 @@ class ReferenceTest : public FrameFixture<TMyForma> {
     w->DBGrid1->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([w] { return w->DBGrid1->hasFocus(); }));
   }
-  static std::vector<QString> Errors() {
-    std::vector<QString> texts;
-    for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts.push_back(e.text);
-    return texts;
-  }
 };
 
 // The same, once for each kind of window.

@@ -99,6 +99,12 @@ void TRecordingInteraction::Clear() {
 
 TRecordingInteraction& Recorder() { return *theRecorder; }
 
+std::vector<QString> Errors() {
+  std::vector<QString> texts;
+  for (const TAskedEvent& e : Recorder().Of(TAsked::Error)) texts.push_back(e.text);
+  return texts;
+}
+
 void AskLoginThroughTheInteraction() {
   SetCredentialsProvider([](const TLoginRequest& request) { return Application->Interaction().Login(request); });
 }

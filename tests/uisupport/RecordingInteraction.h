@@ -71,6 +71,9 @@ class TRecordingInteraction : public TInteraction {
 // The recorder the test binary's application object uses.
 TRecordingInteraction& Recorder();
 
+// The texts of the error boxes the recorder has shown so far, oldest first.
+std::vector<QString> Errors();
+
 // Sends the data layer's login question to the application's interaction (the recorder),
 // as the program does; a TestDatabase answers it itself until this is called.
 void AskLoginThroughTheInteraction();
