@@ -66,10 +66,4 @@ class KartotekaTest : public FrameFixture<TMyForma> {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     TypeText(text);
   }
-  // Gives the keyboard focus to `widget` and waits until it has it.
-  static void Focus(QWidget* widget) {
-    widget->activateWindow();
-    widget->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); })) << widget->objectName().toStdString();
-  }
 };

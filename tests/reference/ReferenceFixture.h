@@ -75,11 +75,7 @@ class ReferenceTest : public FrameFixture<TMyForma> {
     QTest::mouseClick(w->DBNavigator1->Button(button), Qt::LeftButton);
   }
   // Gives the keyboard focus to the window's grid and waits until it has it.
-  static void FocusGrid(TReferenceList* w) {
-    w->DBGrid1->activateWindow();
-    w->DBGrid1->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->DBGrid1->hasFocus(); }));
-  }
+  static void FocusGrid(TReferenceList* w) { Focus(w->DBGrid1); }
 };
 
 // The same, once for each kind of window.

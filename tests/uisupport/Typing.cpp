@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <gtest/gtest.h>
 
 void TypeText(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -27,4 +28,10 @@ void TypeText(const QString& text) {
 
 void PressKey(int key, Qt::KeyboardModifiers modifiers) {
   if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+void Focus(QWidget* widget) {
+  widget->activateWindow();
+  widget->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([widget] { return widget->hasFocus(); })) << widget->objectName().toStdString();
 }

@@ -12,3 +12,7 @@ void TypeText(const QString& text);
 
 // Presses `key` (a Qt::Key) with `modifiers` in the widget that has the focus.
 void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Gives the keyboard focus to `widget`, its window made active, and waits until it has it;
+// the test fails, naming the widget, when it never does.
+void Focus(QWidget* widget);
