@@ -5,9 +5,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QToolButton>
+#include <ostream>
 
 #include "Child_Kartoteka.h"
+#include "Child_Poisk.h"
+#include "BitBtn.h"
+#include "ReferenceList.h"
 #include "CountPanel.h"
 #include "DBNavigator.h"
 #include "DataSet.h"
@@ -24,8 +31,9 @@
 #include "TestDatabase.h"
 #include "Typing.h"
 
-// What a screen reader hears of the card index window: the custom-drawn controls name
-// themselves with the text they show, and follow it when it changes.
+// What a screen reader hears of the card index window, the search window and the two
+// reference windows: the custom-drawn controls name themselves with the text they show, and
+// follow it when it changes.
 
 namespace {
 
@@ -43,6 +51,42 @@ QString LabelledBy(QWidget* widget) {
   for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
     if (relation & QAccessible::Label) return label->text(QAccessible::Name);
   return QString();
+}
+
+// True for a component of the window: every component has its name; the unnamed widgets
+// are Qt's own parts of a control.
+bool IsComponent(const QWidget* control) {
+  return !control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// Checks that every component of `window` that shows a text reads as it shows, and that every
+// one that is pressed has a name; returns how many it checked.
+int ExpectShownTextsRead(QWidget* window) {
+  int checked = 0;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!IsComponent(control)) continue;
+    SCOPED_TRACE(control->metaObject()->className() + std::string(" ") + control->objectName().toStdString());
+    if (auto* panel = qobject_cast<TPanel*>(control)) {
+      EXPECT_EQ(AccessibleName(panel), panel->Caption());
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+      EXPECT_EQ(AccessibleName(label), label->text());
+    } else if (qobject_cast<QAbstractButton*>(control)) {
+      EXPECT_FALSE(AccessibleName(control).isEmpty());
+    } else {
+      continue;
+    }
+    ++checked;
+  }
+  return checked;
+}
+
+// Checks that every shown component of `window` that takes the focus has a name.
+void ExpectFocusableNamed(QWidget* window) {
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!IsComponent(control)) continue;
+    if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window)) continue;
+    EXPECT_FALSE(AccessibleName(control).isEmpty()) << control->objectName().toStdString();
+  }
 }
 
 class AccessibilityTest : public FrameFixture<TMyForma> {
@@ -101,23 +145,7 @@ TEST_F(AccessibilityTest, NavigatorButtonsReadAsTheirHintOrTheirKind) {
 TEST_F(AccessibilityTest, EveryControlThatShowsATextOrIsPressedHasAName) {
   TKartoteka* w = OpenCardIndex();
   ASSERT_NE(w, nullptr);
-  int checked = 0;
-  for (QWidget* control : w->findChildren<QWidget*>()) {
-    // Every component has its name; the unnamed widgets are Qt's own parts of a control.
-    if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_"))) continue;
-    SCOPED_TRACE(control->metaObject()->className() + std::string(" ") + control->objectName().toStdString());
-    if (auto* panel = qobject_cast<TPanel*>(control)) {
-      EXPECT_EQ(AccessibleName(panel), panel->Caption());
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-      EXPECT_EQ(AccessibleName(label), label->text());
-    } else if (qobject_cast<QAbstractButton*>(control)) {
-      EXPECT_FALSE(AccessibleName(control).isEmpty());
-    } else {
-      continue;
-    }
-    ++checked;
-  }
-  EXPECT_GT(checked, 40) << "labels, panels, the search button and three navigators";
+  EXPECT_GT(ExpectShownTextsRead(w), 40) << "labels, panels, the search button and three navigators";
 }
 
 // The editors, lookup boxes and the filter box are labelled by the label over them (an edit
@@ -142,11 +170,52 @@ TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
   EXPECT_EQ(AccessibleName(w->DBGrid1), QStringLiteral("Обозначение"));
   EXPECT_EQ(AccessibleName(w->DBGrid2), QStringLiteral("Дата, № Изменения, Изменение"));
   EXPECT_EQ(AccessibleName(w->DBGrid3), QStringLiteral("Структурное подразделение, Дата, Экземпляр"));
-  for (QWidget* control : w->findChildren<QWidget*>()) {
-    if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_"))) continue;
-    if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(w)) continue;
-    EXPECT_FALSE(AccessibleName(control).isEmpty()) << control->objectName().toStdString();
-  }
+  ExpectFocusableNamed(w);
 }
+
+TEST_F(AccessibilityTest, TheSearchWindowReadsAsItShowsItsBoxAsItsHeadingAndItsListAsItsColumns) {
+  TKartoteka* cards = OpenCardIndex();
+  ASSERT_NE(cards, nullptr);
+  QTest::mouseClick(cards->Poisk_Dokumenta, Qt::LeftButton);
+  TPoisk* w = Poisk;
+  ASSERT_NE(w, nullptr);
+
+  EXPECT_EQ(ExpectShownTextsRead(w), 3) << "the heading's two copies and the OK button";
+  EXPECT_EQ(AccessibleName(w->Ok), QStringLiteral("Ок"));
+  EXPECT_EQ(LabelledBy(w->Edit1), QStringLiteral("Поиск с фильтром"));
+  EXPECT_EQ(AccessibleName(w->DBGrid1), QStringLiteral("Обозначение, Наименование"));
+  ExpectFocusableNamed(w);
+}
+
+// A reference window: the command that opens it and the title of its one column.
+struct ReferenceWindow {
+  const char* name;
+  QAction* TMyForma::*command;
+  const char* columnTitle;
+};
+
+void PrintTo(const ReferenceWindow& window, std::ostream* os) { *os << window.name; }
+
+// The reference windows open while no card index window is: it disables their commands.
+class ReferenceAccessibilityTest : public AccessibilityTest, public ::testing::WithParamInterface<ReferenceWindow> {};
+
+TEST_P(ReferenceAccessibilityTest, AReferenceWindowReadsAsItShowsAndItsListAsItsColumn) {
+  const ReferenceWindow& window = GetParam();
+  (main->*window.command)->trigger();
+  QApplication::processEvents();
+  QMdiSubWindow* active = main->ClientArea()->activeSubWindow();
+  auto* w = active ? qobject_cast<TReferenceList*>(active->widget()) : nullptr;
+  ASSERT_NE(w, nullptr);
+
+  EXPECT_GT(ExpectShownTextsRead(w), 10) << "the count caption's two copies, the count and the navigator";
+  EXPECT_EQ(AccessibleName(w->Kolichestvo), w->Kolichestvo->Caption());
+  EXPECT_EQ(AccessibleName(w->DBGrid1), QString::fromUtf8(window.columnTitle));
+  ExpectFocusableNamed(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReferenceAccessibilityTest,
+                         ::testing::Values(ReferenceWindow{"Departments", &TMyForma::N2, "Наименование подразделения"},
+                                           ReferenceWindow{"OksCodes", &TMyForma::N6, "Коды ОКС (МКС)"}),
+                         [](const ::testing::TestParamInfo<ReferenceWindow>& info) { return info.param.name; });
 
 }  // namespace
