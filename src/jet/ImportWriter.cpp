@@ -4,10 +4,8 @@
 #include "Sqlite.h"
 
 namespace {
-QString Quoted(const QString& name) { return QLatin1Char('"') + QString(name).replace('"', "\"\"") + QLatin1Char('"'); }
-
 qsizetype RowsOf(TSqliteDatabase& db, const QString& table) {
-  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(Quoted(table))).toLongLong();
+  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
 }
 
 void RefuseFilled(TSqliteDatabase& db, const QVector<TImportTable>& tables) {
@@ -20,11 +18,11 @@ void RefuseFilled(TSqliteDatabase& db, const QVector<TImportTable>& tables) {
 void Insert(TSqliteDatabase& db, const TImportTable& table) {
   QStringList columns, marks;
   for (const QString& column : table.columns) {
-    columns.append(Quoted(column));
+    columns.append(SqlIdentifier(column));
     marks.append(QStringLiteral("?"));
   }
   TSqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Quoted(table.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                                  .arg(SqlIdentifier(table.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
   for (const QVariantList& row : table.rows) {
     insert.BindAll(row);
     insert.Step();
