@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QUtf8StringView>
 
+#include <functional>
 #include <new>
 #include <pwd.h>
 #include <unistd.h>
@@ -74,8 +75,28 @@ QString LoginName() {
   throw Exception(QStringLiteral("cannot tell the login name; give --user NAME"));
 }
 
+// The account a command works as: the one --user names, else the login name.
+QString AccountOf(const AdminArguments& a) { return a.initUser.isEmpty() ? LoginName() : a.initUser; }
+
 void RefuseExisting(const QString& path) {
   if (QFileInfo::exists(path)) throw Exception(QStringLiteral("%1 already exists; nothing was changed").arg(path));
+}
+
+// The files of a new card index in `dir`; throws Exception when either of them exists.
+Files NewFilesIn(const QString& dir) {
+  const Files files = FilesIn(dir);
+  RefuseExisting(files.database);
+  RefuseExisting(files.workgroup);
+  return files;
+}
+
+// Makes the card index `files` with the one account `user`, whose new password it asks
+// for; `fill` writes into the new database before the card index is put in place.
+void CreateWithAccount(const Files& files, const QString& user, const AdminArguments& a,
+                       const std::function<void(const QString& database)>& fill = {}) {
+  RequireUtf8Name(user);
+  const NewPassword password(user, a.passwordStdin);
+  CreateCardIndex(files.database, files.workgroup, user, password.Text(), StrengthOf(a), fill);
 }
 
 int Init(const AdminArguments& a) {
@@ -83,13 +104,9 @@ int Init(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return InitOnServer(a, Print);
   }
-  const Files files = FilesIn(a.dir);
-  RefuseExisting(files.database);
-  RefuseExisting(files.workgroup);
-  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
-  RequireUtf8Name(user);
-  const NewPassword password(user, a.passwordStdin);
-  CreateCardIndex(files.database, files.workgroup, user, password.Text(), StrengthOf(a));
+  const Files files = NewFilesIn(a.dir);
+  const QString user = AccountOf(a);
+  CreateWithAccount(files, user, a);
   Print(QStringLiteral("Created %1 and %2 with the account '%3'.").arg(files.database, files.workgroup, user));
   return 0;
 }
@@ -99,18 +116,13 @@ int Import(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return ImportOnServer(a, Print);
   }
-  const Files files = FilesIn(a.dir);
-  RefuseExisting(files.database);
-  RefuseExisting(files.workgroup);
+  const Files files = NewFilesIn(a.dir);
   const TJetImport import = ReadOldCardIndex(a, Print);
-  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
+  const QString user = AccountOf(a);
   Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
                        "as init makes it; add the others with 'normfond-admin user add'.")
             .arg(user));
-  RequireUtf8Name(user);
-  const NewPassword password(user, a.passwordStdin);
-  CreateCardIndex(files.database, files.workgroup, user, password.Text(), StrengthOf(a),
-                  [&](const QString& database) { FillNewCardIndex(import, database, Print); });
+  CreateWithAccount(files, user, a, [&](const QString& database) { FillNewCardIndex(import, database, Print); });
   Print(QStringLiteral("Imported %1 into %2 and %3 with the account '%4'.")
             .arg(a.oldDatabase, files.database, files.workgroup, user));
   return 0;
@@ -212,7 +224,7 @@ TFolderOutput OutputRequest(const AdminArguments& a) {
   if (NamesServer(a.dir))
     throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
                         .arg(a.verb));
-  const QString user = a.initUser.isEmpty() ? LoginName() : a.initUser;
+  const QString user = AccountOf(a);
   return {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
 }
 
