@@ -28,8 +28,7 @@ TReport CardReport(const TCardIndexData& data, const QDate& today) {
               QStringLiteral("Изменений нет."));
   ListSection(w, QStringLiteral("Выданные копии"),
               {{QStringLiteral("Экземпляр"), 13}, {QStringLiteral("Структурное подразделение"), 67}, {QStringLiteral("Дата"), 20}},
-              ShownRows(data.copies, {QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Podrazdelenie"),
-                                      QStringLiteral("Data_Vydachi")}),
+              IssuedCopyRows(data),
               QStringLiteral("Копии не выдавались."));
   return w.Finish();
 }

@@ -12,8 +12,7 @@ TReport CopyRegisterReport(const TCardIndexData& data, const QDate& today) {
   w.Line(QStringLiteral("Документ: %1").arg(card[0]), true);
   w.Line(QStringLiteral("Наименование: %1").arg(card[1]));
   w.Line(QStringLiteral("Состояние: %1").arg(card[2]));
-  const auto rows = ShownRows(data.copies, {QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Podrazdelenie"),
-                                            QStringLiteral("Data_Vydachi")});
+  const auto rows = IssuedCopyRows(data);
   w.Line(QStringLiteral("Всего выдано копий: %1").arg(rows.size()));
   w.Table({{QStringLiteral("Экземпляр"), 14},
            {QStringLiteral("Структурное подразделение"), 44},

@@ -12,16 +12,15 @@ const QStringList kListFields = {QStringLiteral("Name_GOST"), QStringLiteral("Op
 TReport DocumentListReport(const TCardIndexData& data, const QDate& today) {
   const TCardList list(data);
   TReportWriter w(ReportTitle(TReportKind::List), today);
-  if (!FilterLine(data).isEmpty()) w.Line(FilterLine(data));
-  w.Line(QStringLiteral("Всего документов: %1").arg(list.RowCount()));
   QVector<QStringList> rows;
   rows.reserve(list.RowCount());
   for (int r = 0; r < list.RowCount(); ++r) rows.append(CardTexts(list, r, kListFields));
-  w.Table({{QStringLiteral("Обозначение"), 22},
-           {QStringLiteral("Наименование"), 43},
-           {QStringLiteral("Состояние"), 13},
-           {QStringLiteral("Папка"), 8},
-           {QStringLiteral("Срок действия"), 14}},
-          rows);
+  CardTable(w, data,
+            {{QStringLiteral("Обозначение"), 22},
+             {QStringLiteral("Наименование"), 43},
+             {QStringLiteral("Состояние"), 13},
+             {QStringLiteral("Папка"), 8},
+             {QStringLiteral("Срок действия"), 14}},
+            rows);
   return w.Finish();
 }

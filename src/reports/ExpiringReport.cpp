@@ -43,15 +43,14 @@ TReport ExpiringReport(const TCardIndexData& data, int days, const QDate& today)
   w.Line(QStringLiteral("Срок действия истёк или истекает в течение %1 дн., по %2 включительно")
              .arg(days)
              .arg(last.toString(QStringLiteral("dd.MM.yyyy"))));
-  if (!FilterLine(data).isEmpty()) w.Line(FilterLine(data));
-  w.Line(QStringLiteral("Всего документов: %1").arg(found.size()));
   QVector<QStringList> rows;
   for (const TExpiring& e : found) rows.append(CardTexts(list, e.row, kExpiringFields) << Remaining(today, e.until));
-  w.Table({{QStringLiteral("Обозначение"), 22},
-           {QStringLiteral("Наименование"), 39},
-           {QStringLiteral("Состояние"), 12},
-           {QStringLiteral("Срок действия"), 12},
-           {QStringLiteral("Осталось"), 15}},
-          rows);
+  CardTable(w, data,
+            {{QStringLiteral("Обозначение"), 22},
+             {QStringLiteral("Наименование"), 39},
+             {QStringLiteral("Состояние"), 12},
+             {QStringLiteral("Срок действия"), 12},
+             {QStringLiteral("Осталось"), 15}},
+            rows);
   return w.Finish();
 }

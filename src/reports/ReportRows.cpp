@@ -4,6 +4,14 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 
+namespace {
+// "Отбор: обозначение содержит «…»" for a filtered list; empty otherwise.
+QString FilterLine(const TCardIndexData& data) {
+  if (data.filterText.isEmpty()) return {};
+  return QStringLiteral("Отбор: обозначение содержит «%1»").arg(data.filterText);
+}
+}  // namespace
+
 int CurrentCardRow(const TCardIndexData& data) {
   const int recNo = data.cards && data.cards->Active() ? data.cards->RecNo() : -1;
   if (recNo < 1) throw Exception(QStringLiteral("Нет текущей карточки: список пуст"));
@@ -23,6 +31,11 @@ QVector<QStringList> ShownRows(const TDataSet* dataSet, const QStringList& field
   return rows;
 }
 
+QVector<QStringList> IssuedCopyRows(const TCardIndexData& data) {
+  return ShownRows(data.copies, {QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Podrazdelenie"),
+                                 QStringLiteral("Data_Vydachi")});
+}
+
 QStringList CardTexts(const TCardList& list, int row, const QStringList& fieldNames) {
   QStringList texts;
   for (const QString& name : fieldNames) {
@@ -32,7 +45,10 @@ QStringList CardTexts(const TCardList& list, int row, const QStringList& fieldNa
   return texts;
 }
 
-QString FilterLine(const TCardIndexData& data) {
-  if (data.filterText.isEmpty()) return {};
-  return QStringLiteral("Отбор: обозначение содержит «%1»").arg(data.filterText);
+void CardTable(TReportWriter& w, const TCardIndexData& data, const QVector<TReportColumn>& columns,
+               const QVector<QStringList>& rows) {
+  const QString filter = FilterLine(data);
+  if (!filter.isEmpty()) w.Line(filter);
+  w.Line(QStringLiteral("Всего документов: %1").arg(rows.size()));
+  w.Table(columns, rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardIndexData.h"
+#include "ReportWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,11 @@ class TDataSet;
 int CurrentCardRow(const TCardIndexData& data);
 // The texts of `fieldNames` in every row `dataSet` shows (lookups resolved, dates as shown).
 QVector<QStringList> ShownRows(const TDataSet* dataSet, const QStringList& fieldNames);
+// The texts of the current card's issued copies: number, department, date of issue.
+QVector<QStringList> IssuedCopyRows(const TCardIndexData& data);
 // The texts of the list's columns for `fieldNames` in card `row`.
 QStringList CardTexts(const TCardList& list, int row, const QStringList& fieldNames);
-// "Отбор: обозначение содержит «…»" for a filtered list; empty otherwise.
-QString FilterLine(const TCardIndexData& data);
+// A table of cards: "Отбор: обозначение содержит «…»" when the list is filtered, the number
+// of `rows` as "Всего документов", then the table of `columns` and `rows`.
+void CardTable(TReportWriter& w, const TCardIndexData& data, const QVector<TReportColumn>& columns,
+               const QVector<QStringList>& rows);
