@@ -1,34 +1,22 @@
 // The import command: what it refuses, in one line and with nothing written. (No Jet file
 // with the six tables is at hand; the mapping and the writing are tested in tests/jet.)
+#include "AdminProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-struct ImportRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-ImportRun Import(const QStringList& args, const QByteArray& input = {}) {
-  QProcess admin;
-  admin.start(QStringLiteral(NORMFOND_ADMIN), QStringList{QStringLiteral("import")} + args);
-  admin.write(input);
-  admin.closeWriteChannel();
-  if (!admin.waitForFinished(60000)) admin.kill();
-  admin.waitForFinished();
-  return {admin.exitStatus() == QProcess::NormalExit ? admin.exitCode() : -1,
-          QString::fromUtf8(admin.readAllStandardOutput()), QString::fromUtf8(admin.readAllStandardError())};
+// Runs "normfond-admin import ARGS", feeding `input` to its standard input.
+Outcome Import(const QStringList& args, const QByteArray& input = {}) {
+  return Admin(QStringList{QStringLiteral("import")} + args, input);
 }
 
 QByteArray Fixture(const char* name) {
-  QFile file(QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).filePath(QString::fromLatin1(name)));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  return ReadBytes(QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).filePath(QString::fromLatin1(name)));
 }
 
 class ImportToolTest : public ::testing::Test {
@@ -45,7 +33,7 @@ class ImportToolTest : public ::testing::Test {
   QString Dir() const { return target.filePath(QStringLiteral("office")); }
   // The import of `old` into Dir() fails with one line that says `says`, and leaves no file.
   void ExpectRefused(const QString& old, const QString& says, const QStringList& more = {}) {
-    const ImportRun run = Import(QStringList{old, Dir(), QStringLiteral("--password-stdin")} + more, "secret\n");
+    const Outcome run = Import(QStringList{old, Dir(), QStringLiteral("--password-stdin")} + more, "secret\n");
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("normfond-admin: "))) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
@@ -85,7 +73,7 @@ TEST_F(ImportToolTest, AnExistingCardIndexIsNeverImportedInto) {
   QFile workgroup(Dir() + QStringLiteral("/Data/data.dm"));
   ASSERT_TRUE(workgroup.open(QIODevice::WriteOnly) && workgroup.write("tester:hash\n") > 0);
   workgroup.close();
-  const ImportRun run = Import({Old(Fixture("jet4-nulls.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  const Outcome run = Import({Old(Fixture("jet4-nulls.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("already exists; nothing was changed"))) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty()) << "the old file is not even read: " << run.out.toStdString();
@@ -95,7 +83,7 @@ TEST_F(ImportToolTest, AnExistingCardIndexIsNeverImportedInto) {
 }
 
 TEST_F(ImportToolTest, TheProgressIsShownBeforeTheRefusal) {
-  const ImportRun run = Import({Old(Fixture("jet3-types.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  const Outcome run = Import({Old(Fixture("jet3-types.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
   EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             (QStringList{QStringLiteral("Reading %1 (Jet 3)").arg(scratch.filePath(QStringLiteral("Baza.mdb"))),
                          QStringLiteral("Jet 3 texts are read in the code page CP1251 (the file names the code page "
@@ -112,12 +100,10 @@ TEST_F(ImportToolTest, WrongArgumentsAreUsageErrors) {
       {QStringLiteral("old.mdb"), QStringLiteral("dir"), QStringLiteral("--dir"), QStringLiteral("x")},
   };
   for (const QStringList& args : cases) {
-    const ImportRun run = Import(args);
+    const Outcome run = Import(args);
     EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString() << ": " << run.err.toStdString();
   }
-  QProcess init;
-  init.start(QStringLiteral(NORMFOND_ADMIN), {QStringLiteral("init"), Dir(), QStringLiteral("--accept-warnings")});
-  init.waitForFinished();
-  EXPECT_EQ(init.exitCode(), 2) << "init takes no import options";
+  const Outcome init = Admin({QStringLiteral("init"), Dir(), QStringLiteral("--accept-warnings")});
+  EXPECT_EQ(init.exitCode, 2) << "init takes no import options";
 }
 }  // namespace
