@@ -8,18 +8,20 @@
 
 #include <QFileInfo>
 
-TExportFormat ExportFormatNamed(const QString& name) {
+namespace {
+std::optional<TExportFormat> FormatCalled(const QString& name) {
   if (name.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
   if (name.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return TExportFormat::Csv;
+  return std::nullopt;
+}
+}  // namespace
+
+TExportFormat ExportFormatNamed(const QString& name) {
+  if (const auto format = FormatCalled(name)) return *format;
   throw Exception(QStringLiteral("unknown export format '%1' (xlsx or csv)").arg(name));
 }
 
-std::optional<TExportFormat> ExportFormatOfPath(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix();
-  if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return TExportFormat::Xlsx;
-  if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return TExportFormat::Csv;
-  return std::nullopt;
-}
+std::optional<TExportFormat> ExportFormatOfPath(const QString& path) { return FormatCalled(QFileInfo(path).suffix()); }
 
 int ExportList(const TCardIndexData& data, TExportFormat format, const QString& path, const TProgressCallback& progress) {
   const TCardList list(data);
