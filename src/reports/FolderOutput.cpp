@@ -1,7 +1,7 @@
 #include "FolderOutput.h"
 
 #include "OpenedCardIndex.h"
-#include "ConnectionString.h"
+#include "ConnectionSettings.h"
 #include "Exceptions.h"
 #include "ListExport.h"
 #include "ReportPrinting.h"
@@ -33,13 +33,9 @@ class TFolderAccount {
 
 QString ConnectionStringFor(const TFolderOutput& request) {
   const QDir dir(request.dir);
-  return TConnectionString::FromPairs({{QStringLiteral("Provider"), StoreProviderName()},
-                                       {QStringLiteral("Password"), QString()},
-                                       {QStringLiteral("User ID"), request.account.userName},
-                                       {QStringLiteral("Data Source"), dir.absoluteFilePath(QStringLiteral("Data/Baza.dat"))},
-                                       {QStringLiteral("Persist Security Info"), QStringLiteral("True")},
-                                       {QStringLiteral("Jet OLEDB:System database"), dir.absoluteFilePath(QStringLiteral("Data/data.dm"))}})
-      .ToString();
+  return ConnectionSettings{StoreProviderName(), dir.absoluteFilePath(QStringLiteral("Data/Baza.dat")),
+                            dir.absoluteFilePath(QStringLiteral("Data/data.dm")), request.account.userName}
+      .ToConnectionString();
 }
 
 TExportFormat FormatOf(const TFolderOutput& request) {
