@@ -5,19 +5,17 @@
 #include "ServerWriter.h"
 #include "SqliteConnection.h"
 #include "TableDefinitions.h"
+#include "WorkingFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
 
 namespace {
-QString DatabaseIn(const QString& dir) { return QDir::cleanPath(dir + QStringLiteral("/Data/Baza.dat")); }
-
 // The card index `target` names, opened to read.
 std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
   if (NamesServer(target)) return std::make_unique<TPostgresConnection>(ServerLogin(target));
-  const QString path = DatabaseIn(target);
+  const QString path = FilesIn(target).database;
   if (!QFileInfo(path).isFile())
     throw Exception(QStringLiteral("%1 holds no card index; make one with 'normfond-admin init' first").arg(path));
   return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false));
@@ -32,7 +30,7 @@ void RefuseFilled(TStoreConnection& store, const QString& target) {
 }
 
 QVector<TImportCount> Write(const QString& target, const QVector<TImportTable>& tables) {
-  if (!NamesServer(target)) return WriteImport(DatabaseIn(target), tables);
+  if (!NamesServer(target)) return WriteImport(FilesIn(target).database, tables);
   TPgDatabase db(ServerLogin(target));
   return WriteImportOnServer(db, tables);
 }

@@ -12,8 +12,8 @@
 #include "ServerCommands.h"
 #include "Sodium.h"
 #include "Workgroup.h"
+#include "WorkingFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
@@ -25,16 +25,6 @@
 #include <unistd.h>
 
 namespace {
-struct Files {
-  QString database;
-  QString workgroup;
-};
-
-Files FilesIn(const QString& dir) {
-  return {QDir::cleanPath(dir + QStringLiteral("/Data/Baza.dat")),
-          QDir::cleanPath(dir + QStringLiteral("/Data/data.dm"))};
-}
-
 void Print(const QString& line) { QTextStream(stdout) << line << '\n'; }
 
 // A password read for a command, wiped when the command is done with it.
@@ -83,8 +73,8 @@ void RefuseExisting(const QString& path) {
 }
 
 // The files of a new card index in `dir`; throws Exception when either of them exists.
-Files NewFilesIn(const QString& dir) {
-  const Files files = FilesIn(dir);
+TFolderFiles NewFilesIn(const QString& dir) {
+  const TFolderFiles files = FilesIn(dir);
   RefuseExisting(files.database);
   RefuseExisting(files.workgroup);
   return files;
@@ -92,7 +82,7 @@ Files NewFilesIn(const QString& dir) {
 
 // Makes the card index `files` with the one account `user`, whose new password it asks
 // for; `fill` writes into the new database before the card index is put in place.
-void CreateWithAccount(const Files& files, const QString& user, const AdminArguments& a,
+void CreateWithAccount(const TFolderFiles& files, const QString& user, const AdminArguments& a,
                        const std::function<void(const QString& database)>& fill = {}) {
   RequireUtf8Name(user);
   const NewPassword password(user, a.passwordStdin);
@@ -104,7 +94,7 @@ int Init(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return InitOnServer(a, Print);
   }
-  const Files files = NewFilesIn(a.dir);
+  const TFolderFiles files = NewFilesIn(a.dir);
   const QString user = AccountOf(a);
   CreateWithAccount(files, user, a);
   Print(QStringLiteral("Created %1 and %2 with the account '%3'.").arg(files.database, files.workgroup, user));
@@ -116,7 +106,7 @@ int Import(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return ImportOnServer(a, Print);
   }
-  const Files files = NewFilesIn(a.dir);
+  const TFolderFiles files = NewFilesIn(a.dir);
   const TJetImport import = ReadOldCardIndex(a, Print);
   const QString user = AccountOf(a);
   Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
@@ -176,7 +166,7 @@ QStringList WorkgroupProblems(const QString& path) {
 
 int Check(const AdminArguments& a) {
   if (NamesServer(a.dir)) return CheckOnServer(a, Print);
-  const Files files = FilesIn(a.dir);
+  const TFolderFiles files = FilesIn(a.dir);
   QStringList problems;
   try {
     problems = CheckDatabase(files.database);
@@ -200,7 +190,7 @@ int Demo(const AdminArguments& a) {
 
 int Backup(const AdminArguments& a) {
   if (NamesServer(a.dir)) RefuseOnServer(a.verb);
-  const Files files = FilesIn(a.dir);
+  const TFolderFiles files = FilesIn(a.dir);
   BackupCardIndex(files.database, files.workgroup, a.backupFile, a.replace);
   Print(QStringLiteral("Wrote the backup %1 of %2 and %3.").arg(a.backupFile, files.database, files.workgroup));
   return 0;
@@ -208,7 +198,7 @@ int Backup(const AdminArguments& a) {
 
 int Restore(const AdminArguments& a) {
   if (NamesServer(a.dir)) RefuseOnServer(a.verb);
-  const Files files = FilesIn(a.dir);
+  const TFolderFiles files = FilesIn(a.dir);
   if (!a.replace && QFileInfo::exists(files.database))
     throw Exception(QStringLiteral("%1 holds a card index; give --replace to overwrite it. Nothing was changed")
                         .arg(files.database));
