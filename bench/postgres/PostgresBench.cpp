@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,18 +37,12 @@ Options TakeOptions(int argc, char** argv) {
   return options;
 }
 
-CardIndexSize Scaled(double scale) {
-  const auto rows = [scale](int full) { return std::max(1, int(full * scale)); };
-  const CardIndexSize full;
-  return {rows(full.cards), rows(full.amendments), rows(full.copies), rows(full.departments), rows(full.okcCodes)};
-}
-
 void PrintRow(const char* what, double sqlite, double postgres) {
   std::printf("%-44s %10.2f %12.2f %8.2fx\n", what, sqlite, postgres, postgres / sqlite);
 }
 
 int Run(const Options& options) {
-  const CardIndexSize size = Scaled(options.scale);
+  const CardIndexSize size = CardIndexSize::Scaled(options.scale);
   Workplace workplace(options.workdir, size);
   const StoreTimes sqlite = MeasureStore(Workplace::ConnectionString(), options.saves);
   const ServerCardIndex server(options.workdir, workplace);
