@@ -2,47 +2,16 @@
 
 #include "CardIndexDataSets.h"
 #include "Keystrokes.h"
+#include "Timing.h"
 #include "Workplace.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
-double Milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-// The least time of `body` run `times` times, in milliseconds: the cost with the least of
-// the other work on the machine in it. `before` runs, untimed, before each.
-double LeastMs(int times, const std::function<void()>& body, const std::function<void()>& before = {}) {
-  double least = 0;
-  for (int i = 0; i < times; ++i) {
-    if (before) before();
-    QElapsedTimer timer;
-    timer.start();
-    body();
-    const double ms = Milliseconds(timer);
-    if (i == 0 || ms < least) least = ms;
-  }
-  return least;
-}
-
-double OpenMs() {
-  double least = 0;
-  for (int i = 0; i < 5; ++i) {
-    CardIndexDataSets index(Workplace::ConnectionString());
-    QElapsedTimer timer;
-    timer.start();
-    index.Open();
-    const double ms = Milliseconds(timer);
-    if (i == 0 || ms < least) least = ms;
-  }
-  return least;
-}
-
 // Writes over more memory than the processor's caches hold, so that what a measurement
 // reads next comes from main memory.
 void EmptyCaches() {
@@ -79,10 +48,10 @@ double SortMs(TADOTable& cards) {
 double MoveUs(TADOTable& cards) {
   cards.First();
   const int steps = std::min(cards.RecordCount() - 1, 100000);
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < steps; ++i) cards.Next();
-  return steps > 0 ? double(timer.nsecsElapsed()) / 1e3 / steps : 0;
+  const double ms = TimedMs([&] {
+    for (int i = 0; i < steps; ++i) cards.Next();
+  });
+  return steps > 0 ? ms * 1e3 / steps : 0;
 }
 
 QByteArray Grouped(int n) { return QStringLiteral("%L1").arg(n).toUtf8(); }
@@ -92,7 +61,7 @@ GrowthPoint GrowthPoint::Measure(const QString& root, const CardIndexSize& size)
   Workplace workplace(root, size);
   GrowthPoint point;
   point.size = size;
-  point.openMs = OpenMs();
+  point.openMs = LeastOpenMs(Workplace::ConnectionString(), 5);
   CardIndexDataSets index(Workplace::ConnectionString());
   index.Open();
   point.nameKeystrokeMs = KeystrokeMs(*index.cards, kDesignation);

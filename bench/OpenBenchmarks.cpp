@@ -3,8 +3,7 @@
 #include "BenchNames.h"
 #include "Median.h"
 #include "SqliteReader.h"
-
-#include <QElapsedTimer>
+#include "Timing.h"
 
 #include <memory>
 
@@ -12,30 +11,26 @@ namespace {
 // The card index opened as the window opens it, the six tables read at the same time;
 // returns the seconds it took. Closing is not timed.
 double OpenAtOnce() {
-  auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
-  QElapsedTimer timer;
-  timer.start();
-  index->Open();
-  return double(timer.nsecsElapsed()) / 1e9;
+  CardIndexDataSets index(Workplace::ConnectionString());
+  return TimedMs([&] { index.Open(); }) / 1e3;
 }
 
 // The six data sets opened one after another on this thread.
 double OpenOneByOne() {
-  auto index = std::make_unique<CardIndexDataSets>(Workplace::ConnectionString());
-  QElapsedTimer timer;
-  timer.start();
-  for (TADOTable* ds : index->InOrder()) ds->Open();
-  return double(timer.nsecsElapsed()) / 1e9;
+  CardIndexDataSets index(Workplace::ConnectionString());
+  return TimedMs([&] {
+           for (TADOTable* ds : index.InOrder()) ds->Open();
+         }) / 1e3;
 }
 
 // The same rows and columns read into Qt values one table after another, one connection
 // per table as the data sets have.
 double ReadRaw(const BenchContext& context) {
   std::vector<RawRows> tables(CardIndexTables().size());
-  QElapsedTimer timer;
-  timer.start();
-  for (size_t i = 0; i < tables.size(); ++i) SqliteReader(context.workplace.DatabasePath()).ReadTable(CardIndexTables()[i], tables[i]);
-  return double(timer.nsecsElapsed()) / 1e9;
+  return TimedMs([&] {
+           for (size_t i = 0; i < tables.size(); ++i)
+             SqliteReader(context.workplace.DatabasePath()).ReadTable(CardIndexTables()[i], tables[i]);
+         }) / 1e3;
 }
 
 // The three side by side: every round times each once, in turn, so other work on the

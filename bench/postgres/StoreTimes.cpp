@@ -2,20 +2,9 @@
 
 #include "CardIndexDataSets.h"
 #include "Field.h"
-
-#include <QElapsedTimer>
-
-#include <algorithm>
-#include <memory>
+#include "Timing.h"
 
 namespace {
-double OpenMs(const QString& connectionString) {
-  auto index = std::make_unique<CardIndexDataSets>(connectionString);
-  QElapsedTimer timer;
-  timer.start();
-  index->Open();
-  return timer.nsecsElapsed() / 1e6;
-}
 
 // Saves the current card `saves` times, each with a changed title, as a clerk does who
 // edits a card and moves on.
@@ -24,14 +13,13 @@ double SaveMs(const QString& connectionString, int saves) {
   index.Open();
   TField* title = index.cards->FieldByName(QStringLiteral("Opisanie_GOST"));
   const QString original = title->AsString();
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < saves; ++i) {
-    index.cards->Edit();
-    title->SetAsString(i % 2 == 0 ? original + QStringLiteral(" (изм.)") : original);
-    index.cards->Post();
-  }
-  const double total = timer.nsecsElapsed() / 1e6;
+  const double total = TimedMs([&] {
+    for (int i = 0; i < saves; ++i) {
+      index.cards->Edit();
+      title->SetAsString(i % 2 == 0 ? original + QStringLiteral(" (изм.)") : original);
+      index.cards->Post();
+    }
+  });
   if (saves % 2 == 1) {  // the card as it was
     index.cards->Edit();
     title->SetAsString(original);
@@ -42,8 +30,6 @@ double SaveMs(const QString& connectionString, int saves) {
 }  // namespace
 
 StoreTimes MeasureStore(const QString& connectionString, int saves) {
-  OpenMs(connectionString);  // the first opening loads the collation data and warms the caches
-  double fastest = OpenMs(connectionString);
-  for (int i = 0; i < 2; ++i) fastest = std::min(fastest, OpenMs(connectionString));
-  return {fastest, SaveMs(connectionString, saves)};
+  LeastOpenMs(connectionString, 1);  // the first opening loads the collation data and warms the caches
+  return {LeastOpenMs(connectionString, 3), SaveMs(connectionString, saves)};
 }
