@@ -35,18 +35,10 @@ class Table {
 
   // `goal` < 0: shown for reference, no goal.
   void Line(const char* label, const Figure& f, double goal) {
+    const std::optional<double> shown = f.value ? std::optional<double>(*f.value * f.scale) : std::nullopt;
     char value[64] = "not run";
-    if (f.value) {
-      const double shown = *f.value * f.scale;
-      std::snprintf(value, sizeof value, shown >= 100 ? "%.0f%s%s" : "%.3g%s%s", shown, *f.unit ? " " : "", f.unit);
-    }
-    std::string verdict;
-    if (goal >= 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "(goal ≤ %g%s%s)", goal, *f.unit ? " " : "", f.unit);
-      verdict = text;
-      if (f.value) verdict += *f.value * f.scale <= goal ? "  met" : "  MISSED";
-    }
+    if (shown) std::snprintf(value, sizeof value, *shown >= 100 ? "%.0f%s%s" : "%.3g%s%s", *shown, *f.unit ? " " : "", f.unit);
+    const std::string verdict = goal >= 0 ? GoalVerdict(shown, goal, f.unit) : std::string();
     std::fprintf(out_, "  %s = %s %s\n", Padded(label, 52).constData(), Padded(value, 12).constData(), verdict.c_str());
   }
 
@@ -65,6 +57,14 @@ std::optional<double> Share(qint64 part, qint64 whole) {
   return double(part) / double(whole);
 }
 }  // namespace
+
+std::string GoalVerdict(std::optional<double> figure, double goal, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(goal ≤ %g%s%s)", goal, *unit ? " " : "", unit);
+  std::string verdict = text;
+  if (figure) verdict += *figure <= goal ? "  met" : "  MISSED";
+  return verdict;
+}
 
 void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const StartupTimes& startup, std::FILE* out) {
   using namespace benchname;

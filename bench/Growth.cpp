@@ -1,6 +1,7 @@
 #include "Growth.h"
 
 #include "CardIndexDataSets.h"
+#include "GoalReport.h"
 #include "Keystrokes.h"
 #include "Timing.h"
 #include "Workplace.h"
@@ -103,7 +104,7 @@ void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
       // A move should not grow: twice its cost is left for caches and noise.
       const double allowed = row.goal < 0 ? -1 : row.goal == 0 ? 2 : rowsGrown;
       std::fprintf(out, "   %7.2f", grown);
-      if (allowed > 0) std::fprintf(out, " (goal ≤ %g) %s", allowed, grown <= allowed ? "met" : "MISSED");
+      if (allowed > 0) std::fprintf(out, " %s", GoalVerdict(grown, allowed).c_str());
     }
     std::fputc('\n', out);
   }
