@@ -68,7 +68,6 @@ StartupTimes StartupTimes::Measure(const QString& root, int runs) {
       shown.push_back(words[1].toDouble());
       built.push_back(words[2].toDouble());
       painted.push_back(words[3].toDouble());
-      times.firstCard = QString::fromUtf8(words.mid(4).join(' '));
     }
   } catch (const Exception& e) {
     times.error = e.Message();

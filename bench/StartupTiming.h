@@ -10,7 +10,6 @@ struct StartupTimes {
   std::vector<double> totalMs;          // per start, in the order run
   double shownMs = 0, builtMs = 0, paintedMs = 0;  // medians of the process's own clock from main:
                                                     // main window shown, card window built, painted
-  QString firstCard;                    // the designation the window showed
   QString error;                        // why no start could be timed; empty when they were
 
   // Starts the program `runs` times (none when not above 0) in the demonstration card index
