@@ -24,7 +24,7 @@ QVariantList RunSql(const QString& dbPath, const QString& sql, const QVariantLis
   QVariantList rows;
   while (*rest) {
     TSqliteStatement statement(db, rest);
-    if (statement.Empty()) break;  // only blanks or a comment were left
+    if (statement.Empty()) continue;  // an empty statement, or only blanks or a comment left
     const int count = statement.ParameterCount();
     for (int i = 1; i <= count; ++i) {
       if (nextParam >= params.size()) throw EDatabaseError(QStringLiteral("too few parameters for the SQL"));
