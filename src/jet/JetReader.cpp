@@ -94,6 +94,16 @@ MdbColumn* ColumnAt(MdbTableDef* table, unsigned index) {
 }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The catalog entries of the user tables (no system tables), in catalog order.
+std::vector<MdbCatalogEntry*> UserTables(MdbHandle* mdb) {
+  std::vector<MdbCatalogEntry*> tables;
+  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) tables.push_back(entry);
+  }
+  return tables;
+}
 }  // namespace
 
 struct TJetReader::Private {
@@ -109,12 +119,8 @@ struct TJetReader::Private {
   }
 
   MdbCatalogEntry* Entry(const QString& table) const {
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-      if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry) &&
-          Utf8(entry->object_name).compare(table, Qt::CaseInsensitive) == 0)
-        return entry;
-    }
+    for (MdbCatalogEntry* entry : UserTables(mdb))
+      if (Utf8(entry->object_name).compare(table, Qt::CaseInsensitive) == 0) return entry;
     throw EDatabaseError(QStringLiteral("'%1' holds no table '%2'").arg(path, table));
   }
 
@@ -238,10 +244,7 @@ QString TJetReader::Name() const { return d_->path; }
 
 QStringList TJetReader::TableNames() const {
   QStringList names;
-  for (unsigned i = 0; i < d_->mdb->num_catalog; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d_->mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) names.append(Utf8(entry->object_name));
-  }
+  for (MdbCatalogEntry* entry : UserTables(d_->mdb)) names.append(Utf8(entry->object_name));
   return names;
 }
 
