@@ -1,5 +1,6 @@
 #include "CardIndexMemory.h"
 
+#include "Keystrokes.h"
 #include "ProcessMemory.h"
 
 CardIndexMemory CardIndexMemory::OpenAndMeasure(CardIndexDataSets& index, qint64 fileBytes) {
@@ -11,9 +12,9 @@ CardIndexMemory CardIndexMemory::OpenAndMeasure(CardIndexDataSets& index, qint64
   m.openedResident = processmemory::Resident() - before;
   if (peakReset) m.openedPeak = processmemory::Peak() - before;
   TADOTable& cards = *index.cards;
-  cards.SetFilter(QStringLiteral("Opisanie_GOST like '%безопасн%'"));
+  cards.SetFilter(WindowFilter(kTitle.field, kTitle.longer));
   cards.SetFiltered(true);
-  cards.SetFilter(QStringLiteral("Name_GOST like '%12.1%'"));
+  cards.SetFilter(WindowFilter(kDesignation.field, kDesignation.longer));
   cards.SetFiltered(false);
   m.filteredResident = processmemory::Resident() - before;
   if (peakReset) m.filteredPeak = processmemory::Peak() - before;
