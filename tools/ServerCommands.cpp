@@ -18,13 +18,6 @@
 namespace {
 const QString kPrefix = QStringLiteral("postgres:");
 
-bool IsClerk(TPgDatabase& db, const QString& name) {
-  return db.Value(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
-                                 "JOIN pg_roles g ON g.oid = m.roleid WHERE r.rolname = $1 AND g.rolname = $2"),
-                  {name, PostgresClerkRole()})
-             .toInt() > 0;
-}
-
 bool RoleExists(TPgDatabase& db, const QString& name) {
   return db.Value(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {name}).toInt() > 0;
 }
@@ -138,7 +131,7 @@ int UserOnServer(const AdminArguments& a, const TPrintLine& print) {
     print(QStringLiteral("Added the account '%1'.").arg(a.account));
     return 0;
   }
-  if (!IsClerk(db, a.account))
+  if (!ClerkNames(db).contains(a.account))
     throw Exception(QStringLiteral("there is no account '%1' among the clerks of %2").arg(a.account, TargetName(a.dir)));
   const QString role = TPgDatabase::Quoted(a.account);
   if (a.userVerb == QLatin1String("remove")) {
