@@ -30,12 +30,9 @@ void Workplace::Make(const CardIndexSize& size) {
   timer.start();
   if (!QDir().mkpath(QFileInfo(dir_).path())) throw EDatabaseError(QStringLiteral("Cannot make '%1'").arg(dir_));
   QTemporaryDir fresh(dir_ + QStringLiteral(".new-XXXXXX"));
-  if (!fresh.isValid() || !QDir(fresh.path()).mkdir(QStringLiteral("Data")))
-    throw EDatabaseError(QStringLiteral("Cannot make a folder beside '%1'").arg(dir_));
-  const QString db = fresh.filePath(QStringLiteral("Data/Baza.dat"));
-  CreateDatabase(db);
-  GenerateCardIndex(db, size);
-  CreateWorkgroup(fresh.filePath(QStringLiteral("Data/data.dm")), kUser, kPassword, TWorkgroup::Strength::Minimal);
+  if (!fresh.isValid()) throw EDatabaseError(QStringLiteral("Cannot make a folder beside '%1'").arg(dir_));
+  CreateCardIndex(fresh.filePath(QStringLiteral("Data/Baza.dat")), fresh.filePath(QStringLiteral("Data/data.dm")), kUser,
+                  kPassword, TWorkgroup::Strength::Minimal, [&size](const QString& db) { GenerateCardIndex(db, size); });
   QDir(dir_).removeRecursively();
   if (!QDir().rename(fresh.path(), dir_)) throw EDatabaseError(QStringLiteral("Cannot move the new database to '%1'").arg(dir_));
   fresh.setAutoRemove(false);
