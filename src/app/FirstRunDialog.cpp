@@ -34,7 +34,6 @@ QHBoxLayout* Indented(QWidget* field, QWidget* browse = nullptr) {
 QRadioButton* Radio(const char* name, const QString& text, QWidget* parent) {
   auto* radio = new QRadioButton(text, parent);
   radio->setObjectName(QString::fromLatin1(name));
-  radio->setAccessibleName(text);
   return radio;
 }
 }  // namespace
@@ -52,15 +51,12 @@ TFirstRunDialog::TFirstRunDialog(const TFirstRunRequest& request, QWidget* paren
   setWindowModality(Qt::ApplicationModal);
   auto* intro = new QLabel(QStringLiteral("Картотека не найдена. Выберите, с чего начать:"), this);
   intro->setObjectName(QStringLiteral("Intro"));
-  intro->setAccessibleName(intro->text());
   demo_->setObjectName(QStringLiteral("Demo"));
-  demo_->setAccessibleName(demo_->text());
   missing_->setObjectName(QStringLiteral("Missing"));
   buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Продолжить"));
   buttons_->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
   buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
   buttons_->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
-  for (QAbstractButton* button : buttons_->buttons()) button->setAccessibleName(button->text());
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -75,7 +71,6 @@ TFirstRunDialog::TFirstRunDialog(const TFirstRunRequest& request, QWidget* paren
 
   auto* account = new QGroupBox(QStringLiteral("Учётная запись новой картотеки"), this);
   account->setObjectName(QStringLiteral("Account"));
-  account->setAccessibleName(account->title());
   auto* accountFields = new QFormLayout(account);
   for (QLineEdit* line : {userName_, password_, passwordAgain_}) accountFields->addRow(line->accessibleName(), line);
 
@@ -165,7 +160,6 @@ void TFirstRunDialog::Update() {
   browseOldDatabase_->setEnabled(action == TFirstRunAction::Import);
   const QString missing = Missing();
   missing_->setText(missing);
-  missing_->setAccessibleName(missing);
   buttons_->button(QDialogButtonBox::Ok)->setEnabled(missing.isEmpty());
 }
 

@@ -4,6 +4,11 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,7 +25,9 @@
 #include "DataSet.h"
 #include "Panel.h"
 #include "Edit.h"
+#include "FirstRunDialog.h"
 #include "Forma.h"
+#include "LoginDialog.h"
 #include "FrameFixture.h"
 #include "ShadowLabel.h"
 #include "StatusBar.h"
@@ -217,5 +224,54 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReferenceAccessibilityTest,
                          ::testing::Values(ReferenceWindow{"Departments", &TMyForma::N2, "Наименование подразделения"},
                                            ReferenceWindow{"OksCodes", &TMyForma::N6, "Коды ОКС (МКС)"}),
                          [](const ::testing::TestParamInfo<ReferenceWindow>& info) { return info.param.name; });
+
+// The dialogs name their controls as Qt names a control: by the text it shows, a field by
+// the label beside it, and a browse button by the field it fills.
+TEST(DialogAccessibilityTest, TheFirstRunAndLoginDialogsReadAsTheyShow) {
+  TFirstRunRequest request;
+  request.newFolder = QStringLiteral("/home/clerk/normfond");
+  TFirstRunDialog firstRun(request);
+  int checked = 0;
+  for (QWidget* control : firstRun.findChildren<QWidget*>()) {
+    if (!IsComponent(control)) continue;
+    SCOPED_TRACE(control->objectName().toStdString());
+    if (qobject_cast<QAbstractButton*>(control)) {
+      EXPECT_FALSE(AccessibleName(control).isEmpty());
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+      EXPECT_EQ(AccessibleName(group), group->title());
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+      EXPECT_EQ(AccessibleName(label), label->text());
+    } else if (qobject_cast<QLineEdit*>(control)) {
+      EXPECT_FALSE(AccessibleName(control).isEmpty());
+    } else {
+      continue;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 12) << "the intro, three ways, the demo box, five fields, two browse buttons, the account, OK, Cancel";
+  const struct {
+    const char* control;
+    const char* name;
+  } expected[] = {
+      {"Create", "Создать новую картотеку в папке /home/clerk/normfond"},
+      {"Import", "Перенести картотеку из старой базы данных (Access, Jet)"},
+      {"Demo", "Заполнить демонстрационными карточками"},
+      {"OK", "Продолжить"},
+      {"Cancel", "Отмена"},
+      {"Folder", "Папка:"},
+      {"BrowseFolder", "Обзор: Папка:"},
+      {"Account", "Учётная запись новой картотеки"},
+      {"Missing", "Введите имя учётной записи."},
+  };
+  for (const auto& e : expected) {
+    QWidget* control = firstRun.findChild<QWidget*>(QString::fromLatin1(e.control));
+    ASSERT_NE(control, nullptr) << e.control;
+    EXPECT_EQ(AccessibleName(control), QString::fromUtf8(e.name)) << e.control;
+  }
+
+  TLoginDialog login(TLoginRequest{QStringLiteral("tester"), true});
+  EXPECT_EQ(AccessibleName(login.findChild<QLabel*>(QStringLiteral("Refusal"))),
+            QStringLiteral("The account name or password was not accepted."));
+}
 
 }  // namespace

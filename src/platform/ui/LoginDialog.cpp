@@ -14,7 +14,6 @@ TLoginDialog::TLoginDialog(const TLoginRequest& request, QWidget* parent)
   setWindowTitle(QStringLiteral("Database Login"));
   setWindowModality(Qt::ApplicationModal);
   refusal_->setObjectName(QStringLiteral("Refusal"));
-  refusal_->setAccessibleName(refusal_->text());
   refusal_->setVisible(request.refused);
   userName_->setObjectName(QStringLiteral("UserName"));
   password_->setObjectName(QStringLiteral("Password"));
