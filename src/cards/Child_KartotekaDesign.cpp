@@ -15,6 +15,7 @@
 #include "DataSource.h"
 #include "DesignFont.h"
 #include "Edit.h"
+#include "Named.h"
 #include "Panel.h"
 #include "ShadowLabel.h"
 
@@ -22,12 +23,6 @@ namespace {
 constexpr unsigned kFilterColor = 16776176;
 constexpr int kEditorHeight = 28;
 constexpr int kRowTops[] = {60, 116, 172, 228};  // the four rows of editors; labels 16 px above
-
-template <class T>
-T* Named(T* component, const QString& name) {
-  component->setObjectName(name);
-  return component;
-}
 
 TShadowLabel* NewLabel(QWidget* parent, int number, const QString& caption, int x, int y) {
   auto* label = Named(new TShadowLabel(caption, parent), QStringLiteral("Label%1").arg(number));

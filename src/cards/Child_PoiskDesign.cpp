@@ -12,17 +12,12 @@
 #include "DataSource.h"
 #include "DesignFont.h"
 #include "Edit.h"
+#include "Named.h"
 #include "TableFields.h"
 
 namespace {
 constexpr int kMargin = 7;
 constexpr int kGridWidth = 945;
-
-template <class T>
-T* Named(T* component, const char* name) {
-  component->setObjectName(QString::fromLatin1(name));
-  return component;
-}
 
 // One copy of the heading: the light one below, the dark one a pixel to the right and lower.
 QLabel* NewHeadingCopy(QWidget* parent, const char* name, const QColor& color, int offset) {

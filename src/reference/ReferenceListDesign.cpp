@@ -11,6 +11,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "DesignFont.h"
+#include "Named.h"
 #include "TableFields.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr int kCaptionLeft = 8;
 constexpr QSize kCountPanelSize(41, 21);
 const QStringList kCountHintLastLines = {QStringLiteral("Это значение обновляется только после"),
                                          QStringLiteral("повторного запуска этого окна.")};
-
-template <class T>
-T* Named(T* component, const char* name) {
-  component->setObjectName(QString::fromLatin1(name));
-  return component;
-}
 
 // One copy of the count caption: the light one below, the dark one a pixel to the right and lower.
 QLabel* NewCaptionCopy(QWidget* parent, const char* name, const QColor& color, int offset, int top) {
