@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "BitBtn.h"
+#include "CaptionCopy.h"
 #include "Colors.h"
 #include "ConnectionSettings.h"
 #include "DBGrid.h"
@@ -21,14 +22,9 @@ constexpr int kGridWidth = 945;
 
 // One copy of the heading: the light one below, the dark one a pixel to the right and lower.
 QLabel* NewHeadingCopy(QWidget* parent, const char* name, const QColor& color, int offset) {
-  auto* copy = Named(new QLabel(QStringLiteral("Поиск с фильтром"), parent), name);
-  copy->setFont(DesignFont(kMsSansSerif, 13));
-  QPalette colored = copy->palette();
-  colored.setColor(QPalette::WindowText, color);
-  copy->setPalette(colored);
-  copy->adjustSize();
-  copy->move(kMargin + offset, 5 + offset);
-  return copy;
+  return Named(NewCaptionCopy(parent, QStringLiteral("Поиск с фильтром"), DesignFont(kMsSansSerif, 13), color,
+                              QPoint(kMargin + offset, 5 + offset)),
+               name);
 }
 
 void AddColumn(TDBGrid* grid, const QString& field, const QString& title, int width) {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "CaptionCopy.h"
 #include "Colors.h"
 #include "ConnectionSettings.h"
 #include "CountPanel.h"
@@ -22,15 +23,10 @@ const QStringList kCountHintLastLines = {QStringLiteral("Это значение
                                          QStringLiteral("повторного запуска этого окна.")};
 
 // One copy of the count caption: the light one below, the dark one a pixel to the right and lower.
-QLabel* NewCaptionCopy(QWidget* parent, const char* name, const QColor& color, int offset, int top) {
-  auto* copy = Named(new QLabel(QStringLiteral("Всего записей:"), parent), name);
-  copy->setFont(DesignFont(kMsSansSerif, 13));
-  QPalette colored = copy->palette();
-  colored.setColor(QPalette::WindowText, color);
-  copy->setPalette(colored);
-  copy->adjustSize();
-  copy->move(kCaptionLeft + offset, top + offset);
-  return copy;
+QLabel* NewCountCaptionCopy(QWidget* parent, const char* name, const QColor& color, int offset, int top) {
+  return Named(NewCaptionCopy(parent, QStringLiteral("Всего записей:"), DesignFont(kMsSansSerif, 13), color,
+                              QPoint(kCaptionLeft + offset, top + offset)),
+               name);
 }
 }  // namespace
 
@@ -72,8 +68,8 @@ void TReferenceList::CreateComponents(const TReferenceListDesign& design) {
 
   const int gridBottom = kNavigatorHeight + design.gridSize.height();
   const int countTop = gridBottom + (design.clientSize.height() - gridBottom - kCountPanelSize.height()) / 2;
-  Label1 = NewCaptionCopy(this, "Label1", clWhite, 0, countTop + 3);
-  Label2 = NewCaptionCopy(this, "Label2", clNavy, 1, countTop + 3);
+  Label1 = NewCountCaptionCopy(this, "Label1", clWhite, 0, countTop + 3);
+  Label2 = NewCountCaptionCopy(this, "Label2", clNavy, 1, countTop + 3);
 
   Kolichestvo = Named(new TCountPanel(this), "Kolichestvo");
   Kolichestvo->setGeometry(QRect(QPoint(Label2->geometry().right() + 6, countTop), kCountPanelSize));
