@@ -172,7 +172,7 @@ void TSqliteConnection::Update(const QString& table, const QVector<TStoreColumn>
     // Nothing to write, but the user's window must not show a row that is no longer stored.
     TSqliteStatement still(db_, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(SqlIdentifier(table), match.Sql()));
     match.Bind(still, 1);
-    if (!still.Step()) ThrowConflict();
+    if (!still.Step()) ThrowRowChanged();
     return;
   }
   TSqliteTransaction tx(db_);
@@ -203,11 +203,7 @@ void TSqliteConnection::RequireWritable() const {
 }
 
 void TSqliteConnection::RequireOneRow() const {
-  if (db_.Changes() != 1) ThrowConflict();
-}
-
-void TSqliteConnection::ThrowConflict() {
-  throw EDatabaseError(RowChangedMessage());
+  if (db_.Changes() != 1) ThrowRowChanged();
 }
 
 bool TSqliteConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,

@@ -31,7 +31,6 @@ class TSqliteConnection final : public TStoreConnection {
  private:
   void RequireWritable() const;
   void RequireOneRow() const;
-  [[noreturn]] static void ThrowConflict();
 
   TSqliteDatabase db_;
   QString readOnlyReason_;

@@ -75,6 +75,8 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
 // Why a write was refused when another connection changed or deleted its row since it was
 // read: the same words for every store.
 QString RowChangedMessage();
+// Refuses a write whose row another connection changed or deleted since it was read.
+[[noreturn]] void ThrowRowChanged();
 
 // The provider name that connection strings give for this store.
 QString StoreProviderName();

@@ -33,8 +33,6 @@ bool SameValue(const QVariant& a, const QVariant& b) {
   if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
   return a == b;
 }
-
-[[noreturn]] void ThrowRowChanged() { throw EDatabaseError(RowChangedMessage()); }
 }  // namespace
 
 TPostgresConnection::TPostgresConnection(const TPgLogin& login) : db_(login) {}
