@@ -1,6 +1,7 @@
 #include "PgDatabase.h"
 
 #include "PgValues.h"
+#include "Sqlite.h"
 
 #include <QStringList>
 
@@ -203,11 +204,7 @@ void TPgDatabase::ExecScript(const QString& sql) {
   Checked(PQexec(conn_, sql.toUtf8().constData()));
 }
 
-QString TPgDatabase::Quoted(const QString& identifier) {
-  QString q = identifier;
-  q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + q + QLatin1Char('"');
-}
+QString TPgDatabase::Quoted(const QString& identifier) { return SqlIdentifier(identifier); }
 
 QString TPgDatabase::Literal(const QString& text) const {
   const QByteArray utf8 = text.toUtf8();
