@@ -114,6 +114,11 @@ void TPgDatabase::ThrowConnectFailure() const {
                            .arg(Server(), Database(), OneLine(Utf8(PQerrorMessage(conn_)))));
 }
 
+void TPgDatabase::ThrowConnectionLost() const {
+  throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
+                           .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+}
+
 void TPgDatabase::SetUpSession() {
   // One round trip: the result is the last statement's.
   const TPgResult result = Checked(PQexec(
@@ -126,9 +131,7 @@ void TPgDatabase::EnsureConnected() {
   // Reading what waits on the socket notices a connection the server has closed since.
   if (PQstatus(conn_) == CONNECTION_OK) PQconsumeInput(conn_);
   if (PQstatus(conn_) == CONNECTION_OK) return;
-  if (inTransaction_)
-    throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
-                             .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  if (inTransaction_) ThrowConnectionLost();
   PQreset(conn_);
   if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
   SetUpSession();
@@ -138,9 +141,7 @@ TPgResult TPgDatabase::Checked(PGresult* raw) {
   TPgResult result(raw);
   const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-  if (PQstatus(conn_) != CONNECTION_OK)
-    throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
-                             .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectionLost();
   throw EDatabaseError(QStringLiteral("The PostgreSQL server '%1' reports: %2").arg(Server(), StatementMessage(raw, conn_)));
 }
 

@@ -96,6 +96,8 @@ class TPgDatabase {
   TPgResult Checked(PGresult* result);
   // Throws ELoginRefused or the connection's failure, naming the server.
   [[noreturn]] void ThrowConnectFailure() const;
+  // Throws that the connection was lost, with libpq's reason.
+  [[noreturn]] void ThrowConnectionLost() const;
 
   friend class TPgTransaction;
   PGconn* conn_ = nullptr;
