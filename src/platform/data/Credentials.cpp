@@ -71,9 +71,7 @@ QString RefusedMessage() { return QStringLiteral("Not a valid account name or pa
 bool Accepts(const QString& workgroupPath, const QString& name, const QString& password) {
   const QFileInfo file(workgroupPath);
   // Checked every time, so a file removed during the run is noticed even after a pass.
-  if (!file.exists())
-    throw EDatabaseError(
-        QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(workgroupPath));
+  TWorkgroup::RequireFile(workgroupPath);
   PassedCheck check{file.absoluteFilePath(), name, PasswordTag(password)};
   if (PassedBefore(check)) return true;
   if (!TWorkgroup::Load(workgroupPath).Verify(name, password)) return false;

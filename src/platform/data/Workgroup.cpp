@@ -117,11 +117,15 @@ bool WriteAll(int fd, const QByteArray& data) {
 }
 }  // namespace
 
-TWorkgroup TWorkgroup::Load(const QString& path) {
-  QFile file(path);
-  if (!file.exists())
+void TWorkgroup::RequireFile(const QString& path) {
+  if (!QFile::exists(path))
     throw EDatabaseError(
         QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(path));
+}
+
+TWorkgroup TWorkgroup::Load(const QString& path) {
+  RequireFile(path);
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EDatabaseError(
         QStringLiteral("Cannot open the workgroup information file '%1': %2").arg(path, file.errorString()));

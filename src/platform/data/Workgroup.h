@@ -16,6 +16,8 @@ class TWorkgroup {
   // for an account name that is not UTF-8). An account whose hash has costs this program
   // never writes is kept but cannot log in (see RefusedAccounts).
   static TWorkgroup Load(const QString& path);
+  // Throws EDatabaseError, naming `path`, when there is no file at `path`.
+  static void RequireFile(const QString& path);
   // Writes the accounts to `path` atomically (a temporary file renamed over it): a new file
   // gets mode 0600, a file replaced keeps its owner, group and mode (throws EDatabaseError,
   // changing nothing, when they cannot be kept).
