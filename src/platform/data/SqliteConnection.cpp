@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "FieldType.h"
+#include "SqliteError.h"
 
 #include <QStringList>
 
@@ -71,7 +72,7 @@ class RowMatch {
 TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess& access)
     : db_(path, access.mode), readOnlyReason_(access.readOnlyReason) {
   if (readOnlyReason_.isEmpty() && db_.ReadOnly())  // write-protected since the access was judged
-    readOnlyReason_ = QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path);
+    readOnlyReason_ = ReadOnlyFileMessage(path);
   if (readOnlyReason_.isEmpty()) db_.EnterWal();
 }
 

@@ -19,6 +19,10 @@ QString EngineText(QString text) {
   return text;
 }
 
+QString ReadOnlyFileMessage(const QString& path) {
+  return QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path);
+}
+
 EDatabaseError SqliteError(const QString& path, int rc, const QString& engineText, int systemError) {
   switch (rc & 0xff) {
     case SQLITE_BUSY:
@@ -26,7 +30,7 @@ EDatabaseError SqliteError(const QString& path, int rc, const QString& engineTex
       return EDatabaseError(
           QStringLiteral("The database '%1' is being written by another program; try again in a moment").arg(path));
     case SQLITE_READONLY:
-      return EDatabaseError(QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path));
+      return EDatabaseError(ReadOnlyFileMessage(path));
     case SQLITE_FULL:
       return EDatabaseError(QStringLiteral("The disk holding the database '%1' is full; changes cannot be saved").arg(path));
     case SQLITE_IOERR:

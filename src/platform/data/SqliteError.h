@@ -13,3 +13,6 @@ EDatabaseError SqliteError(const QString& path, int rc, const QString& engineTex
 // `text` as a message part: its first letter capitalised and a full stop at its end
 // dropped (the error box adds its own).
 QString EngineText(QString text);
+
+// Why nothing can be saved in the write-protected database file `path`.
+QString ReadOnlyFileMessage(const QString& path);
