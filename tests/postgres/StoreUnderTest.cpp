@@ -19,9 +19,7 @@ QVariant Normalised(const QVariant& value) {
 class SqliteUnderTest final : public StoreUnderTest {
  public:
   QString LoginConnectionString(const QString& user, const QString& password) const override {
-    return QStringLiteral("Provider=Normfond.SQLite;Password=%1;User ID=%2;Data Source=Data\\Baza.dat;"
-                          "Persist Security Info=True;Jet OLEDB:System database=Data\\data.dm")
-        .arg(password, user);
+    return TestDatabase::ConnectionString(user, password);
   }
   QString UnreachableConnectionString() const override {
     return ConnectionString().replace(QStringLiteral("Data Source=Data\\Baza.dat"), QStringLiteral("Data Source=") + Missing());

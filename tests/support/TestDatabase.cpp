@@ -66,10 +66,13 @@ QString TestDatabase::Dir() const { return dir_.path(); }
 
 QString TestDatabase::DatabasePath() const { return dir_.filePath(QStringLiteral("Data/Baza.dat")); }
 
-QString TestDatabase::ConnectionString() {
+QString TestDatabase::ConnectionString() { return ConnectionString(kUser, kPassword); }
+
+QString TestDatabase::ConnectionString(const QString& user, const QString& password) {
   return QStringLiteral(
-      "Provider=Normfond.SQLite;Password=secret;User ID=tester;Data Source=Data\\Baza.dat;"
-      "Persist Security Info=True;Jet OLEDB:System database=Data\\data.dm");
+             "Provider=Normfond.SQLite;Password=%1;User ID=%2;Data Source=Data\\Baza.dat;"
+             "Persist Security Info=True;Jet OLEDB:System database=Data\\data.dm")
+      .arg(password, user);
 }
 
 QVariant TestDatabase::Exec(const QString& sql, const QVariantList& params) const {

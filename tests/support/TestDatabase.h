@@ -26,6 +26,8 @@ class TestDatabase {
   QString DatabasePath() const;
   // The connection string every data set of the test uses (password included).
   static QString ConnectionString();
+  // The same, logging in as `user` with `password`.
+  static QString ConnectionString(const QString& user, const QString& password);
 
   // Runs SQL with optional positional parameters (?) on its own connection; fails the test
   // (ADD_FAILURE) on an error. Returns the first column of the first row, or Null.
