@@ -1,5 +1,7 @@
 #include "PgValues.h"
 
+#include "DateText.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -95,8 +97,7 @@ TPgParam PgParam(const QVariant& value) {
     case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
       return {QByteArray::number(value.toULongLong())};
     case QMetaType::Double: case QMetaType::Float: return {QByteArray::number(value.toDouble(), 'g', 17)};
-    case QMetaType::QDateTime:
-      return {value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1()};
+    case QMetaType::QDateTime: return {StoreDateTime(value.toDateTime()).toLatin1()};
     case QMetaType::QDate: return {value.toDate().toString(Qt::ISODate).toLatin1()};
     case QMetaType::QByteArray: return {value.toByteArray(), false, true};
     default: return {value.toString().toUtf8()};

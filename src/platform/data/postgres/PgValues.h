@@ -23,6 +23,7 @@ struct TPgParam {
 };
 
 // `value` as a parameter the server reads in the type of the column it meets: Null for an
-// invalid QVariant; integers, floats and booleans as numbers and t/f; QDateTime (its date and
-// time of day as they stand) and QDate in ISO form; QByteArray in binary form; anything else as its text in UTF-8.
+// invalid QVariant; integers, floats and booleans as numbers and t/f; QDateTime in the store's
+// date form (StoreDateTime: its date and time of day as they stand), QDate in ISO form;
+// QByteArray in binary form; anything else as its text in UTF-8.
 TPgParam PgParam(const QVariant& value);
