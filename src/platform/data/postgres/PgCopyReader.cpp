@@ -3,19 +3,14 @@
 #include "Exceptions.h"
 #include "PgValues.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace {
 // "PGCOPY\n\377\r\n\0", then the flags and the length of the header's extension.
 constexpr char kSignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 constexpr qsizetype kHeaderBytes = sizeof kSignature + 8;
-
-qint32 Int32At(const char* p) {
-  return qint32((quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
-                quint32(quint8(p[3])));
-}
-
-qint16 Int16At(const char* p) { return qint16((quint16(quint8(p[0])) << 8) | quint16(quint8(p[1]))); }
 
 [[noreturn]] void ThrowMalformed() {
   throw EDatabaseError(QStringLiteral("The PostgreSQL server sent rows this program cannot read"));
@@ -51,14 +46,14 @@ qsizetype TPgCopyReader::ReadOne(const char* p, qsizetype left) {
   if (!headerRead_) {
     if (left < kHeaderBytes) return 0;
     if (std::memcmp(p, kSignature, sizeof kSignature) != 0) ThrowMalformed();
-    const qint32 extension = Int32At(p + sizeof kSignature + 4);
+    const qint32 extension = qFromBigEndian<qint32>(p + sizeof kSignature + 4);
     if (extension < 0) ThrowMalformed();
     if (left < kHeaderBytes + extension) return 0;
     headerRead_ = true;
     return kHeaderBytes + extension;
   }
   if (left < 2) return 0;
-  const qint16 fields = Int16At(p);
+  const qint16 fields = qFromBigEndian<qint16>(p);
   if (fields == -1) {
     trailerRead_ = true;
     return 2;
@@ -68,13 +63,13 @@ qsizetype TPgCopyReader::ReadOne(const char* p, qsizetype left) {
   qsizetype offset = 2;
   for (int i = 0; i < fields; ++i) {
     if (left < offset + 4) return 0;
-    const qint32 length = Int32At(p + offset);
+    const qint32 length = qFromBigEndian<qint32>(p + offset);
     offset += 4 + (length > 0 ? length : 0);
     if (left < offset) return 0;
   }
   offset = 2;
   for (int i = 0; i < fields; ++i) {
-    const qint32 length = Int32At(p + offset);
+    const qint32 length = qFromBigEndian<qint32>(p + offset);
     offset += 4;
     if (length < 0) {
       values_[i] = QVariant();

@@ -3,6 +3,7 @@
 #include "DateText.h"
 
 #include <QDateTime>
+#include <QtEndian>
 #include <QString>
 
 #include <cstring>
@@ -19,22 +20,15 @@ enum : Oid {
 // 2000-01-01, where the server counts its dates and timestamps from, in ms since 1970.
 constexpr qint64 kEpoch2000Ms = 946684800000LL;
 
-template <typename T>
-T BigEndian(const char* data) {
-  T value = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) value = T((value << 8) | T(static_cast<unsigned char>(data[i])));
-  return value;
-}
-
 double Float8(const char* data) {
-  const auto bits = BigEndian<quint64>(data);
+  const auto bits = qFromBigEndian<quint64>(data);
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
 float Float4(const char* data) {
-  const auto bits = BigEndian<quint32>(data);
+  const auto bits = qFromBigEndian<quint32>(data);
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -74,15 +68,15 @@ bool PgReadsBinary(Oid type) {
 
 QVariant PgBinaryValue(Oid type, const char* data, int bytes) {
   switch (type) {
-    case kInt2: return QVariant(qlonglong(BigEndian<qint16>(data)));
-    case kInt4: return QVariant(qlonglong(BigEndian<qint32>(data)));
-    case kOid: return QVariant(qlonglong(BigEndian<quint32>(data)));
-    case kInt8: return QVariant(qlonglong(BigEndian<qint64>(data)));
+    case kInt2: return QVariant(qlonglong(qFromBigEndian<qint16>(data)));
+    case kInt4: return QVariant(qlonglong(qFromBigEndian<qint32>(data)));
+    case kOid: return QVariant(qlonglong(qFromBigEndian<quint32>(data)));
+    case kInt8: return QVariant(qlonglong(qFromBigEndian<qint64>(data)));
     case kBool: return QVariant(data[0] != 0);
     case kFloat4: return QVariant(double(Float4(data)));
     case kFloat8: return QVariant(Float8(data));
-    case kTimestamp: case kTimestampTz: return Timestamp(BigEndian<qint64>(data));
-    case kDate: return Date(BigEndian<qint32>(data));
+    case kTimestamp: case kTimestampTz: return Timestamp(qFromBigEndian<qint64>(data));
+    case kDate: return Date(qFromBigEndian<qint32>(data));
     case kBytea: return QVariant(QByteArray(data, bytes));
     default: return Text(data, bytes);
   }
