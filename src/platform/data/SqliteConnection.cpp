@@ -10,6 +10,13 @@
 namespace {
 bool IsDateColumn(const TStoreColumn& c) { return ColumnKindMatches(TFieldType::ftDateTime, c.declaredType, false); }
 
+// For each column, whether it is read as a date.
+std::vector<char> DateColumns(const QVector<TStoreColumn>& columns) {
+  std::vector<char> dates;
+  for (const TStoreColumn& c : columns) dates.push_back(IsDateColumn(c));
+  return dates;
+}
+
 QVariant Cell(const TSqliteStatement& s, int index, bool date) { return date ? s.DateValue(index) : s.Value(index); }
 
 bool IsIntegral(const QVariant& v) {
@@ -100,8 +107,7 @@ void TSqliteConnection::ReadAll(const QString& table, const QVector<TStoreColumn
                                 const std::function<void(qint64, QVector<QVariant>&)>& row) {
   TSqliteStatement select(db_, SelectSql(table, columns) + QStringLiteral(" ORDER BY rowid"));
   QVector<QVariant> values(columns.size());
-  std::vector<char> dates;
-  for (const TStoreColumn& c : columns) dates.push_back(IsDateColumn(c));
+  const std::vector<char> dates = DateColumns(columns);
   while (select.Step()) {
     for (int i = 0; i < columns.size(); ++i) values[i] = Cell(select, i + 1, dates[size_t(i)]);
     row(select.Int64(0), values);
@@ -110,8 +116,7 @@ void TSqliteConnection::ReadAll(const QString& table, const QVector<TStoreColumn
 
 void TSqliteConnection::ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink) {
   TSqliteStatement select(db_, SelectSql(table, columns) + QStringLiteral(" ORDER BY rowid"));
-  std::vector<char> dates;
-  for (const TStoreColumn& c : columns) dates.push_back(IsDateColumn(c));
+  const std::vector<char> dates = DateColumns(columns);
   while (select.Step()) {
     sink.Row(select.Int64(0));
     for (int i = 0; i < columns.size(); ++i) {
