@@ -210,22 +210,34 @@ int Restore(const AdminArguments& a) {
   return 0;
 }
 
-TFolderOutput OutputRequest(const AdminArguments& a) {
-  if (NamesServer(a.dir))
-    throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
-                        .arg(a.verb));
-  const QString user = AccountOf(a);
-  return {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
-}
+// What export and report are asked to do, with the account's password, which is wiped when
+// the command is done with it.
+class OutputRequest {
+ public:
+  explicit OutputRequest(const AdminArguments& a) {
+    if (NamesServer(a.dir))
+      throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
+                          .arg(a.verb));
+    const QString user = AccountOf(a);
+    request_ = {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
+  }
+  ~OutputRequest() { WipeText(request_.account.password); }
+  OutputRequest(const OutputRequest&) = delete;
+  OutputRequest& operator=(const OutputRequest&) = delete;
+  const TFolderOutput& Request() const { return request_; }
+
+ private:
+  TFolderOutput request_;
+};
 
 int Export(const AdminArguments& a) {
-  const int cards = ExportFromFolder(OutputRequest(a));
+  const int cards = ExportFromFolder(OutputRequest(a).Request());
   Print(QStringLiteral("Exported %1 cards to %2.").arg(cards).arg(a.out));
   return 0;
 }
 
 int Report(const AdminArguments& a) {
-  const int pages = ReportFromFolder(OutputRequest(a));
+  const int pages = ReportFromFolder(OutputRequest(a).Request());
   Print(QStringLiteral("Wrote the report '%1' (%2 %3) to %4.")
             .arg(a.reportName)
             .arg(pages)
