@@ -187,3 +187,26 @@ TEST_F(StoreTest, AnInsertWritesForeignValuesAsTheyAre) {
   EXPECT_EQ(values[Column("Data_GOST")], QVariant(Utc(2024, 5, 1, 10, 11, 12, 7)));
 }
 }  // namespace
+
+// Only a key of one INTEGER column is assigned by the store: a column of a longer key is
+// the user's to write, and an edit of it is stored.
+TEST(StoreColumnsTest, AColumnOfAKeyOfSeveralColumnsIsWritten) {
+  TestDatabase db;
+  db.Exec("CREATE TABLE Pairs (a INTEGER, b INTEGER, note TEXT, PRIMARY KEY (a, b))");
+  db.Exec("INSERT INTO Pairs VALUES (1, 2, 'x')");
+  auto store = OpenStoreConnection(TestDatabase::ConnectionString());
+  const QVector<TStoreColumn> columns = store->Columns("Pairs");
+  ASSERT_EQ(columns.size(), 3);
+  EXPECT_FALSE(columns[0].autoIncrement);
+  qint64 rowId = 0;
+  QVector<QVariant> original;
+  store->ReadAll("Pairs", columns, [&](qint64 id, QVector<QVariant>& values) {
+    rowId = id;
+    original = values;
+  });
+  QVector<QVariant> edited = original;
+  edited[0] = qlonglong(5);
+  store->Update("Pairs", columns, rowId, original, edited);
+  EXPECT_EQ(db.Exec("SELECT a FROM Pairs").toLongLong(), 5);
+  EXPECT_TRUE(OpenStoreConnection(TestDatabase::ConnectionString())->Columns("GOST")[0].autoIncrement);
+}

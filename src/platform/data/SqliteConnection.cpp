@@ -88,11 +88,18 @@ bool TSqliteConnection::ReadOnly() const { return !readOnlyReason_.isEmpty(); }
 QVector<TStoreColumn> TSqliteConnection::Columns(const QString& table) {
   TSqliteStatement info(db_, QStringLiteral("PRAGMA table_info(%1)").arg(SqlIdentifier(table)));
   QVector<TStoreColumn> columns;
+  int keyColumns = 0;
   while (info.Step()) {
     TStoreColumn c{info.Text(1), info.Text(2), false};
-    c.autoIncrement = info.Int64(5) == 1 && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    const bool key = info.Int64(5) > 0;
+    keyColumns += key ? 1 : 0;
+    c.autoIncrement = key && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
     columns.push_back(c);
   }
+  // Only a key of one INTEGER column is the rowid, which the store assigns; a column of a
+  // longer key holds what the user gives it.
+  if (keyColumns > 1)
+    for (TStoreColumn& c : columns) c.autoIncrement = false;
   if (columns.isEmpty())
     throw EDatabaseError(QStringLiteral("Table '%1' not found in the database '%2'").arg(table, db_.Path()));
   return columns;
