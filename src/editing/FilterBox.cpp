@@ -11,8 +11,10 @@ void FilterContaining(TDataSet* dataSet, const QString& fieldName, const QString
     dataSet->SetFiltered(false);
     return;
   }
-  dataSet->SetFiltered(true);
+  // The text first: while the filter is off it is only kept, so turning the filter on
+  // rebuilds the list once, with the text typed, not first with the one before.
   dataSet->SetFilter(ContainsFilter(fieldName, text));
+  dataSet->SetFiltered(true);
 }
 
 void ClearOnEscape(TEdit* box, int key) {
