@@ -1,5 +1,7 @@
 #include "DatabaseAccess.h"
 
+#include "SqliteError.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,7 +59,7 @@ TDatabaseAccess DatabaseAccess(const QString& path, bool repair) {
   const QString reason =
       Writable(path)
           ? QStringLiteral("The folder '%1' of the database cannot be written; changes cannot be saved").arg(Folder(path))
-          : QStringLiteral("The database file '%1' is read-only; changes cannot be saved").arg(path);
+          : ReadOnlyFileMessage(path);
   // Without a writer there are no companion files, and none can be made: read without locks.
   bool companionThere = false;
   for (const QString& companion : Companions(path)) companionThere = companionThere || Exists(companion);
