@@ -159,6 +159,8 @@ TEST_F(MasterLinkTest, EachCardShowsItsRowsWhateverTheDirectionAndSpreadOfTheKey
     }
     return seen;
   };
+  cards->Requery();
+  EXPECT_EQ(everyCard(*amendments), expected) << "read again";
   for (const char* order : {"ID_GOST ASC; Nomer_Izmeneniya ASC", "ID_GOST DESC; Nomer_Izmeneniya ASC"}) {
     cards->Requery();
     TDataSource source;

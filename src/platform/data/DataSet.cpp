@@ -54,7 +54,7 @@ void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
   const int current = CurrentRecord();
   rows_.SetSortTerms(std::move(columns));
   OrderChanged();
-  order_ = rows_.LiveInOrder(masterLink_ ? &firstTermRuns_ : nullptr);
+  order_ = LiveInOrder(rows_, firstTermRuns_);
   RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }
@@ -162,7 +162,7 @@ void TDataSet::ReadAside() noexcept {
     read.rows = ReadRows(*read.connection, std::move(read.sortTerms));
     // A detail finds its card's rows through the runs; made here, they cost the opening
     // one pass over the sorted keys, where the first move would read the rows at random.
-    read.order = read.rows.LiveInOrder(masterLink_ ? &read.firstTermRuns : nullptr);
+    read.order = LiveInOrder(read.rows, read.firstTermRuns);
   } catch (...) {
     // Rethrown by TakeRead on the data set's own thread.
     read.failure = std::current_exception();
@@ -179,8 +179,7 @@ void TDataSet::TakeRead() {
   connection_ = std::move(read->connection);
   compiledFilter_ = std::move(read->filter);
   masterColumn_ = read->masterColumn;
-  TakeRows(std::move(read->rows), std::move(read->order));
-  firstTermRuns_ = std::move(read->firstTermRuns);
+  TakeRows(std::move(read->rows), std::move(read->order), std::move(read->firstTermRuns));
   state_ = dsBrowse;
   masterApplied_ = false;
   appliedMasterValue_ = QVariant();
@@ -259,10 +258,10 @@ TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms)
   }
 }
 
-void TDataSet::TakeRows(TStoredRows rows, std::vector<int> order) {
+void TDataSet::TakeRows(TStoredRows rows, std::vector<int> order, std::optional<TKeyRuns> firstTermRuns) {
   rows_ = std::move(rows);
   order_ = std::move(order);
-  OrderChanged();
+  firstTermRuns_ = std::move(firstTermRuns);
   view_.clear();
 }
 

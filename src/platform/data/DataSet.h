@@ -230,8 +230,14 @@ class TDataSet : public QObject {
   // replace the rows held. Their sort keys are dropped first, so the read can use that
   // memory; when the read fails they are computed again and the rows held are as they were.
   TStoredRows ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms);
-  // Takes `rows` and their live records in order (computed before, so nothing is left to fail).
-  void TakeRows(TStoredRows rows, std::vector<int> order);
+  // Takes `rows` and their live records in order (computed before, so nothing is left to
+  // fail), with where each card's rows run in that order when the sort made it.
+  void TakeRows(TStoredRows rows, std::vector<int> order, std::optional<TKeyRuns> firstTermRuns = std::nullopt);
+  // The live records of `rows` in order, with the runs of the first sort term when this data
+  // set follows a master.
+  std::vector<int> LiveInOrder(TStoredRows& rows, std::optional<TKeyRuns>& firstTermRuns) const {
+    return rows.LiveInOrder(masterLink_ ? &firstTermRuns : nullptr);
+  }
   int ColumnCount() const { return int(columns_.size()); }
   QVariant StoredValue(int record, int column) const { return rows_.Value(record, column); }
   int CurrentRecord() const;

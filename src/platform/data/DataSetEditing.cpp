@@ -193,8 +193,9 @@ void TDataSet::Requery() {
   CheckActive();
   CheckBrowseMode();
   TStoredRows rows = ReadRowsAgain(rows_.SortTerms());
-  std::vector<int> order = rows.LiveInOrder();
-  TakeRows(std::move(rows), std::move(order));
+  std::optional<TKeyRuns> runs;
+  std::vector<int> order = LiveInOrder(rows, runs);
+  TakeRows(std::move(rows), std::move(order), std::move(runs));
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
   Scrolled();
@@ -217,8 +218,9 @@ void TDataSet::Refresh() {
     if (rows_.Deleted(r) || found == storedRecord.end()) rows.MarkDeleted(r);
   }
   rows.SetSortTerms(rows_.SortTerms());
-  std::vector<int> order = rows.LiveInOrder();
-  TakeRows(std::move(rows), std::move(order));
+  std::optional<TKeyRuns> runs;
+  std::vector<int> order = LiveInOrder(rows, runs);
+  TakeRows(std::move(rows), std::move(order), std::move(runs));
   RebuildView(current >= 0 && !rows_.Deleted(current) ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }
