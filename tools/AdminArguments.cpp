@@ -1,50 +1,70 @@
 #include "AdminArguments.h"
 
+#include "AdminCommand.h"
+
+#include <vector>
+
 namespace {
-// The options one command takes, and how many positional arguments.
-struct CommandShape {
-  bool takesDirOption = false;
-  bool takesUser = false;
-  bool takesPassword = false;
-  int minPositional = 0;
-  int maxPositional = 0;
-  bool takesImportOptions = false;
-  bool takesReplace = false;
+// An option: the command-line word, the command's right to it, and what it sets.
+struct TOptionRule {
+  const char* name;
+  TAdminOption option;
+  bool takesValue;
+  void (*take)(AdminArguments& a, const QString& value);
 };
 
-CommandShape ShapeOf(const AdminArguments& a) {
-  if (a.verb == QLatin1String("init")) return {false, true, true, 0, 1};
-  if (a.verb == QLatin1String("import")) return {false, true, true, 2, 2, true};
-  if (a.verb == QLatin1String("backup") || a.verb == QLatin1String("restore"))
-    return {false, false, false, 2, 2, false, true};
-  if (a.verb == QLatin1String("copy")) return {false, false, false, 2, 2};
-  if (a.verb == QLatin1String("check") || a.verb == QLatin1String("demo")) return {false, false, false, 0, 1};
-  if (a.verb == QLatin1String("export")) return {false, true, true, 0, 1};
-  if (a.verb == QLatin1String("report")) return {false, true, true, 2, 2};
-  if (a.userVerb == QLatin1String("add") || a.userVerb == QLatin1String("passwd")) return {true, false, true, 1, 1};
-  if (a.userVerb == QLatin1String("remove")) return {true, false, false, 1, 1};
-  return {true, false, false, 0, 0};  // user list
+int DaysOf(const QString& value) {
+  bool ok = false;
+  const int days = value.toInt(&ok);
+  if (!ok || days < 0 || days > 3650) throw EUsageError(QStringLiteral("option --days needs a number from 0 to 3650"));
+  return days;
 }
 
-QString CommandName(const AdminArguments& a) {
-  return a.userVerb.isEmpty() ? a.verb : a.verb + QLatin1Char(' ') + a.userVerb;
-}
+const TOptionRule kOptionRules[] = {
+    {"--dir", TAdminOption::Dir, true, [](AdminArguments& a, const QString& v) { a.dir = v; }},
+    {"--user", TAdminOption::User, true,
+     [](AdminArguments& a, const QString& v) {
+       if (v.isEmpty()) throw EUsageError(QStringLiteral("option --user needs a name"));
+       a.initUser = v;
+     }},
+    {"--password-stdin", TAdminOption::Password, false,
+     [](AdminArguments& a, const QString&) { a.passwordStdin = true; }},
+    {"--fast-hash", TAdminOption::Password, false, [](AdminArguments& a, const QString&) { a.fastHash = true; }},
+    {"--codepage", TAdminOption::Import, true, [](AdminArguments& a, const QString& v) { a.codePage = v; }},
+    {"--accept-warnings", TAdminOption::Import, false,
+     [](AdminArguments& a, const QString&) { a.acceptWarnings = true; }},
+    {"--replace", TAdminOption::Replace, false, [](AdminArguments& a, const QString&) { a.replace = true; }},
+    {"--out", TAdminOption::Out, true, [](AdminArguments& a, const QString& v) { a.out = v; }},
+    {"--format", TAdminOption::Format, true, [](AdminArguments& a, const QString& v) { a.format = v; }},
+    {"--filter", TAdminOption::Filter, true, [](AdminArguments& a, const QString& v) { a.filter = v; }},
+    {"--card", TAdminOption::Card, true, [](AdminArguments& a, const QString& v) { a.card = v; }},
+    {"--days", TAdminOption::Days, true, [](AdminArguments& a, const QString& v) { a.days = DaysOf(v); }},
+};
 
-// Takes the verb (and for "user" its sub-verb) off the front of `rest`.
-void TakeVerb(AdminArguments& a, QStringList& rest) {
+// The second word of a command named by two ("add" of "user add").
+QString SecondWord(const TAdminCommand& command) { return QString::fromLatin1(command.name).section(QLatin1Char(' '), 1); }
+
+// The command the first words of `rest` name, taken off its front. A command's words are
+// compared one by one, so one argument holding a space names no command.
+const TAdminCommand& TakeCommand(std::span<const TAdminCommand> commands, QStringList& rest) {
   if (rest.isEmpty()) throw EUsageError(QStringLiteral("no command given"));
-  a.verb = rest.takeFirst();
-  static const QStringList verbs = {QStringLiteral("init"), QStringLiteral("user"), QStringLiteral("check"),
-                                    QStringLiteral("demo"), QStringLiteral("import"), QStringLiteral("backup"),
-                                    QStringLiteral("restore"), QStringLiteral("copy"), QStringLiteral("export"),
-                                    QStringLiteral("report")};
-  if (!verbs.contains(a.verb)) throw EUsageError(QStringLiteral("unknown command '%1'").arg(a.verb));
-  if (a.verb != QLatin1String("user")) return;
-  static const QStringList userVerbs = {QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("remove"),
-                                        QStringLiteral("list")};
-  if (rest.isEmpty() || !userVerbs.contains(rest.first()))
-    throw EUsageError(QStringLiteral("'user' needs one of: add, passwd, remove, list"));
-  a.userVerb = rest.takeFirst();
+  const QString word = rest.takeFirst();
+  std::vector<const TAdminCommand*> group;  // the commands of two words, the first of them `word`
+  for (const TAdminCommand& command : commands) {
+    if (QString::fromLatin1(command.name).section(QLatin1Char(' '), 0, 0) != word) continue;
+    if (SecondWord(command).isEmpty()) return command;
+    group.push_back(&command);
+  }
+  if (group.empty()) throw EUsageError(QStringLiteral("unknown command '%1'").arg(word));
+  QStringList seconds;
+  for (const TAdminCommand* command : group) {
+    if (!rest.isEmpty() && SecondWord(*command) == rest.first()) {
+      rest.removeFirst();
+      return *command;
+    }
+    seconds.append(SecondWord(*command));
+  }
+  throw EUsageError(QStringLiteral("'%1' needs one of: %2").arg(word, seconds.join(QStringLiteral(", "))));
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE".
@@ -54,114 +74,74 @@ QString TakeValue(const QString& option, const QString& inlineValue, bool hasInl
   return rest.takeFirst();
 }
 
-// What a command given too few arguments lacks.
-QString MissingArguments(const AdminArguments& a) {
-  if (a.verb == QLatin1String("import")) return QStringLiteral("'import' needs the old database and the folder DIR");
-  if (a.verb == QLatin1String("backup")) return QStringLiteral("'backup' needs the folder DIR and the backup FILE");
-  if (a.verb == QLatin1String("restore")) return QStringLiteral("'restore' needs the backup FILE and the folder DIR");
-  if (a.verb == QLatin1String("copy")) return QStringLiteral("'copy' needs the card index copied and the one it goes into");
-  if (a.verb == QLatin1String("report")) return QStringLiteral("'report' needs DIR and NAME");
-  return QStringLiteral("'%1' needs an account name").arg(CommandName(a));
+// Takes the option `arg` (and its value from `rest`) into `a`, when its command takes it.
+void TakeOption(AdminArguments& a, const QString& arg, QStringList& rest) {
+  const qsizetype eq = arg.indexOf(QLatin1Char('='));
+  const QString option = eq < 0 ? arg : arg.left(eq);
+  for (const TOptionRule& rule : kOptionRules) {
+    if (option != QLatin1String(rule.name) || (!rule.takesValue && eq >= 0)) continue;
+    if (!a.command->shape.options.testFlag(rule.option))
+      throw EUsageError(QStringLiteral("option %1 is not for '%2'").arg(option, a.CommandName()));
+    rule.take(a, rule.takesValue ? TakeValue(option, arg.mid(eq + 1), eq >= 0, rest) : QString());
+    return;
+  }
+  throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
 }
 
-// Takes the positional arguments into `a`, in the order the command names them.
-void TakePositional(AdminArguments& a, QStringList positional) {
-  if (a.verb == QLatin1String("import")) a.oldDatabase = positional.takeFirst();
-  if (a.verb == QLatin1String("restore")) a.backupFile = positional.takeFirst();
-  if (a.verb == QLatin1String("backup")) a.backupFile = positional.takeLast();
-  if (a.verb == QLatin1String("copy")) a.copyFrom = positional.takeFirst();
-  if (a.verb == QLatin1String("report")) a.reportName = positional.takeLast();
-  if (a.verb == QLatin1String("user") && !positional.isEmpty()) a.account = positional.first();
-  else if (!positional.isEmpty()) a.dir = positional.first();
+// Takes the positional arguments into the fields the command names for them.
+void TakePositional(AdminArguments& a, const QStringList& positional) {
+  const TCommandShape& shape = a.command->shape;
+  if (positional.size() < shape.required)
+    throw EUsageError(QStringLiteral("'%1' needs %2").arg(a.CommandName(), QLatin1String(shape.lacking)));
+  const qsizetype most = static_cast<qsizetype>(shape.positional.size());
+  if (positional.size() > most) throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional[most]));
+  for (qsizetype i = 0; i < positional.size(); ++i) a.*shape.positional[static_cast<size_t>(i)] = positional[i];
 }
 
-void Refuse(bool allowed, const QString& option, const AdminArguments& a) {
-  if (!allowed) throw EUsageError(QStringLiteral("option %1 is not for '%2'").arg(option, CommandName(a)));
-}
+// The column where the help's descriptions begin.
+constexpr qsizetype kAboutColumn = 26;
 
-int DaysOf(const QString& value) {
-  bool ok = false;
-  const int days = value.toInt(&ok);
-  if (!ok || days < 0 || days > 3650) throw EUsageError(QStringLiteral("option --days needs a number from 0 to 3650"));
-  return days;
-}
-
-// Takes an option of "export" or "report" into `a`; false when `option` is none of theirs.
-bool TakeOutputOption(AdminArguments& a, const QString& option, const QString& inlineValue, bool hasInline,
-                      QStringList& rest) {
-  static const QStringList exportOptions = {QStringLiteral("--out"), QStringLiteral("--format"), QStringLiteral("--filter")};
-  static const QStringList reportOptions = {QStringLiteral("--out"), QStringLiteral("--filter"), QStringLiteral("--card"),
-                                            QStringLiteral("--days")};
-  if (!exportOptions.contains(option) && !reportOptions.contains(option)) return false;
-  const bool reporting = a.verb == QLatin1String("report");
-  Refuse((reporting ? reportOptions : exportOptions).contains(option) && (reporting || a.verb == QLatin1String("export")),
-         option, a);
-  const QString value = TakeValue(option, inlineValue, hasInline, rest);
-  if (option == QLatin1String("--out")) a.out = value;
-  else if (option == QLatin1String("--format")) a.format = value;
-  else if (option == QLatin1String("--filter")) a.filter = value;
-  else if (option == QLatin1String("--card")) a.card = value;
-  else a.days = DaysOf(value);
-  return true;
+// One entry of the help's list: "  NAME SYNOPSIS", then the description beside it when
+// there is room, else below it; every line of the description starts at kAboutColumn.
+QString HelpEntry(const QString& name, const QString& synopsis, const QString& about) {
+  const QString indent(kAboutColumn, QLatin1Char(' '));
+  QStringList heads = synopsis.split(QLatin1Char('\n'));
+  QString entry = QStringLiteral("  ") + name;
+  if (!heads.first().isEmpty()) entry += QLatin1Char(' ') + heads.first();
+  for (qsizetype i = 1; i < heads.size(); ++i)
+    entry += QLatin1Char('\n') + QString(name.size() + 3, QLatin1Char(' ')) + heads[i];
+  QStringList lines = about.split(QLatin1Char('\n'));
+  const qsizetype lastHead = entry.size() - entry.lastIndexOf(QLatin1Char('\n')) - 1;
+  if (heads.size() == 1 && lastHead + 2 <= kAboutColumn) entry = entry.leftJustified(kAboutColumn) + lines.takeFirst();
+  for (const QString& line : lines) entry += QLatin1Char('\n') + indent + line;
+  return entry + QLatin1Char('\n');
 }
 }  // namespace
 
-AdminArguments ParseAdminArguments(const QStringList& args) {
+QString AdminArguments::CommandName() const { return command ? QString::fromLatin1(command->name) : QString(); }
+
+AdminArguments ParseAdminArguments(std::span<const TAdminCommand> commands, const QStringList& args) {
   AdminArguments a;
   if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
     a.help = true;
     return a;
   }
   QStringList rest = args;
-  TakeVerb(a, rest);
-  const CommandShape shape = ShapeOf(a);
+  a.command = &TakeCommand(commands, rest);
   QStringList positional;
   while (!rest.isEmpty()) {
     const QString arg = rest.takeFirst();
-    if (!arg.startsWith(QLatin1String("--"))) {
-      positional.append(arg);
-      continue;
-    }
-    const qsizetype eq = arg.indexOf(QLatin1Char('='));
-    const QString option = eq < 0 ? arg : arg.left(eq);
-    const QString inlineValue = eq < 0 ? QString() : arg.mid(eq + 1);
-    if (option == QLatin1String("--dir")) {
-      Refuse(shape.takesDirOption, option, a);
-      a.dir = TakeValue(option, inlineValue, eq >= 0, rest);
-    } else if (option == QLatin1String("--user")) {
-      Refuse(shape.takesUser, option, a);
-      a.initUser = TakeValue(option, inlineValue, eq >= 0, rest);
-      if (a.initUser.isEmpty()) throw EUsageError(QStringLiteral("option --user needs a name"));
-    } else if (option == QLatin1String("--password-stdin") && eq < 0) {
-      Refuse(shape.takesPassword, option, a);
-      a.passwordStdin = true;
-    } else if (option == QLatin1String("--codepage")) {
-      Refuse(shape.takesImportOptions, option, a);
-      a.codePage = TakeValue(option, inlineValue, eq >= 0, rest);
-    } else if (option == QLatin1String("--accept-warnings") && eq < 0) {
-      Refuse(shape.takesImportOptions, option, a);
-      a.acceptWarnings = true;
-    } else if (option == QLatin1String("--replace") && eq < 0) {
-      Refuse(shape.takesReplace, option, a);
-      a.replace = true;
-    } else if (option == QLatin1String("--fast-hash") && eq < 0) {
-      Refuse(shape.takesPassword, option, a);
-      a.fastHash = true;
-    } else if (!TakeOutputOption(a, option, inlineValue, eq >= 0, rest)) {
-      throw EUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-    }
+    if (arg.startsWith(QLatin1String("--"))) TakeOption(a, arg, rest);
+    else positional.append(arg);
   }
-  if (positional.size() < shape.minPositional) throw EUsageError(MissingArguments(a));
-  if (positional.size() > shape.maxPositional)
-    throw EUsageError(QStringLiteral("unexpected argument '%1'").arg(positional.value(shape.maxPositional)));
   TakePositional(a, positional);
-  if ((a.verb == QLatin1String("export") || a.verb == QLatin1String("report")) && a.out.isEmpty())
-    throw EUsageError(QStringLiteral("'%1' needs --out FILE").arg(a.verb));
+  if (a.command->shape.options.testFlag(TAdminOption::Out) && a.out.isEmpty())
+    throw EUsageError(QStringLiteral("'%1' needs --out FILE").arg(a.CommandName()));
   return a;
 }
 
-QString AdminUsage() {
-  return QStringLiteral(
+QString AdminUsage(std::span<const TAdminCommand> commands) {
+  QString usage = QStringLiteral(
       "Usage: normfond-admin COMMAND [ARGUMENTS]\n"
       "\n"
       "Creates and looks after the card index of Normfond in a working folder DIR: the\n"
@@ -174,54 +154,20 @@ QString AdminUsage() {
       "accounts are the server's roles in the group role normfond_clerk, which init makes\n"
       "and gives the rights a clerk needs; init makes an account only when --user is given.\n"
       "\n"
-      "Commands:\n"
-      "  init [DIR] [--user NAME] [--password-stdin]\n"
-      "                          create the database and the workgroup file with one account\n"
-      "                          (NAME: the login name unless given); never overwrites a file\n"
-      "  user add NAME [--dir DIR] [--password-stdin]\n"
-      "                          add an account\n"
-      "  user passwd NAME [--dir DIR] [--password-stdin]\n"
-      "                          give an account a new password\n"
-      "  user remove NAME [--dir DIR]\n"
-      "                          remove an account (not the last one)\n"
-      "  user list [--dir DIR]   list the account names\n"
-      "  check [DIR]             check both files; prints OK, or each problem found\n"
-      "  demo [DIR]              fill an empty database with demonstration cards\n"
-      "  import OLD.mdb DIR [--user NAME] [--password-stdin] [--codepage CP] [--accept-warnings]\n"
-      "                          make a new card index in DIR from the six tables of the old\n"
-      "                          program's Jet database (Access 97 to 2003) with one account,\n"
-      "                          as init does; stops before writing anything when a value is\n"
-      "                          too long, a date odd or a key doubled or dangling, unless\n"
-      "                          --accept-warnings; CP: the code page of Jet 3 texts (CP1251)\n"
-      "  backup DIR FILE [--replace]\n"
-      "                          write the card index of DIR and its accounts to the backup\n"
-      "                          FILE as they stand at one moment, while the program may be\n"
-      "                          writing; an existing FILE is replaced only with --replace\n"
-      "  restore FILE DIR [--replace]\n"
-      "                          check the backup FILE whole, then make it the card index of\n"
-      "                          DIR; one there is overwritten only with --replace, and an\n"
-      "                          existing workgroup file is kept with its accounts\n"
-      "  copy SRC DST            copy the whole card index SRC into DST, made by init and\n"
-      "                          holding no card yet, keeping every key; prints the rows\n"
-      "                          read and written per table (a folder to postgres:... and back)\n"
-      "  export [DIR] --out FILE [--format xlsx|csv] [--filter TEXT] [--user NAME] [--password-stdin]\n"
-      "                          write the cards, in designation order, to an XLSX or CSV file\n"
-      "                          (format: from the suffix of FILE unless given); --filter keeps\n"
-      "                          the cards whose designation contains TEXT\n"
-      "  report DIR NAME --out FILE.pdf [--card DESIGNATION] [--days N] [--filter TEXT]\n"
-      "         [--user NAME] [--password-stdin]\n"
-      "                          print a report to PDF; NAME: card and register (of the card\n"
-      "                          DESIGNATION, else the first), list, expiring (validity ended or\n"
-      "                          ending within N days, 90 unless given)\n"
-      "  --help                  show this help\n"
-      "\n"
-      "A new password is asked twice on the terminal, without echo; export and report open the\n"
-      "card index with the account NAME (the login name unless given) and ask its password once.\n"
-      "Options:\n"
-      "  --password-stdin        read the password as one line of standard input instead\n"
-      "  --fast-hash             hash with the weakest settings: for tests only, never for\n"
-      "                          real accounts\n"
-      "\n"
-      "Exit status: 0 when done (for check: all is well), 1 on an error or a problem found,\n"
-      "2 on wrong arguments.\n");
+      "Commands:\n");
+  for (const TAdminCommand& command : commands)
+    usage += HelpEntry(QString::fromLatin1(command.name), QString::fromLatin1(command.synopsis),
+                       QString::fromLatin1(command.about));
+  usage += HelpEntry(QStringLiteral("--help"), QString(), QStringLiteral("show this help"));
+  return usage + QStringLiteral(
+                     "\n"
+                     "A new password is asked twice on the terminal, without echo; export and report open the\n"
+                     "card index with the account NAME (the login name unless given) and ask its password once.\n"
+                     "Options:\n"
+                     "  --password-stdin        read the password as one line of standard input instead\n"
+                     "  --fast-hash             hash with the weakest settings: for tests only, never for\n"
+                     "                          real accounts\n"
+                     "\n"
+                     "Exit status: 0 when done (for check: all is well), 1 on an error or a problem found,\n"
+                     "2 on wrong arguments.\n");
 }

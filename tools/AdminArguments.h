@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
+struct TAdminCommand;
+
 // What the command line asks of normfond-admin.
 struct AdminArguments {
-  QString verb;     // "init", "user", "check", "demo", "import", "backup", "restore", "copy", "export"
-                    // or "report"; empty with `help`
-  QString userVerb; // for "user": "add", "passwd", "remove" or "list"
+  const TAdminCommand* command = nullptr;  // the command asked for; null with `help`
   QString account;  // the account of "user add|passwd|remove"
   QString dir = QStringLiteral(".");  // a working folder, or postgres:CONNINFO; for "copy" the destination
   QString copyFrom;                   // for "copy": the card index copied
@@ -25,6 +27,9 @@ struct AdminArguments {
   // What "export" and "report" write: --out, --format, --filter; the report's name, --card, --days.
   QString out, format, filter, reportName, card;
   int days = 90;
+
+  // The command's name as typed ("init", "user add"); empty with `help`.
+  QString CommandName() const;
 };
 
 // Command-line arguments that make no sense; main answers them with the usage and exit 2.
@@ -33,9 +38,10 @@ class EUsageError : public Exception {
   using Exception::Exception;
 };
 
-// Reads the arguments after the program name; throws EUsageError for anything unknown,
+// Reads the arguments after the program name as one of `commands` asks for them; throws
+// EUsageError for a command not among them, and for an option or argument that is unknown,
 // missing, extra or given to a command that does not take it.
-AdminArguments ParseAdminArguments(const QStringList& args);
+AdminArguments ParseAdminArguments(std::span<const TAdminCommand> commands, const QStringList& args);
 
-// The help text, ending in a line break.
-QString AdminUsage();
+// The help text of `commands`, ending in a line break.
+QString AdminUsage(std::span<const TAdminCommand> commands);

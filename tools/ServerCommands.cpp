@@ -48,6 +48,12 @@ QStringList ClerkNames(TPgDatabase& db) {
   return names;
 }
 
+// Refuses an account that is not among the clerks: user passwd and remove never touch another role.
+void RequireClerk(TPgDatabase& db, const AdminArguments& a) {
+  if (!ClerkNames(db).contains(a.account))
+    throw Exception(QStringLiteral("there is no account '%1' among the clerks of %2").arg(a.account, TargetName(a.dir)));
+}
+
 // The declared fields of `table` that the server's columns lack or hold in another kind.
 QStringList FieldProblems(const TableDefinition& table, const QVector<TStoreColumn>& columns) {
   QStringList problems;
@@ -119,28 +125,34 @@ int InitOnServer(const AdminArguments& a, const TPrintLine& print) {
   return 0;
 }
 
-int UserOnServer(const AdminArguments& a, const TPrintLine& print) {
+int ListClerksOnServer(const AdminArguments& a, const TPrintLine& print) {
   TPgDatabase db(ServerLogin(a.dir));
-  if (a.userVerb == QLatin1String("list")) {
-    for (const QString& name : ClerkNames(db)) print(name);
-    return 0;
-  }
-  if (a.userVerb == QLatin1String("add")) {
-    RefuseExistingRole(db, a.account);
-    AddClerk(db, a.account, PasswordClause(db, a.account, a.passwordStdin));
-    print(QStringLiteral("Added the account '%1'.").arg(a.account));
-    return 0;
-  }
-  if (!ClerkNames(db).contains(a.account))
-    throw Exception(QStringLiteral("there is no account '%1' among the clerks of %2").arg(a.account, TargetName(a.dir)));
-  const QString role = TPgDatabase::Quoted(a.account);
-  if (a.userVerb == QLatin1String("remove")) {
-    db.ExecScript(QStringLiteral("DROP ROLE %1").arg(role));
-    print(QStringLiteral("Removed the account '%1'.").arg(a.account));
-    return 0;
-  }
-  db.ExecScript(QStringLiteral("ALTER ROLE %1").arg(role) + PasswordClause(db, a.account, a.passwordStdin));
+  for (const QString& name : ClerkNames(db)) print(name);
+  return 0;
+}
+
+int AddClerkOnServer(const AdminArguments& a, const TPrintLine& print) {
+  TPgDatabase db(ServerLogin(a.dir));
+  RefuseExistingRole(db, a.account);
+  AddClerk(db, a.account, PasswordClause(db, a.account, a.passwordStdin));
+  print(QStringLiteral("Added the account '%1'.").arg(a.account));
+  return 0;
+}
+
+int SetClerkPasswordOnServer(const AdminArguments& a, const TPrintLine& print) {
+  TPgDatabase db(ServerLogin(a.dir));
+  RequireClerk(db, a);
+  db.ExecScript(QStringLiteral("ALTER ROLE %1").arg(TPgDatabase::Quoted(a.account)) +
+                PasswordClause(db, a.account, a.passwordStdin));
   print(QStringLiteral("Changed the password of '%1'.").arg(a.account));
+  return 0;
+}
+
+int RemoveClerkOnServer(const AdminArguments& a, const TPrintLine& print) {
+  TPgDatabase db(ServerLogin(a.dir));
+  RequireClerk(db, a);
+  db.ExecScript(QStringLiteral("DROP ROLE %1").arg(TPgDatabase::Quoted(a.account)));
+  print(QStringLiteral("Removed the account '%1'.").arg(a.account));
   return 0;
 }
 

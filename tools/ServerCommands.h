@@ -23,8 +23,14 @@ TPgLogin ServerLogin(const QString& target);
 // init: the six tables, the status words and the clerks' rights in the database; with
 // --user, also that clerk's account.
 int InitOnServer(const AdminArguments& a, const TPrintLine& print);
-// user add|passwd|remove|list on the clerks' accounts (never on another role).
-int UserOnServer(const AdminArguments& a, const TPrintLine& print);
+// user list: the clerks' account names.
+int ListClerksOnServer(const AdminArguments& a, const TPrintLine& print);
+// user add: a new clerk's account, refused when a role of that name exists.
+int AddClerkOnServer(const AdminArguments& a, const TPrintLine& print);
+// user passwd: a clerk's new password (never another role's).
+int SetClerkPasswordOnServer(const AdminArguments& a, const TPrintLine& print);
+// user remove: drops a clerk's account (never another role).
+int RemoveClerkOnServer(const AdminArguments& a, const TPrintLine& print);
 // check: the tables and declared fields, and the clerks' rights; OK or each problem.
 int CheckOnServer(const AdminArguments& a, const TPrintLine& print);
 // import OLD.mdb: a new card index made as init makes it, holding the old card index.

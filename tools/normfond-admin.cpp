@@ -1,5 +1,5 @@
 // normfond-admin: creates Normfond databases and workgroup files and keeps their accounts.
-#include "AdminArguments.h"
+#include "AdminCommand.h"
 #include "Backup.h"
 #include "CopyCommand.h"
 #include "CoreDumps.h"
@@ -124,32 +124,53 @@ void RequireAccount(const TWorkgroup& workgroup, const QString& name, bool prese
   if (!exists && present) throw Exception(QStringLiteral("there is no account '%1'").arg(name));
 }
 
-int User(const AdminArguments& a) {
+// The workgroup file of the folder `a` names.
+QString WorkgroupPath(const AdminArguments& a) { return FilesIn(a.dir).workgroup; }
+
+int UserList(const AdminArguments& a) {
+  if (NamesServer(a.dir)) return ListClerksOnServer(a, Print);
+  for (const QString& name : TWorkgroup::Load(WorkgroupPath(a)).AccountNames()) Print(name);
+  return 0;
+}
+
+int UserAdd(const AdminArguments& a) {
   RequireUtf8Name(a.account);
-  if (NamesServer(a.dir)) return UserOnServer(a, Print);
-  const QString path = FilesIn(a.dir).workgroup;
+  if (NamesServer(a.dir)) return AddClerkOnServer(a, Print);
+  const QString path = WorkgroupPath(a);
   TWorkgroup workgroup = TWorkgroup::Load(path);
-  if (a.userVerb == QLatin1String("list")) {
-    for (const QString& name : workgroup.AccountNames()) Print(name);
-    return 0;
-  }
-  const bool adding = a.userVerb == QLatin1String("add");
-  RequireAccount(workgroup, a.account, !adding);
-  if (a.userVerb == QLatin1String("remove")) {
-    if (workgroup.AccountNames().size() == 1)
-      throw Exception(QStringLiteral("'%1' is the last account of %2; nobody could open the database without it")
-                          .arg(a.account, path));
-    workgroup.RemoveAccount(a.account);
-    workgroup.Save(path);
-    Print(QStringLiteral("Removed the account '%1'.").arg(a.account));
-    return 0;
-  }
+  RequireAccount(workgroup, a.account, false);
   const NewPassword password(a.account, a.passwordStdin);
-  if (adding) workgroup.AddAccount(a.account, password.Text(), StrengthOf(a));
-  else workgroup.SetPassword(a.account, password.Text(), StrengthOf(a));
+  workgroup.AddAccount(a.account, password.Text(), StrengthOf(a));
   workgroup.Save(path);
-  Print((adding ? QStringLiteral("Added the account '%1'.") : QStringLiteral("Changed the password of '%1'."))
-            .arg(a.account));
+  Print(QStringLiteral("Added the account '%1'.").arg(a.account));
+  return 0;
+}
+
+int UserPasswd(const AdminArguments& a) {
+  RequireUtf8Name(a.account);
+  if (NamesServer(a.dir)) return SetClerkPasswordOnServer(a, Print);
+  const QString path = WorkgroupPath(a);
+  TWorkgroup workgroup = TWorkgroup::Load(path);
+  RequireAccount(workgroup, a.account, true);
+  const NewPassword password(a.account, a.passwordStdin);
+  workgroup.SetPassword(a.account, password.Text(), StrengthOf(a));
+  workgroup.Save(path);
+  Print(QStringLiteral("Changed the password of '%1'.").arg(a.account));
+  return 0;
+}
+
+int UserRemove(const AdminArguments& a) {
+  RequireUtf8Name(a.account);
+  if (NamesServer(a.dir)) return RemoveClerkOnServer(a, Print);
+  const QString path = WorkgroupPath(a);
+  TWorkgroup workgroup = TWorkgroup::Load(path);
+  RequireAccount(workgroup, a.account, true);
+  if (workgroup.AccountNames().size() == 1)
+    throw Exception(QStringLiteral("'%1' is the last account of %2; nobody could open the database without it")
+                        .arg(a.account, path));
+  workgroup.RemoveAccount(a.account);
+  workgroup.Save(path);
+  Print(QStringLiteral("Removed the account '%1'.").arg(a.account));
   return 0;
 }
 
@@ -189,7 +210,7 @@ int Demo(const AdminArguments& a) {
 }
 
 int Backup(const AdminArguments& a) {
-  if (NamesServer(a.dir)) RefuseOnServer(a.verb);
+  if (NamesServer(a.dir)) RefuseOnServer(a.CommandName());
   const TFolderFiles files = FilesIn(a.dir);
   BackupCardIndex(files.database, files.workgroup, a.backupFile, a.replace);
   Print(QStringLiteral("Wrote the backup %1 of %2 and %3.").arg(a.backupFile, files.database, files.workgroup));
@@ -197,7 +218,7 @@ int Backup(const AdminArguments& a) {
 }
 
 int Restore(const AdminArguments& a) {
-  if (NamesServer(a.dir)) RefuseOnServer(a.verb);
+  if (NamesServer(a.dir)) RefuseOnServer(a.CommandName());
   const TFolderFiles files = FilesIn(a.dir);
   if (!a.replace && QFileInfo::exists(files.database))
     throw Exception(QStringLiteral("%1 holds a card index; give --replace to overwrite it. Nothing was changed")
@@ -217,7 +238,7 @@ class OutputRequest {
   explicit OutputRequest(const AdminArguments& a) {
     if (NamesServer(a.dir))
       throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
-                          .arg(a.verb));
+                          .arg(a.CommandName()));
     const QString user = AccountOf(a);
     request_ = {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
   }
@@ -245,21 +266,108 @@ int Report(const AdminArguments& a) {
   return 0;
 }
 
+// The commands, in the order the help lists them.
+const TAdminCommand kCommands[] = {
+    {.name = "init",
+     .shape = {.positional = {&AdminArguments::dir}, .options = TAdminOption::User | TAdminOption::Password},
+     .synopsis = "[DIR] [--user NAME] [--password-stdin]",
+     .about = "create the database and the workgroup file with one account\n"
+              "(NAME: the login name unless given); never overwrites a file",
+     .run = &Init},
+    {.name = "user add",
+     .shape = {.positional = {&AdminArguments::account}, .required = 1, .lacking = "an account name",
+               .options = TAdminOption::Dir | TAdminOption::Password},
+     .synopsis = "NAME [--dir DIR] [--password-stdin]",
+     .about = "add an account",
+     .run = &UserAdd},
+    {.name = "user passwd",
+     .shape = {.positional = {&AdminArguments::account}, .required = 1, .lacking = "an account name",
+               .options = TAdminOption::Dir | TAdminOption::Password},
+     .synopsis = "NAME [--dir DIR] [--password-stdin]",
+     .about = "give an account a new password",
+     .run = &UserPasswd},
+    {.name = "user remove",
+     .shape = {.positional = {&AdminArguments::account}, .required = 1, .lacking = "an account name",
+               .options = TAdminOption::Dir},
+     .synopsis = "NAME [--dir DIR]",
+     .about = "remove an account (not the last one)",
+     .run = &UserRemove},
+    {.name = "user list",
+     .shape = {.options = TAdminOption::Dir},
+     .synopsis = "[--dir DIR]",
+     .about = "list the account names",
+     .run = &UserList},
+    {.name = "check",
+     .shape = {.positional = {&AdminArguments::dir}},
+     .synopsis = "[DIR]",
+     .about = "check both files; prints OK, or each problem found",
+     .run = &Check},
+    {.name = "demo",
+     .shape = {.positional = {&AdminArguments::dir}},
+     .synopsis = "[DIR]",
+     .about = "fill an empty database with demonstration cards",
+     .run = &Demo},
+    {.name = "import",
+     .shape = {.positional = {&AdminArguments::oldDatabase, &AdminArguments::dir}, .required = 2,
+               .lacking = "the old database and the folder DIR",
+               .options = TAdminOption::User | TAdminOption::Password | TAdminOption::Import},
+     .synopsis = "OLD.mdb DIR [--user NAME] [--password-stdin] [--codepage CP] [--accept-warnings]",
+     .about = "make a new card index in DIR from the six tables of the old\n"
+              "program's Jet database (Access 97 to 2003) with one account,\n"
+              "as init does; stops before writing anything when a value is\n"
+              "too long, a date odd or a key doubled or dangling, unless\n"
+              "--accept-warnings; CP: the code page of Jet 3 texts (CP1251)",
+     .run = &Import},
+    {.name = "backup",
+     .shape = {.positional = {&AdminArguments::dir, &AdminArguments::backupFile}, .required = 2,
+               .lacking = "the folder DIR and the backup FILE", .options = TAdminOption::Replace},
+     .synopsis = "DIR FILE [--replace]",
+     .about = "write the card index of DIR and its accounts to the backup\n"
+              "FILE as they stand at one moment, while the program may be\n"
+              "writing; an existing FILE is replaced only with --replace",
+     .run = &Backup},
+    {.name = "restore",
+     .shape = {.positional = {&AdminArguments::backupFile, &AdminArguments::dir}, .required = 2,
+               .lacking = "the backup FILE and the folder DIR", .options = TAdminOption::Replace},
+     .synopsis = "FILE DIR [--replace]",
+     .about = "check the backup FILE whole, then make it the card index of\n"
+              "DIR; one there is overwritten only with --replace, and an\n"
+              "existing workgroup file is kept with its accounts",
+     .run = &Restore},
+    {.name = "copy",
+     .shape = {.positional = {&AdminArguments::copyFrom, &AdminArguments::dir}, .required = 2,
+               .lacking = "the card index copied and the one it goes into"},
+     .synopsis = "SRC DST",
+     .about = "copy the whole card index SRC into DST, made by init and\n"
+              "holding no card yet, keeping every key; prints the rows\n"
+              "read and written per table (a folder to postgres:... and back)",
+     .run = [](const AdminArguments& a) { return Copy(a, Print); }},
+    {.name = "export",
+     .shape = {.positional = {&AdminArguments::dir},
+               .options = TAdminOption::Out | TAdminOption::Format | TAdminOption::Filter | TAdminOption::User |
+                          TAdminOption::Password},
+     .synopsis = "[DIR] --out FILE [--format xlsx|csv] [--filter TEXT] [--user NAME] [--password-stdin]",
+     .about = "write the cards, in designation order, to an XLSX or CSV file\n"
+              "(format: from the suffix of FILE unless given); --filter keeps\n"
+              "the cards whose designation contains TEXT",
+     .run = &Export},
+    {.name = "report",
+     .shape = {.positional = {&AdminArguments::dir, &AdminArguments::reportName}, .required = 2,
+               .lacking = "DIR and NAME",
+               .options = TAdminOption::Out | TAdminOption::Filter | TAdminOption::Card | TAdminOption::Days |
+                          TAdminOption::User | TAdminOption::Password},
+     .synopsis = "DIR NAME --out FILE.pdf [--card DESIGNATION] [--days N] [--filter TEXT]\n"
+                 "[--user NAME] [--password-stdin]",
+     .about = "print a report to PDF; NAME: card and register (of the card\n"
+              "DESIGNATION, else the first), list, expiring (validity ended or\n"
+              "ending within N days, 90 unless given)",
+     .run = &Report},
+};
+
 int Run(const AdminArguments& a) {
-  if (a.help) {
-    QTextStream(stdout) << AdminUsage();
-    return 0;
-  }
-  if (a.verb == QLatin1String("init")) return Init(a);
-  if (a.verb == QLatin1String("user")) return User(a);
-  if (a.verb == QLatin1String("check")) return Check(a);
-  if (a.verb == QLatin1String("import")) return Import(a);
-  if (a.verb == QLatin1String("backup")) return Backup(a);
-  if (a.verb == QLatin1String("restore")) return Restore(a);
-  if (a.verb == QLatin1String("copy")) return Copy(a, Print);
-  if (a.verb == QLatin1String("export")) return Export(a);
-  if (a.verb == QLatin1String("report")) return Report(a);
-  return Demo(a);
+  if (!a.help) return a.command->run(a);
+  QTextStream(stdout) << AdminUsage(kCommands);
+  return 0;
 }
 
 void PrintError(const QString& message) { QTextStream(stderr) << "normfond-admin: " << message << '\n'; }
@@ -273,10 +381,10 @@ int main(int argc, char** argv) {
       args.append(QString::fromUtf8(argv[i]));
       if (!QUtf8StringView(argv[i]).isValidUtf8()) NotUtf8Arguments().insert(args.last());
     }
-    return Run(ParseAdminArguments(args));
+    return Run(ParseAdminArguments(kCommands, args));
   } catch (const EUsageError& e) {
     PrintError(e.Message());
-    QTextStream(stderr) << AdminUsage();
+    QTextStream(stderr) << AdminUsage(kCommands);
     return 2;
   } catch (const Exception& e) {
     PrintError(e.Message());

@@ -137,6 +137,28 @@ TEST_F(AdminToolTest, WrongArgumentsPrintTheUsage) {
   }
 }
 
+// A command is known by its words one by one and exactly: anything else is refused before
+// the folder is touched, never taken for a command that writes into it.
+TEST_F(AdminToolTest, UnknownCommandsAreRefusedAndChangeNothing) {
+  const TestDatabase db;
+  const QString workgroup = db.Dir() + QStringLiteral("/Data/data.dm");
+  const QByteArray database = ReadBytes(db.DatabasePath());
+  const QByteArray accounts = ReadBytes(workgroup);
+  // Run in the card index's folder, so a command taken for another would work on it.
+  const QStringList cases[] = {{"bogus", db.Dir()}, {"Demo", db.Dir()},         {"demo ", db.Dir()},
+                               {"", db.Dir()},      {"user add", "x"},          {"user", "demo", db.Dir()},
+                               {"user", "add list"}, {"list", "--dir", db.Dir()}, {"remove", "tester"}};
+  for (const QStringList& args : cases) {
+    const Outcome o = Admin(args);
+    EXPECT_EQ(o.exitCode, 2) << args.join('|').toStdString();
+    EXPECT_TRUE(o.err.startsWith(QStringLiteral("normfond-admin: "))) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+  }
+  EXPECT_EQ(db.Exec(QStringLiteral("SELECT count(*) FROM GOST")).toInt(), 0);
+  EXPECT_EQ(ReadBytes(db.DatabasePath()), database);
+  EXPECT_EQ(ReadBytes(workgroup), accounts);
+}
+
 TEST_F(AdminToolTest, HelpGoesToStandardOutput) {
   const Outcome help = Admin({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
