@@ -17,10 +17,11 @@ bool JetFixturesPresent();
 // The bytes of fixture `name`.
 QByteArray JetFixtureBytes(const QString& name);
 
-// Skips the test, saying why, when the fixtures folder is absent.
-#define SKIP_WITHOUT_JET_FIXTURES()                                                               \
-  if (!JetFixturesPresent())                                                                      \
-  GTEST_SKIP() << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES << " is absent"
+// Fails the test, naming the folder, when the fixtures folder is absent: a run without it
+// has not tested the reader.
+#define REQUIRE_JET_FIXTURES()                                                                    \
+  ASSERT_TRUE(JetFixturesPresent()) << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES        \
+                                    << " is absent (configure with -DNORMFOND_JET_FIXTURES_DIR=FOLDER)"
 
 // A file of the test's own in a temporary folder.
 class TScratchFile {

@@ -39,7 +39,7 @@ void PrintTo(const TypesFile& f, std::ostream* os) { *os << f.file; }
 class JetTypesTest : public ::testing::TestWithParam<TypesFile> {};
 
 TEST_P(JetTypesTest, EveryKindOfColumnReadsAsStored) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const TJetReader reader(JetFixture(QString::fromLatin1(GetParam().file)));
   EXPECT_EQ(reader.IsJet4(), GetParam().jet4);
   QStringList tables = reader.TableNames();
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Jet3AndJet4, JetTypesTest,
                          ::testing::Values(TypesFile{"jet3-types.mdb", false}, TypesFile{"jet4-types.mdb", true}));
 
 TEST(JetReaderTest, CompressedUnicodeDecodesEveryAlphabet) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const TJetReader reader(JetFixture(QStringLiteral("jet4-unicode.mdb")));
   QString allLatin1;
   for (char16_t c = 1; c <= 0xFF; ++c) allLatin1.append(QChar(c));
@@ -101,7 +101,7 @@ TEST(JetReaderTest, CompressedUnicodeDecodesEveryAlphabet) {
 }
 
 TEST(JetReaderTest, NullIsKeptApartFromText) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const TJetReader reader(JetFixture(QStringLiteral("jet4-nulls.mdb")));
   const QVector<TJetRow> rows = RowsBy(reader, QStringLiteral("TableIgnoreNulls1"), 0);
   const QVariant null;
@@ -116,7 +116,7 @@ TEST(JetReaderTest, NullIsKeptApartFromText) {
 }
 
 TEST(JetReaderTest, DatesKeepTheirTimeToTheSecondAndASpaceStaysASpace) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const TJetReader reader(JetFixture(QStringLiteral("jet4-datetime.mdb")));
   const QVector<TJetColumn> columns = reader.Columns(QStringLiteral("users"));
   const auto at = [&](const char* name) {
@@ -136,7 +136,7 @@ TEST(JetReaderTest, DatesKeepTheirTimeToTheSecondAndASpaceStaysASpace) {
 }
 
 TEST(JetReaderTest, Jet3TextsReadInTheCodePageGiven) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   QByteArray bytes = JetFixtureBytes(QStringLiteral("jet3-types.mdb"));
   const qsizetype at = bytes.indexOf("abcdefghijklmnop");
   ASSERT_GE(at, 0);
@@ -155,7 +155,7 @@ TEST(JetReaderTest, Jet3TextsReadInTheCodePageGiven) {
 }
 
 TEST(JetReaderTest, AByteThatIsNoCharacterOfTheCodePageIsNamed) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   QByteArray bytes = JetFixtureBytes(QStringLiteral("jet3-types.mdb"));
   bytes.replace(bytes.indexOf("abcdefg"), 1, QByteArray("\x98"));  // no character in CP1251
   const TScratchFile file(QStringLiteral("odd.mdb"), bytes);
@@ -166,7 +166,7 @@ TEST(JetReaderTest, AByteThatIsNoCharacterOfTheCodePageIsNamed) {
 }
 
 TEST(JetReaderTest, UnknownCodePageIsRefused) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   try {
     TJetReader reader(JetFixture(QStringLiteral("jet3-types.mdb")), QStringLiteral("CP-NONE"));
     ADD_FAILURE() << "opened";
@@ -176,7 +176,7 @@ TEST(JetReaderTest, UnknownCodePageIsRefused) {
 }
 
 TEST(JetReaderTest, MissingTableIsNamed) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const QString path = JetFixture(QStringLiteral("jet4-nulls.mdb"));
   const TJetReader reader(path);
   try {
@@ -199,7 +199,7 @@ void PrintTo(const Cut& c, std::ostream* os) { *os << c.file << " cut to " << c.
 class JetTruncatedTest : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(JetTruncatedTest, IsReportedAsCutShort) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const auto [name, keep] = GetParam();
   const QByteArray whole = JetFixtureBytes(QString::fromLatin1(name));
   ASSERT_LT(keep, whole.size());
@@ -250,7 +250,7 @@ TEST(JetReaderTest, FilesThatAreNoJetDatabaseAreNamedSo) {
 void Flip(QByteArray& bytes, int offset, char bits) { bytes[offset] = static_cast<char>(bytes[offset] ^ bits); }
 
 TEST(JetReaderTest, EncodedAndPasswordProtectedFilesAreRefused) {
-  SKIP_WITHOUT_JET_FIXTURES();
+  REQUIRE_JET_FIXTURES();
   const struct {
     const char* file;
     int offset;

@@ -22,8 +22,9 @@ QByteArray Fixture(const char* name) {
 class ImportToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).exists())
-      GTEST_SKIP() << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES << " is absent";
+    ASSERT_TRUE(QDir(QStringLiteral(NORMFOND_JET_FIXTURES)).exists())
+        << "the Jet fixtures folder " << NORMFOND_JET_FIXTURES
+        << " is absent (configure with -DNORMFOND_JET_FIXTURES_DIR=FOLDER)";
   }
   QString Old(const QByteArray& bytes) {
     QFile file(scratch.filePath(QStringLiteral("Baza.mdb")));
