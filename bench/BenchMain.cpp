@@ -72,6 +72,7 @@ int Run(const Options& options) {
   RegisterOpenBenchmarks(context);
   RegisterFilterBenchmarks(context);
   RegisterBrowseBenchmarks(context);
+  RegisterWorkgroupBenchmarks();
   ResultCollector results(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                   : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&results);

@@ -15,5 +15,8 @@ void RegisterFilterBenchmarks(BenchContext& context);
 // Registers the benchmarks of the sort toggle and of moving to the next card.
 void RegisterBrowseBenchmarks(BenchContext& context);
 
+// Registers the benchmark of reading a workgroup file of 10,000, 20,000 and 100,000 accounts.
+void RegisterWorkgroupBenchmarks();
+
 // Runs `body`; an Exception it throws ends the benchmark with the error's message.
 void Guarded(benchmark::State& state, const std::function<void()>& body);

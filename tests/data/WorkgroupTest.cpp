@@ -186,6 +186,70 @@ TEST_F(WorkgroupTest, HashesOfCostsNeverWrittenCannotLogIn) {
       << loaded.RefusedAccounts().first().toStdString();
 }
 
+// check reports what Load refuses or lists as refused, and a login goes through Verify: a
+// line that passes both with the right password in its hash must log in.
+TEST_F(WorkgroupTest, AnAccountThatLoadsUnrefusedCanLogIn) {
+  workgroup.Save(FilePath());
+  const QByteArray good = ReadFile();
+  const QByteArray line = good.mid(good.indexOf('\n') + 1).split('\n').first();  // tester's
+  const QByteArray hash = line.mid(line.indexOf('\t') + 1);
+  const qsizetype salt = hash.lastIndexOf('$', hash.lastIndexOf('$') - 1) + 1;
+  const QByteArray damaged[] = {
+      line + "\textra",
+      line + "\t",
+      line + " ",
+      line + "\r",
+      line + "$",
+      line + "=",
+      line.left(line.size() - 1),
+      line.left(line.size() - 2),
+      QByteArray(line).replace(",p=1$", ",p=1,x=2$"),
+      QByteArray(line).remove(salt, 14),
+      QByteArray(line).insert(salt, "AAAA"),
+      QByteArray(line).replace("$v=19$", "$v=16$"),
+      QByteArray(line).replace("$argon2id$", "$argon2i$"),
+  };
+  for (const QByteArray& changed : damaged) {
+    WriteFile("Normfond workgroup 1\n" + changed + "\n");
+    try {
+      const TWorkgroup loaded = TWorkgroup::Load(FilePath());
+      if (loaded.RefusedAccounts().isEmpty()) {
+        EXPECT_TRUE(loaded.Verify(QStringLiteral("tester"), QStringLiteral("secret")))
+            << "loads and is not refused, yet cannot log in: " << changed.toStdString();
+      }
+    } catch (const EDatabaseError&) {
+      // refused whole: check names the line, and nobody logs in with a damaged file
+    }
+  }
+}
+
+TEST_F(WorkgroupTest, AFileOfManyAccountsLoadsWhole) {
+  workgroup.Save(FilePath());
+  const QByteArray good = ReadFile();
+  const QByteArray hash = good.mid(good.indexOf('\t') + 1).split('\n').first();  // tester's
+  constexpr int kAccounts = 20000;
+  QByteArray text = "Normfond workgroup 1\n";
+  QStringList names;
+  for (int i = 0; i < kAccounts; ++i) {
+    names << QStringLiteral("клерк %1").arg(i);
+    text += names.last().toUtf8() + '\t' + hash + '\n';
+  }
+  WriteFile(text);
+  const TWorkgroup loaded = TWorkgroup::Load(FilePath());
+  EXPECT_EQ(loaded.AccountNames(), names);
+  EXPECT_TRUE(loaded.RefusedAccounts().isEmpty());
+  EXPECT_TRUE(loaded.Verify(names.last(), QStringLiteral("secret")));
+
+  WriteFile(text + names[1].toUtf8() + '\t' + hash + '\n');
+  try {
+    TWorkgroup::Load(FilePath());
+    FAIL() << "an account written twice was read";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("line %1: the account 'клерк 1' appears twice").arg(kAccounts + 2)))
+        << e.Message().toStdString();
+  }
+}
+
 // An administrator changing accounts with sudo must not take the file from its owner.
 TEST_F(WorkgroupTest, SavingKeepsTheOwnerGroupAndModeOfTheFile) {
   workgroup.Save(FilePath());

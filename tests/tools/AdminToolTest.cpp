@@ -84,6 +84,18 @@ TEST_F(AdminToolTest, CheckReportsMissingAndDamagedFiles) {
   const Outcome noAccount = Admin({QStringLiteral("check"), Dir()});
   EXPECT_EQ(noAccount.exitCode, 1);
   EXPECT_TRUE(noAccount.out.contains(QStringLiteral("holds no account"))) << noAccount.out.toStdString();
+
+  // A line the login could not use is a problem check names.
+  ASSERT_TRUE(QFile::remove(Workgroup()));
+  ASSERT_TRUE(QFile::remove(Database()));
+  ASSERT_EQ(Init().exitCode, 0);
+  const QByteArray accounts = ReadBytes(Workgroup());
+  ASSERT_TRUE(workgroup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  workgroup.write(accounts.trimmed() + "\tthird field\n");
+  workgroup.close();
+  const Outcome extraField = Admin({QStringLiteral("check"), Dir()});
+  EXPECT_EQ(extraField.exitCode, 1);
+  EXPECT_TRUE(extraField.out.contains(QStringLiteral("line 2"))) << extraField.out.toStdString();
 }
 
 TEST_F(AdminToolTest, AccountsAreAddedChangedAndRemoved) {

@@ -4,11 +4,13 @@
 #include "Sodium.h"
 
 #include <QFile>
+#include <QSet>
 #include <QUtf8StringView>
 #include <QFileInfo>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,13 +65,28 @@ void CheckName(const QString& name) {
           QStringLiteral("The account name '%1' must not hold a tab, a line break or a colon").arg(name));
 }
 
-bool LooksLikeHash(const QByteArray& hash) {
-  return hash.startsWith("$argon2") && hash.size() < crypto_pwhash_STRBYTES;
+// The characters of the PHC strings crypto_pwhash_str writes: the algorithm, the settings
+// and base64 without padding.
+bool IsHashCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '=' ||
+         c == ',' || c == '+' || c == '/';
 }
 
-// Empty when `hash` is an Argon2id hash of costs this program writes; otherwise why not.
-// A hash of higher costs would make every login slow and hungry for memory.
-QString CostProblem(const QByteArray& hash) {
+bool LooksLikeHash(const QByteArray& hash) {
+  return hash.startsWith("$argon2") && hash.size() < crypto_pwhash_STRBYTES &&
+         std::all_of(hash.begin(), hash.end(), IsHashCharacter);
+}
+
+// The bytes of the hash itself that crypto_pwhash_str writes.
+constexpr size_t kHashBytes = 32;
+
+// Base64 without padding: how many characters hold `bytes` bytes.
+constexpr qsizetype Base64Length(size_t bytes) { return static_cast<qsizetype>((bytes * 4 + 2) / 3); }
+
+// Empty when `hash` is an Argon2id hash that this program writes and verifies: its costs,
+// its salt and hash lengths, and as libsodium's own reader takes it; otherwise why not. A
+// hash of higher costs would make every login slow and hungry for memory.
+QString VerifyProblem(const QByteArray& hash) {
   const QList<QByteArray> parts = hash.split('$');  // "", "argon2id", "v=19", "m=..,t=..,p=..", salt, hash
   if (parts.size() != 6 || parts[1] != "argon2id" || parts[2] != "v=19")
     return QStringLiteral("its hash is not an Argon2id hash of version 19");
@@ -87,6 +104,10 @@ QString CostProblem(const QByteArray& hash) {
       lanes != 1)
     return QStringLiteral("its hash has costs this program never writes (%1; at most m=%2,t=%3,p=1)")
         .arg(QString::fromLatin1(parts[3]), QString::number(kMostMemoryKiB), QString::number(kMostOps));
+  EnsureSodium();
+  if (parts[4].size() != Base64Length(crypto_pwhash_SALTBYTES) || parts[5].size() != Base64Length(kHashBytes) ||
+      crypto_pwhash_str_needs_rehash(hash.constData(), ops, memory * 1024) < 0)
+    return QStringLiteral("its hash is damaged (the salt or the hash itself)");
   return QString();
 }
 
@@ -135,28 +156,30 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
     throw Damaged(path, 1, QStringLiteral("not a workgroup information file"));
 
   TWorkgroup result;
+  QSet<QString> seen;  // the names read so far, so a file of many accounts reads in linear time
   for (int i = 1; i < lines.size(); ++i) {
     const QByteArray& line = lines[i];
     const qsizetype tab = line.indexOf('\t');
-    if (tab <= 0) throw Damaged(path, i + 1, QStringLiteral("expected a name, a tab and a password hash"));
+    if (tab <= 0 || line.count('\t') != 1)
+      throw Damaged(path, i + 1, QStringLiteral("expected a name, a tab and a password hash"));
     if (!QUtf8StringView(line.left(tab)).isValidUtf8())
       throw Damaged(path, i + 1, QStringLiteral("the account name is not valid UTF-8 text"));
     const QString name = QString::fromUtf8(line.left(tab));
     const QByteArray hash = line.mid(tab + 1);
     if (!LooksLikeHash(hash)) throw Damaged(path, i + 1, QStringLiteral("not a password hash"));
-    if (result.AccountNames().contains(name))
-      throw Damaged(path, i + 1, QStringLiteral("the account '%1' appears twice").arg(name));
+    if (seen.contains(name)) throw Damaged(path, i + 1, QStringLiteral("the account '%1' appears twice").arg(name));
+    seen.insert(name);
     try {
       CheckName(name);
     } catch (const EDatabaseError& e) {
       throw Damaged(path, i + 1, e.Message());
     }
-    const QString costProblem = CostProblem(hash);
-    if (!costProblem.isEmpty())
+    const QString problem = VerifyProblem(hash);
+    if (!problem.isEmpty())
       result.refused_.append(QStringLiteral("The workgroup information file '%1', line %2: the account '%3' cannot log "
                                             "in: %4; give it a new password with normfond-admin user passwd")
-                                 .arg(path, QString::number(i + 1), name, costProblem));
-    result.accounts_.append({name, hash, costProblem.isEmpty()});
+                                 .arg(path, QString::number(i + 1), name, problem));
+    result.accounts_.append({name, hash, problem.isEmpty()});
   }
   return result;
 }

@@ -13,8 +13,10 @@ class TWorkgroup {
   enum class Strength { Minimal, Interactive };
 
   // Reads the file at `path`; throws EDatabaseError for a missing or malformed file (also
-  // for an account name that is not UTF-8). An account whose hash has costs this program
-  // never writes is kept but cannot log in (see RefusedAccounts).
+  // for an account name that is not UTF-8, and a line of more than a name and a hash). An
+  // account whose hash this program would not verify (costs it never writes, a salt or hash
+  // damaged) is kept but cannot log in (see RefusedAccounts): what loads and is not refused
+  // is what Verify can check a password against.
   static TWorkgroup Load(const QString& path);
   // Throws EDatabaseError, naming `path`, when there is no file at `path`.
   static void RequireFile(const QString& path);
