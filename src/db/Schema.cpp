@@ -7,7 +7,6 @@
 #include "StoredValue.h"
 #include "TableDefinitions.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -193,14 +192,17 @@ void RefuseExisting(const QString& path) {
     throw EDatabaseError(QStringLiteral("Cannot create '%1': the file already exists").arg(path));
 }
 
-// Makes `folder` when it is missing, with the umask's owner and group bits only, so a
-// group may share the card index but other users never reach it.
+// Makes `folder` and each folder above it that is missing with the umask's owner and group
+// bits only, so a group may share the card index but other users never reach it, nor move
+// Data/ out of a working folder they could write to.
 void MakeDataFolder(const QString& folder) {
-  if (QFileInfo(folder).isDir()) return;
-  const QString parent = QFileInfo(folder).absolutePath();
-  if (!QDir().mkpath(parent))
-    throw EDatabaseError(QStringLiteral("Cannot create the folder '%1'").arg(parent));
-  if (::mkdir(QFile::encodeName(folder).constData(), 0770) != 0 && errno != EEXIST) throw CannotCreate(folder, errno);
+  const QFileInfo info(folder);
+  if (info.isDir()) return;
+  const QString parent = info.absolutePath();
+  if (parent != info.absoluteFilePath()) MakeDataFolder(parent);
+  if (::mkdir(QFile::encodeName(folder).constData(), 0770) == 0) return;
+  const int error = errno;
+  if (error != EEXIST || !QFileInfo(folder).isDir()) throw CannotCreate(folder, error);
 }
 
 // Gives the finished file `from` its name `to`, never replacing a file made meanwhile.

@@ -27,21 +27,25 @@ QStringList DataEntries(const QString& dir) {
   return QDir(dir + QStringLiteral("/Data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-TEST_F(AdminToolTest, DataGetsTheUmasksOwnerAndGroupBitsOnly) {
+TEST_F(AdminToolTest, TheFoldersInitMakesGetTheUmasksOwnerAndGroupBitsOnly) {
   const struct {
     mode_t umask;
     mode_t folder;
     mode_t database;
   } cases[] = {{0000, 0770, 0660}, {0002, 0770, 0660}, {0022, 0750, 0640}, {0077, 0700, 0600}};
   for (const auto& c : cases) {
+    // The working folder and the one above it are made by init too.
     QTemporaryDir fresh;
-    const Outcome init = Admin({QStringLiteral("init"), fresh.path(), QStringLiteral("--user"), QStringLiteral("tester"),
+    const QString office = fresh.filePath(QStringLiteral("office"));
+    const QString dir = office + QStringLiteral("/cards");
+    const Outcome init = Admin({QStringLiteral("init"), dir, QStringLiteral("--user"), QStringLiteral("tester"),
                                 QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
                                "secret\n", QStringLiteral("someone"), [mask = c.umask] { ::umask(mask); });
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
-    EXPECT_EQ(ModeOf(fresh.filePath(QStringLiteral("Data"))), c.folder) << std::oct << c.umask;
-    EXPECT_EQ(ModeOf(fresh.filePath(QStringLiteral("Data/Baza.dat"))), c.database) << std::oct << c.umask;
-    EXPECT_EQ(ModeOf(fresh.filePath(QStringLiteral("Data/data.dm"))), mode_t(0600)) << std::oct << c.umask;
+    for (const QString& folder : {office, dir, dir + QStringLiteral("/Data")})
+      EXPECT_EQ(ModeOf(folder), c.folder) << folder.toStdString() << " under umask " << std::oct << c.umask;
+    EXPECT_EQ(ModeOf(dir + QStringLiteral("/Data/Baza.dat")), c.database) << std::oct << c.umask;
+    EXPECT_EQ(ModeOf(dir + QStringLiteral("/Data/data.dm")), mode_t(0600)) << std::oct << c.umask;
   }
 }
 
