@@ -133,45 +133,55 @@ int UserList(const AdminArguments& a) {
   return 0;
 }
 
+// Changes the account `a.account` of the folder's workgroup file, which must hold it when
+// `present` and must not otherwise; saves the file and prints `done` with the account's name.
+int ChangeAccount(const AdminArguments& a, bool present, const std::function<void(TWorkgroup&, const QString& path)>& change,
+                  const char* done) {
+  const QString path = WorkgroupPath(a);
+  TWorkgroup workgroup = TWorkgroup::Load(path);
+  RequireAccount(workgroup, a.account, present);
+  change(workgroup, path);
+  workgroup.Save(path);
+  Print(QString::fromLatin1(done).arg(a.account));
+  return 0;
+}
+
+// add (`adding`) and passwd: the account's new password is asked for once the file is read.
+int GiveNewPassword(const AdminArguments& a, bool adding) {
+  return ChangeAccount(
+      a, !adding,
+      [&](TWorkgroup& workgroup, const QString&) {
+        const NewPassword password(a.account, a.passwordStdin);
+        if (adding) workgroup.AddAccount(a.account, password.Text(), StrengthOf(a));
+        else workgroup.SetPassword(a.account, password.Text(), StrengthOf(a));
+      },
+      adding ? "Added the account '%1'." : "Changed the password of '%1'.");
+}
+
 int UserAdd(const AdminArguments& a) {
   RequireUtf8Name(a.account);
   if (NamesServer(a.dir)) return AddClerkOnServer(a, Print);
-  const QString path = WorkgroupPath(a);
-  TWorkgroup workgroup = TWorkgroup::Load(path);
-  RequireAccount(workgroup, a.account, false);
-  const NewPassword password(a.account, a.passwordStdin);
-  workgroup.AddAccount(a.account, password.Text(), StrengthOf(a));
-  workgroup.Save(path);
-  Print(QStringLiteral("Added the account '%1'.").arg(a.account));
-  return 0;
+  return GiveNewPassword(a, true);
 }
 
 int UserPasswd(const AdminArguments& a) {
   RequireUtf8Name(a.account);
   if (NamesServer(a.dir)) return SetClerkPasswordOnServer(a, Print);
-  const QString path = WorkgroupPath(a);
-  TWorkgroup workgroup = TWorkgroup::Load(path);
-  RequireAccount(workgroup, a.account, true);
-  const NewPassword password(a.account, a.passwordStdin);
-  workgroup.SetPassword(a.account, password.Text(), StrengthOf(a));
-  workgroup.Save(path);
-  Print(QStringLiteral("Changed the password of '%1'.").arg(a.account));
-  return 0;
+  return GiveNewPassword(a, false);
 }
 
 int UserRemove(const AdminArguments& a) {
   RequireUtf8Name(a.account);
   if (NamesServer(a.dir)) return RemoveClerkOnServer(a, Print);
-  const QString path = WorkgroupPath(a);
-  TWorkgroup workgroup = TWorkgroup::Load(path);
-  RequireAccount(workgroup, a.account, true);
-  if (workgroup.AccountNames().size() == 1)
-    throw Exception(QStringLiteral("'%1' is the last account of %2; nobody could open the database without it")
-                        .arg(a.account, path));
-  workgroup.RemoveAccount(a.account);
-  workgroup.Save(path);
-  Print(QStringLiteral("Removed the account '%1'.").arg(a.account));
-  return 0;
+  return ChangeAccount(
+      a, true,
+      [&](TWorkgroup& workgroup, const QString& path) {
+        if (workgroup.AccountNames().size() == 1)
+          throw Exception(QStringLiteral("'%1' is the last account of %2; nobody could open the database without it")
+                              .arg(a.account, path));
+        workgroup.RemoveAccount(a.account);
+      },
+      "Removed the account '%1'.");
 }
 
 QStringList WorkgroupProblems(const QString& path) {
