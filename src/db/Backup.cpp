@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Sqlite.h"
 #include "SqliteBackup.h"
+#include "TableDdl.h"
 #include "Workgroup.h"
 
 #include <QDir>
@@ -148,7 +149,7 @@ void BackupCardIndex(const QString& dbPath, const QString& workgroupPath, const 
     }
     // One file alone, readable where nothing can be written beside it.
     target.Exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    target.Exec(QStringLiteral("CREATE TABLE %1 (Content BLOB)").arg(SqlIdentifier(kAccountsTable)));
+    target.Exec(CreateTableSql(kAccountsTable, {QStringLiteral("Content BLOB")}, TSqlDialect::Sqlite));
     target.Value(QStringLiteral("INSERT INTO %1 (Content) VALUES (?)").arg(SqlIdentifier(kAccountsTable)), {accounts});
   }
   built.Rename(backupPath, replace);
