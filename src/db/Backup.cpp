@@ -134,11 +134,12 @@ void MakeFolder(const QString& folder) {
 }
 }  // namespace
 
-void BackupCardIndex(const QString& dbPath, const QString& workgroupPath, const QString& backupPath, bool replace,
+void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath, bool replace,
                      const TCopyProgress& progress) {
+  const QString& dbPath = cardIndex.database;
   if (!replace && QFileInfo::exists(backupPath))
     throw EDatabaseError(QStringLiteral("Cannot write the backup '%1': the file exists").arg(backupPath));
-  const QByteArray accounts = ReadWorkgroup(workgroupPath);
+  const QByteArray accounts = ReadWorkgroup(cardIndex.workgroup);
   TSqliteDatabase source(dbPath, DatabaseAccess(dbPath, false).mode);
   TBuiltFile built(backupPath, S_IRUSR | S_IWUSR);
   {
@@ -155,8 +156,10 @@ void BackupCardIndex(const QString& dbPath, const QString& workgroupPath, const 
   built.Rename(backupPath, replace);
 }
 
-TRestoredAccounts RestoreCardIndex(const QString& backupPath, const QString& dbPath, const QString& workgroupPath,
-                                   bool replace, const TCopyProgress& progress) {
+TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFiles& cardIndex, bool replace,
+                                   const TCopyProgress& progress) {
+  const QString& dbPath = cardIndex.database;
+  const QString& workgroupPath = cardIndex.workgroup;
   if (!QFileInfo(backupPath).isFile())
     throw EDatabaseError(QStringLiteral("Cannot restore '%1': the file does not exist").arg(backupPath));
   TSqliteDatabase backup(backupPath, DatabaseAccess(backupPath, false).mode);
