@@ -1,11 +1,12 @@
 #include "BenchContext.h"
+#include "CardIndexNames.h"
 
 #include <QSqlTableModel>
 
 BenchContext::BenchContext(const Workplace& workplace, CardIndexDataSets& cardIndex)
     : workplace(workplace), cardIndex(cardIndex) {
   for (const CardIndexTable& t : CardIndexTables()) sixTableRows += Reader().Count(t.table);
-  cardRows = Reader().Count(QStringLiteral("GOST"));
+  cardRows = Reader().Count(dbname::GOST);
 }
 
 QSortFilterProxyModel& BenchContext::Proxy() {
@@ -13,14 +14,14 @@ QSortFilterProxyModel& BenchContext::Proxy() {
     qtCards_ = std::make_unique<QtCardIndex>(workplace.DatabasePath(), std::vector<CardIndexTable>{CardIndexTables().front()});
     qtCards_->Open();
     proxy_ = std::make_unique<QSortFilterProxyModel>();
-    proxy_->setSourceModel(qtCards_->Model(QStringLiteral("GOST")));
+    proxy_->setSourceModel(qtCards_->Model(dbname::GOST));
   }
   return *proxy_;
 }
 
 int BenchContext::QtColumn(const QString& field) {
   Proxy();
-  return qtCards_->Model(QStringLiteral("GOST"))->fieldIndex(field);
+  return qtCards_->Model(dbname::GOST)->fieldIndex(field);
 }
 
 SqliteReader& BenchContext::Reader() {

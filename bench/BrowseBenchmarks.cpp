@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 
 #include "BenchNames.h"
+#include "CardIndexNames.h"
 
 #include <algorithm>
 
@@ -10,10 +11,10 @@ void SortToggle(benchmark::State& state, BenchContext& context) {
   TADOTable& cards = *context.cardIndex.cards;
   bool descending = true;
   for (auto _ : state) {
-    cards.SetSort(descending ? QStringLiteral("Name_GOST DESC") : QStringLiteral("Name_GOST ASC"));
+    cards.SetSort(descending ? dbname::Name_GOST + QStringLiteral(" DESC") : dbname::Name_GOST + QStringLiteral(" ASC"));
     descending = !descending;
   }
-  cards.SetSort(QStringLiteral("Name_GOST ASC"));
+  cards.SetSort(dbname::Name_GOST + QStringLiteral(" ASC"));
   state.SetItemsProcessed(state.iterations() * context.cardRows);
 }
 

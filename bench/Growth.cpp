@@ -1,6 +1,7 @@
 #include "Growth.h"
 
 #include "CardIndexDataSets.h"
+#include "CardIndexNames.h"
 #include "GoalReport.h"
 #include "Keystrokes.h"
 #include "Timing.h"
@@ -38,10 +39,10 @@ double KeystrokeMs(TADOTable& cards, const Keystroke& key, const std::function<v
 double SortMs(TADOTable& cards) {
   bool descending = true;
   const double ms = LeastMs(11, [&] {
-    cards.SetSort(descending ? QStringLiteral("Name_GOST DESC") : QStringLiteral("Name_GOST ASC"));
+    cards.SetSort(descending ? dbname::Name_GOST + QStringLiteral(" DESC") : dbname::Name_GOST + QStringLiteral(" ASC"));
     descending = !descending;
   });
-  cards.SetSort(QStringLiteral("Name_GOST ASC"));
+  cards.SetSort(dbname::Name_GOST + QStringLiteral(" ASC"));
   return ms;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardIndexNames.h"
+
 #include <QString>
 
 // One keystroke in the card index window's filter box: the filter text growing by its last
@@ -10,8 +12,8 @@ struct Keystroke {
 };
 
 // A keystroke on the designations and one on the titles.
-inline const Keystroke kDesignation{QStringLiteral("Name_GOST"), QStringLiteral("12."), QStringLiteral("12.1")};
-inline const Keystroke kTitle{QStringLiteral("Opisanie_GOST"), QStringLiteral("безопас"), QStringLiteral("безопасн")};
+inline const Keystroke kDesignation{dbname::Name_GOST, QStringLiteral("12."), QStringLiteral("12.1")};
+inline const Keystroke kTitle{dbname::Opisanie_GOST, QStringLiteral("безопас"), QStringLiteral("безопасн")};
 
 // The expression the card index window makes of the typed text.
 inline QString WindowFilter(const QString& field, const QString& typed) {

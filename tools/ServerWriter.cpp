@@ -1,4 +1,5 @@
 #include "ServerWriter.h"
+#include "CardIndexNames.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@ qsizetype RowsOf(TPgDatabase& db, const QString& table) {
 
 void RefuseFilled(TPgDatabase& db, const QVector<TImportTable>& tables) {
   for (const TImportTable& table : tables)
-    if (table.name != QLatin1String("Sostoyanie") && RowsOf(db, table.name) > 0)
+    if (table.name != dbname::Sostoyanie && RowsOf(db, table.name) > 0)
       throw EDatabaseError(QStringLiteral("The database '%1' of the PostgreSQL server '%2' already holds rows in %3; "
                                           "a card index goes only into a new one")
                                .arg(db.Database(), db.Server(), table.name));
@@ -54,7 +55,7 @@ void ContinueCounters(TPgDatabase& db, const QString& table) {
 QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables) {
   TPgTransaction transaction(db);
   RefuseFilled(db, tables);
-  db.ExecScript(QStringLiteral("DELETE FROM \"Sostoyanie\""));
+  db.ExecScript(QStringLiteral("DELETE FROM %1").arg(TPgDatabase::Quoted(dbname::Sostoyanie)));
   for (const TImportTable& table : tables) {
     try {
       Insert(db, table);

@@ -2,6 +2,6 @@
 
 #include <QDir>
 
-TFolderFiles FilesIn(const QString& dir) {
+TCardIndexFiles FilesIn(const QString& dir) {
   return {QDir::cleanPath(dir + QStringLiteral("/Data/Baza.dat")), QDir::cleanPath(dir + QStringLiteral("/Data/data.dm"))};
 }

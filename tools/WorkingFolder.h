@@ -1,12 +1,9 @@
 #pragma once
 
+#include "CardIndexFiles.h"
+
 #include <QString>
 
-// The two files of the card index kept in a working folder.
-struct TFolderFiles {
-  QString database;   // DIR/Data/Baza.dat
-  QString workgroup;  // DIR/Data/data.dm, its accounts
-};
-
-// The files of the card index in the working folder `dir`, whether or not they exist.
-TFolderFiles FilesIn(const QString& dir);
+// The files of the card index in the working folder `dir`, DIR/Data/Baza.dat and
+// DIR/Data/data.dm, whether or not they exist.
+TCardIndexFiles FilesIn(const QString& dir);

@@ -73,8 +73,8 @@ void RefuseExisting(const QString& path) {
 }
 
 // The files of a new card index in `dir`; throws Exception when either of them exists.
-TFolderFiles NewFilesIn(const QString& dir) {
-  const TFolderFiles files = FilesIn(dir);
+TCardIndexFiles NewFilesIn(const QString& dir) {
+  const TCardIndexFiles files = FilesIn(dir);
   RefuseExisting(files.database);
   RefuseExisting(files.workgroup);
   return files;
@@ -82,7 +82,7 @@ TFolderFiles NewFilesIn(const QString& dir) {
 
 // Makes the card index `files` with the one account `user`, whose new password it asks
 // for; `fill` writes into the new database before the card index is put in place.
-void CreateWithAccount(const TFolderFiles& files, const QString& user, const AdminArguments& a,
+void CreateWithAccount(const TCardIndexFiles& files, const QString& user, const AdminArguments& a,
                        const std::function<void(const QString& database)>& fill = {}) {
   RequireUtf8Name(user);
   const NewPassword password(user, a.passwordStdin);
@@ -94,7 +94,7 @@ int Init(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return InitOnServer(a, Print);
   }
-  const TFolderFiles files = NewFilesIn(a.dir);
+  const TCardIndexFiles files = NewFilesIn(a.dir);
   const QString user = AccountOf(a);
   CreateWithAccount(files, user, a);
   Print(QStringLiteral("Created %1 and %2 with the account '%3'.").arg(files.database, files.workgroup, user));
@@ -106,7 +106,7 @@ int Import(const AdminArguments& a) {
     RequireUtf8Name(a.initUser);
     return ImportOnServer(a, Print);
   }
-  const TFolderFiles files = NewFilesIn(a.dir);
+  const TCardIndexFiles files = NewFilesIn(a.dir);
   const TJetImport import = ReadOldCardIndex(a, Print);
   const QString user = AccountOf(a);
   Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
@@ -197,7 +197,7 @@ QStringList WorkgroupProblems(const QString& path) {
 
 int Check(const AdminArguments& a) {
   if (NamesServer(a.dir)) return CheckOnServer(a, Print);
-  const TFolderFiles files = FilesIn(a.dir);
+  const TCardIndexFiles files = FilesIn(a.dir);
   QStringList problems;
   try {
     problems = CheckDatabase(files.database);
@@ -221,19 +221,19 @@ int Demo(const AdminArguments& a) {
 
 int Backup(const AdminArguments& a) {
   if (NamesServer(a.dir)) RefuseOnServer(a.CommandName());
-  const TFolderFiles files = FilesIn(a.dir);
-  BackupCardIndex(files.database, files.workgroup, a.backupFile, a.replace);
+  const TCardIndexFiles files = FilesIn(a.dir);
+  BackupCardIndex(files, a.backupFile, a.replace);
   Print(QStringLiteral("Wrote the backup %1 of %2 and %3.").arg(a.backupFile, files.database, files.workgroup));
   return 0;
 }
 
 int Restore(const AdminArguments& a) {
   if (NamesServer(a.dir)) RefuseOnServer(a.CommandName());
-  const TFolderFiles files = FilesIn(a.dir);
+  const TCardIndexFiles files = FilesIn(a.dir);
   if (!a.replace && QFileInfo::exists(files.database))
     throw Exception(QStringLiteral("%1 holds a card index; give --replace to overwrite it. Nothing was changed")
                         .arg(files.database));
-  const TRestoredAccounts accounts = RestoreCardIndex(a.backupFile, files.database, files.workgroup, a.replace);
+  const TRestoredAccounts accounts = RestoreCardIndex(a.backupFile, files, a.replace);
   Print(accounts == TRestoredAccounts::FromBackup
             ? QStringLiteral("Restored %1 and its accounts %2 from %3.").arg(files.database, files.workgroup, a.backupFile)
             : QStringLiteral("Restored %1 from %2; the accounts of %3 were kept.")

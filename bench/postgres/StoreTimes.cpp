@@ -1,6 +1,7 @@
 #include "StoreTimes.h"
 
 #include "CardIndexDataSets.h"
+#include "CardIndexNames.h"
 #include "Field.h"
 #include "Timing.h"
 
@@ -11,7 +12,7 @@ namespace {
 double SaveMs(const QString& connectionString, int saves) {
   CardIndexDataSets index(connectionString);
   index.Open();
-  TField* title = index.cards->FieldByName(QStringLiteral("Opisanie_GOST"));
+  TField* title = index.cards->FieldByName(dbname::Opisanie_GOST);
   const QString original = title->AsString();
   const double total = TimedMs([&] {
     for (int i = 0; i < saves; ++i) {

@@ -8,6 +8,7 @@
 // normfond-bench starts it as a whole process and times it from the outside.
 
 #include "Application.h"
+#include "CardIndexNames.h"
 #include "Child_Kartoteka.h"
 #include "Credentials.h"
 #include "DBEdit.h"
@@ -47,7 +48,7 @@ class FirstPaint : public QObject {
  private:
   void Report() {
     const QString first = Kartoteka && Kartoteka->ADOTable1->Active()
-                              ? Kartoteka->ADOTable1->FieldByName(QStringLiteral("Name_GOST"))->AsString()
+                              ? Kartoteka->ADOTable1->FieldByName(dbname::Name_GOST)->AsString()
                               : QStringLiteral("(no card)");
     std::printf("painted %lld %lld %lld %s\n", shownMs_, builtMs_, clock_.elapsed(), qPrintable(first));
     std::fflush(stdout);

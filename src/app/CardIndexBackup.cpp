@@ -29,7 +29,7 @@ void BackUpCardIndex() {
   progress.setMinimumDuration(kShowProgressAfterMs);
   progress.setAutoReset(false);
   // The user was asked before an existing file is replaced.
-  BackupCardIndex(files->database, files->workgroup, target->path, true, [&progress](int copied, int total) {
+  BackupCardIndex(*files, target->path, true, [&progress](int copied, int total) {
     progress.setMaximum(total);
     return Application->Interaction().ShowProgress(progress, copied);
   });

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "CardIndexFiles.h"
+
 #include <QString>
 
 #include <optional>
 
-// The two files of a card index kept in files, as absolute paths.
-struct TCardIndexFiles {
-  QString database;
-  QString workgroup;
-};
-
-// The files the connection settings name, found from the current folder; nothing when the
-// settings name a database server, which keeps the card index itself.
+// The files the connection settings name, as absolute paths found from the current folder;
+// nothing when the settings name a database server, which keeps the card index itself.
 std::optional<TCardIndexFiles> CardIndexFiles();
 
 // Where a card index started from the desktop lives: "normfond" in the XDG data folder

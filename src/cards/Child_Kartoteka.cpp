@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Beep.h"
 #include "Button.h"
+#include "CardIndexNames.h"
 #include "Child_Poisk.h"
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
@@ -24,29 +25,28 @@
 #include "OpenDataSets.h"
 #include "SaveOnLeave.h"
 #include "StatusPanel.h"
+#include "TableFields.h"
 #include "TrimOnSave.h"
 
 TKartoteka* Kartoteka = nullptr;
 
-namespace {
-const std::vector<TrimEntry> kCardTrim = {{QStringLiteral("Name_GOST"), false},  {QStringLiteral("Opisanie_GOST"), false},
-                                          {QStringLiteral("Klassifikator_GOST"), false},
-                                          {QStringLiteral("Papka_GOST"), false}, {QStringLiteral("Kod_OKP"), true},
-                                          {QStringLiteral("Vzamen_GOST"), true}};
-const std::vector<TrimEntry> kAmendmentTrim = {{QStringLiteral("Opisanie_Izmeneniya"), false}};
+using namespace dbname;
 
-// The new card, one value per field in field order; its date is built rather than read
+namespace {
+const std::vector<TrimEntry> kCardTrim = {{Name_GOST, false},          {Opisanie_GOST, false}, {Klassifikator_GOST, false},
+                                          {Papka_GOST, false},         {Kod_OKP, true},        {Vzamen_GOST, true}};
+const std::vector<TrimEntry> kAmendmentTrim = {{Opisanie_Izmeneniya, false}};
+
+// The new card as it is stored for the user to edit; its date is built rather than read
 // from text, so no date format of any locale can refuse it.
-QVariantList NewCardTemplate() {
-  return {QVariant(),
-          QStringLiteral("!!! Новая запись !!!"),
-          QStringLiteral("!!! Отредактируйте это поле !!!"),
-          QStringLiteral("Редактир."),
-          QStringLiteral("Редак"),
-          1,
-          QDateTime(QDate(1111, 11, 11), QTime(0, 0), Qt::UTC),
-          QStringLiteral(" "),
-          QVariant()};
+QVariantList NewCardTemplate(const TDataSet& cards) {
+  return InFieldOrder(cards, {{Name_GOST, QStringLiteral("!!! Новая запись !!!")},
+                              {Opisanie_GOST, QStringLiteral("!!! Отредактируйте это поле !!!")},
+                              {Klassifikator_GOST, QStringLiteral("Редактир.")},
+                              {Papka_GOST, QStringLiteral("Редак")},
+                              {ID_Sostoyanie_GOST, 1},
+                              {Data_GOST, QDateTime(QDate(1111, 11, 11), QTime(0, 0), Qt::UTC)},
+                              {Vzamen_GOST, QStringLiteral(" ")}});
 }
 }  // namespace
 
@@ -146,7 +146,7 @@ void TKartoteka::SetReferenceCommandsEnabled(bool enabled) {
     if (QAction* command = Frame()->Command(QString::fromLatin1(name))) command->setEnabled(enabled);
 }
 
-void TKartoteka::Edit1Change(TObject*) { FilterContaining(ADOTable1, QStringLiteral("Name_GOST"), Edit1->Text()); }
+void TKartoteka::Edit1Change(TObject*) { FilterContaining(ADOTable1, Name_GOST, Edit1->Text()); }
 
 void TKartoteka::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) { ClearOnEscape(Edit1, Key); }
 
@@ -214,7 +214,7 @@ void TKartoteka::DBNavigator1Click(TObject*, TNavigateBtn Button) {
     // The navigator's empty record gives way to the template, stored at once as it is.
     ADOTable1->Cancel();
     DefaultBeep();
-    ADOTable1->AppendRecord(NewCardTemplate());
+    ADOTable1->AppendRecord(NewCardTemplate(*ADOTable1));
     ReloadCards();
     Edit1->SetText(QString());
   } else if (Button == nbDelete) {
@@ -264,7 +264,7 @@ void TKartoteka::DBEdit_DataExit(TObject*) { SaveOnLeave(ADOTable1); }
 void TKartoteka::FocusListForNewRow(TDBGrid* list) {
   list->setFocus();
   // Only now is a card typed into a card editor saved and given its key.
-  if (ADOTable1->FieldByName(QStringLiteral("ID_GOST"))->IsNull()) {
+  if (ADOTable1->FieldByName(ID_GOST)->IsNull()) {
     DefaultBeep();
     throw EAbort();
   }
@@ -275,7 +275,7 @@ void TKartoteka::ADOTable2BeforeInsert(TDataSet*) { FocusListForNewRow(DBGrid2);
 void TKartoteka::ADOTable3BeforeInsert(TDataSet*) { FocusListForNewRow(DBGrid3); }
 
 void TKartoteka::DBNavigator3Click(TObject*, TNavigateBtn Button) {
-  if (Button == nbInsert) ADOTable3->FieldByName(QStringLiteral("Podrazdelenie"))->FocusControl();
+  if (Button == nbInsert) ADOTable3->FieldByName(dbname::Podrazdelenie)->FocusControl();
 }
 
 void TKartoteka::DBGrid2KeyPress(TObject*, QChar& Key) { EnterAdvance(DBGrid2, ADOTable2, Key); }

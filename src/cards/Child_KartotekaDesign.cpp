@@ -1,5 +1,6 @@
 // The design of the card index window: its components, their places, fonts and colours,
 // their bindings and the tab order.
+#include "CardIndexNames.h"
 #include "Child_Kartoteka.h"
 
 #include "Button.h"
@@ -89,7 +90,7 @@ void TKartoteka::CreateCardArea() {
   DBGrid1->setGeometry(10, 74, 161, 201);
   DBGrid1->SetColor(clWhite);
   DBGrid1->SetDataSource(DataSource1);
-  AddColumn(DBGrid1, QStringLiteral("Name_GOST"), QStringLiteral("Обозначение"), taCenter, 129)
+  AddColumn(DBGrid1, dbname::Name_GOST, QStringLiteral("Обозначение"), taCenter, 129)
       ->SetColor(DesignColor(kFilterColor));
 
   Label2 = NewLabel(Panel1, 2, QStringLiteral("Всего карточек:"), 10, 285);
@@ -109,18 +110,18 @@ void TKartoteka::CreateCardEditors() {
   struct EditorPlace {
     TDBEdit** editor;
     const char* name;
-    const char* field;
+    QString field;
     const char* caption;
     int row, x, width;
   };
   const EditorPlace edits[] = {
-      {&DBEdit_Opisanie, "DBEdit_Opisanie", "Opisanie_GOST", "Наименование", 0, 200, 697},
-      {&DBEdit_Klassifikator, "DBEdit_Klassifikator", "Klassifikator_GOST", "Группа", 1, 200, 113},
-      {&DBEdit_Papka, "DBEdit_Papka", "Papka_GOST", "Папка", 1, 329, 105},
-      {&DBEdit_KodOKP, "DBEdit_KodOKP", "Kod_OKP", "Код ОКП (ОКПД)", 1, 611, 145},
-      {&DBEdit_Vzamen, "DBEdit_Vzamen", "Vzamen_GOST", "Дополнительная информация", 2, 320, 577},
-      {&DBEdit_Data, "DBEdit_Data", "Data_GOST", "Дата документа", 3, 200, 105},
-      {&DBEdit_Srok_Deystviya, "DBEdit_Srok_Deystviya", "Srok_Deystviya", "Срок действия", 3, 792, 105},
+      {&DBEdit_Opisanie, "DBEdit_Opisanie", dbname::Opisanie_GOST, "Наименование", 0, 200, 697},
+      {&DBEdit_Klassifikator, "DBEdit_Klassifikator", dbname::Klassifikator_GOST, "Группа", 1, 200, 113},
+      {&DBEdit_Papka, "DBEdit_Papka", dbname::Papka_GOST, "Папка", 1, 329, 105},
+      {&DBEdit_KodOKP, "DBEdit_KodOKP", dbname::Kod_OKP, "Код ОКП (ОКПД)", 1, 611, 145},
+      {&DBEdit_Vzamen, "DBEdit_Vzamen", dbname::Vzamen_GOST, "Дополнительная информация", 2, 320, 577},
+      {&DBEdit_Data, "DBEdit_Data", dbname::Data_GOST, "Дата документа", 3, 200, 105},
+      {&DBEdit_Srok_Deystviya, "DBEdit_Srok_Deystviya", dbname::Srok_Deystviya, "Срок действия", 3, 792, 105},
   };
   int label = 4;
   for (const EditorPlace& e : edits) {
@@ -128,7 +129,7 @@ void TKartoteka::CreateCardEditors() {
     editor->setGeometry(e.x, kRowTops[e.row], e.width, kEditorHeight);
     editor->setFont(DesignFont(kMsSansSerif, 16));
     editor->SetDataSource(DataSource1);
-    editor->SetDataField(QString::fromLatin1(e.field));
+    editor->SetDataField(e.field);
     // The label names its editor for screen readers.
     NewLabel(Panel1, label++, QString::fromUtf8(e.caption), e.x, kRowTops[e.row] - 16)->setBuddy(editor);
     *e.editor = editor;
@@ -142,16 +143,16 @@ void TKartoteka::CreateCardEditors() {
   struct LookupPlace {
     TDBLookupComboBox** box;
     const char* name;
-    const char* field;
+    QString field;
     TDataSource* list;
-    const char* key;
-    const char* shown;
+    QString key;
+    QString shown;
     const char* caption;
     int row, x, width;
   };
   const LookupPlace lookups[] = {
-      {&DBLookup_KodOKC, "DBLookup_KodOKC", "ID_Koda_OKC", DataSource6, "ID_KodOKC", "Name_KodOKC", "Код ОКС (МКС)", 1, 450, 145},
-      {&DBLookup_Sostoyanie, "DBLookup_Sostoyanie", "ID_Sostoyanie_GOST", DataSource4, "ID_GOST", "Slovo_Sostoyaniya",
+      {&DBLookup_KodOKC, "DBLookup_KodOKC", dbname::ID_Koda_OKC, DataSource6, dbname::ID_KodOKC, dbname::Name_KodOKC, "Код ОКС (МКС)", 1, 450, 145},
+      {&DBLookup_Sostoyanie, "DBLookup_Sostoyanie", dbname::ID_Sostoyanie_GOST, DataSource4, dbname::ID_GOST, dbname::Slovo_Sostoyaniya,
        "Состояние", 2, 200, 105},
   };
   for (const LookupPlace& l : lookups) {
@@ -159,10 +160,10 @@ void TKartoteka::CreateCardEditors() {
     box->setGeometry(l.x, kRowTops[l.row], l.width, kEditorHeight);
     box->setFont(DesignFont(kMsSansSerif, 16));
     box->SetDataSource(DataSource1);
-    box->SetDataField(QString::fromLatin1(l.field));
+    box->SetDataField(l.field);
     box->SetListSource(l.list);
-    box->SetKeyField(QString::fromLatin1(l.key));
-    box->SetListField(QString::fromLatin1(l.shown));
+    box->SetKeyField(l.key);
+    box->SetListField(l.shown);
     NewLabel(Panel1, label++, QString::fromUtf8(l.caption), l.x, kRowTops[l.row] - 16)->setBuddy(box);
     *l.box = box;
   }
@@ -199,12 +200,12 @@ void TKartoteka::CreateLists() {
     *l.navigator = navigator;
     *l.grid = grid;
   }
-  AddColumn(DBGrid2, QStringLiteral("Data_Izmeneniya"), QStringLiteral("Дата"), taCenter, 60);
-  AddColumn(DBGrid2, QStringLiteral("Nomer_Izmeneniya"), QStringLiteral("№ Изменения"), taLeftJustify, 39);
-  AddColumn(DBGrid2, QStringLiteral("Opisanie_Izmeneniya"), QStringLiteral("Изменение"), taCenter, 339);
-  AddColumn(DBGrid3, QStringLiteral("Podrazdelenie"), QStringLiteral("Структурное подразделение"), taCenter, 346);
-  AddColumn(DBGrid3, QStringLiteral("Data_Vydachi"), QStringLiteral("Дата"), taCenter, 59);
-  AddColumn(DBGrid3, QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Экземпляр"), taLeftJustify, 32);
+  AddColumn(DBGrid2, dbname::Data_Izmeneniya, QStringLiteral("Дата"), taCenter, 60);
+  AddColumn(DBGrid2, dbname::Nomer_Izmeneniya, QStringLiteral("№ Изменения"), taLeftJustify, 39);
+  AddColumn(DBGrid2, dbname::Opisanie_Izmeneniya, QStringLiteral("Изменение"), taCenter, 339);
+  AddColumn(DBGrid3, dbname::Podrazdelenie, QStringLiteral("Структурное подразделение"), taCenter, 346);
+  AddColumn(DBGrid3, dbname::Data_Vydachi, QStringLiteral("Дата"), taCenter, 59);
+  AddColumn(DBGrid3, dbname::Nomer_Ekzemplyara, QStringLiteral("Экземпляр"), taLeftJustify, 32);
 }
 
 void TKartoteka::SetTabOrder() {

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Beep.h"
 #include "BitBtn.h"
+#include "CardIndexNames.h"
 #include "Child_Kartoteka.h"
 #include "Colors.h"
 #include "DBGrid.h"
@@ -56,7 +57,7 @@ void TPoisk::ConnectHandlers() {
   DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
 }
 
-void TPoisk::Edit1Change(TObject*) { FilterContaining(ADOTable1, QStringLiteral("Opisanie_GOST"), Edit1->Text()); }
+void TPoisk::Edit1Change(TObject*) { FilterContaining(ADOTable1, dbname::Opisanie_GOST, Edit1->Text()); }
 
 void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) { ClearOnEscape(Edit1, Key); }
 
@@ -68,7 +69,7 @@ void TPoisk::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
 
 void TPoisk::TakeResult() {
   // A card without a designation, or no card at all, stops here with the conversion error.
-  const QString designation = ADOTable1->FieldByName(QStringLiteral("Name_GOST"))->AsString();
+  const QString designation = ADOTable1->FieldByName(dbname::Name_GOST)->AsString();
   TKartoteka* cards = ResultWindow();
   if (!cards) {
     // No card index window is left to show the document: the search stays open.

@@ -1,5 +1,6 @@
 // The design of the search window: its components, their places, fonts and colours, their
 // bindings and the tab order.
+#include "CardIndexNames.h"
 #include "Child_Poisk.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ void AddColumn(TDBGrid* grid, const QString& field, const QString& title, int wi
 void TPoisk::CreateDataSets() {
   ADOTable1 = Named(new TADOTable(this), "ADOTable1");
   ADOTable1->ConnectionString = ConnectionSettings::Load().ToConnectionString();
-  DeclareTableFields(ADOTable1, QStringLiteral("GOST"));
+  DeclareTableFields(ADOTable1, dbname::GOST);
   DataSource1 = Named(new TDataSource(this), "DataSource1");
   DataSource1->SetDataSet(ADOTable1);
 }
@@ -57,8 +58,8 @@ void TPoisk::CreateComponents() {
   DBGrid1->setGeometry(kMargin, 50, kGridWidth, 345);
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(DataSource1);
-  AddColumn(DBGrid1, QStringLiteral("Name_GOST"), QStringLiteral("Обозначение"), 0);
-  AddColumn(DBGrid1, QStringLiteral("Opisanie_GOST"), QStringLiteral("Наименование"), 785);
+  AddColumn(DBGrid1, dbname::Name_GOST, QStringLiteral("Обозначение"), 0);
+  AddColumn(DBGrid1, dbname::Opisanie_GOST, QStringLiteral("Наименование"), 785);
 
   Ok = Named(new TBitBtn(QStringLiteral("Ок"), this), "Ok");
   Ok->SetKind(bkOK);

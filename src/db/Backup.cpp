@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "Sqlite.h"
 #include "SqliteBackup.h"
+#include "TableDdl.h"
 #include "Workgroup.h"
 
 #include <QDir>
@@ -133,11 +134,12 @@ void MakeFolder(const QString& folder) {
 }
 }  // namespace
 
-void BackupCardIndex(const QString& dbPath, const QString& workgroupPath, const QString& backupPath, bool replace,
+void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath, bool replace,
                      const TCopyProgress& progress) {
+  const QString& dbPath = cardIndex.database;
   if (!replace && QFileInfo::exists(backupPath))
     throw EDatabaseError(QStringLiteral("Cannot write the backup '%1': the file exists").arg(backupPath));
-  const QByteArray accounts = ReadWorkgroup(workgroupPath);
+  const QByteArray accounts = ReadWorkgroup(cardIndex.workgroup);
   TSqliteDatabase source(dbPath, DatabaseAccess(dbPath, false).mode);
   TBuiltFile built(backupPath, S_IRUSR | S_IWUSR);
   {
@@ -148,14 +150,16 @@ void BackupCardIndex(const QString& dbPath, const QString& workgroupPath, const 
     }
     // One file alone, readable where nothing can be written beside it.
     target.Exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    target.Exec(QStringLiteral("CREATE TABLE %1 (Content BLOB)").arg(SqlIdentifier(kAccountsTable)));
+    target.Exec(CreateTableSql(kAccountsTable, {QStringLiteral("Content BLOB")}, TSqlDialect::Sqlite));
     target.Value(QStringLiteral("INSERT INTO %1 (Content) VALUES (?)").arg(SqlIdentifier(kAccountsTable)), {accounts});
   }
   built.Rename(backupPath, replace);
 }
 
-TRestoredAccounts RestoreCardIndex(const QString& backupPath, const QString& dbPath, const QString& workgroupPath,
-                                   bool replace, const TCopyProgress& progress) {
+TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFiles& cardIndex, bool replace,
+                                   const TCopyProgress& progress) {
+  const QString& dbPath = cardIndex.database;
+  const QString& workgroupPath = cardIndex.workgroup;
   if (!QFileInfo(backupPath).isFile())
     throw EDatabaseError(QStringLiteral("Cannot restore '%1': the file does not exist").arg(backupPath));
   TSqliteDatabase backup(backupPath, DatabaseAccess(backupPath, false).mode);

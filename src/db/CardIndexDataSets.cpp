@@ -7,15 +7,18 @@
 #include "TableFields.h"
 
 #include <exception>
+#include <stdexcept>
+
+using namespace dbname;
 
 namespace {
 // A table whose definition declares no fields is read with all its columns.
-CardIndexTable Table(const char* component, const char* table, const char* index, bool detail = false,
+CardIndexTable Table(const char* component, const QString& table, const QString& index, bool detail = false,
                      bool allColumns = false) {
-  const QString name = QString::fromLatin1(table);
-  return {QString::fromLatin1(component), name, QString::fromLatin1(index), detail,
-          allColumns || !TableDefinitionOf(name).declaresFields};
+  return {QString::fromLatin1(component), table, index, detail, allColumns || !TableDefinitionOf(table).declaresFields};
 }
+
+QString Ascending(const QStringList& columns) { return columns.join(QStringLiteral(" ASC; ")) + QStringLiteral(" ASC"); }
 
 TADOTable* NewTable(const CardIndexTable& t, const QString& connectionString, TDataSource* master, QObject* owner) {
   auto* ds = new TADOTable(owner);
@@ -26,7 +29,7 @@ TADOTable* NewTable(const CardIndexTable& t, const QString& connectionString, TD
   if (!t.indexFieldNames.isEmpty()) ds->SetIndexFieldNames(t.indexFieldNames);
   if (t.detail) {
     ds->SetMasterSource(master);
-    ds->SetMasterFields(QStringLiteral("ID_GOST"));
+    ds->SetMasterFields(ID_GOST);
   }
   return ds;
 }
@@ -42,32 +45,36 @@ TDataSource* NewSource(const char* name, TDataSet* dataSet, QObject* owner) {
 const std::vector<CardIndexTable>& CardIndexTables() {
   // The OKS code box lists every column of its table, though the OKS window declares two.
   static const std::vector<CardIndexTable> tables = {
-      Table("ADOTable1", "GOST", "Name_GOST ASC"),
-      Table("ADOTable2", "Izmeneniya", "ID_GOST ASC; Nomer_Izmeneniya ASC", true),
-      Table("ADOTable3", "Vydacha_Kopiy", "ID_GOST ASC; Nomer_Ekzemplyara ASC", true),
-      Table("ADOTable4", "Sostoyanie", ""),
-      Table("ADOTable5", "Podrazdeleniya", "Name_Podrazdeleniya ASC"),
-      Table("ADOTable6", "Kody_OKC", "", false, true),
+      Table("ADOTable1", GOST, Ascending({Name_GOST})),
+      Table("ADOTable2", Izmeneniya, Ascending({ID_GOST, Nomer_Izmeneniya}), true),
+      Table("ADOTable3", Vydacha_Kopiy, Ascending({ID_GOST, Nomer_Ekzemplyara}), true),
+      Table("ADOTable4", Sostoyanie, {}),
+      Table("ADOTable5", Podrazdeleniya, Ascending({Name_Podrazdeleniya})),
+      Table("ADOTable6", Kody_OKC, {}, false, true),
   };
   return tables;
 }
 
+const CardIndexTable& CardIndexTableOf(const QString& table) {
+  for (const CardIndexTable& t : CardIndexTables())
+    if (t.table == table) return t;
+  throw std::out_of_range("no data set of the card index reads " + table.toStdString());
+}
+
 CardIndexDataSets::CardIndexDataSets(const QString& connectionString, QObject* owner) : QObject(owner) {
-  const std::vector<CardIndexTable>& t = CardIndexTables();
-  cards = NewTable(t[0], connectionString, nullptr, this);
+  cards = NewTable(CardIndexTableOf(GOST), connectionString, nullptr, this);
   cardSource = NewSource("DataSource1", cards, this);
-  amendments = NewTable(t[1], connectionString, cardSource, this);
+  amendments = NewTable(CardIndexTableOf(Izmeneniya), connectionString, cardSource, this);
   amendmentSource = NewSource("DataSource2", amendments, this);
-  copies = NewTable(t[2], connectionString, cardSource, this);
+  copies = NewTable(CardIndexTableOf(Vydacha_Kopiy), connectionString, cardSource, this);
   copySource = NewSource("DataSource3", copies, this);
-  statuses = NewTable(t[3], connectionString, nullptr, this);
+  statuses = NewTable(CardIndexTableOf(Sostoyanie), connectionString, nullptr, this);
   statusSource = NewSource("DataSource4", statuses, this);
-  departments = NewTable(t[4], connectionString, nullptr, this);
-  okcCodes = NewTable(t[5], connectionString, nullptr, this);
+  departments = NewTable(CardIndexTableOf(Podrazdeleniya), connectionString, nullptr, this);
+  okcCodes = NewTable(CardIndexTableOf(Kody_OKC), connectionString, nullptr, this);
   okcSource = NewSource("DataSource6", okcCodes, this);
-  TStringField* department = copies->AddField<TStringField>(QStringLiteral("Podrazdelenie"), 255);
-  department->MakeLookup(QStringLiteral("ID_Podrazdeleniya"), departments, QStringLiteral("ID_Podrazdeleniya"),
-                         QStringLiteral("Name_Podrazdeleniya"));
+  TStringField* department = copies->AddField<TStringField>(Podrazdelenie, 255);
+  department->MakeLookup(ID_Podrazdeleniya, departments, ID_Podrazdeleniya, Name_Podrazdeleniya);
   department->SetDisplayLabel(QStringLiteral("Структурное подразделение"));
 }
 

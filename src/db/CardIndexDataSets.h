@@ -22,6 +22,10 @@ struct CardIndexTable {
 // name, the OKS codes. Which of them take all columns follows the table definitions.
 const std::vector<CardIndexTable>& CardIndexTables();
 
+// The data set of CardIndexTables() that reads `table`; throws std::out_of_range for a table
+// none reads.
+const CardIndexTable& CardIndexTableOf(const QString& table);
+
 // The card index's data sets and data sources, built from CardIndexTables() and the table
 // definitions, each named as the window names it: the details follow `cardSource` on
 // ID_GOST and the copies name their department through the lookup field "Podrazdelenie"

@@ -1,16 +1,21 @@
 #include "DemoData.h"
 
+#include "CardIndexNames.h"
 #include "Exceptions.h"
 #include "DateText.h"
 #include "Sqlite.h"
 #include "TableDefinitions.h"
+#include "TableFields.h"
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
 #include <iterator>
+
+using namespace dbname;
 
 namespace {
 struct DemoCard {
@@ -199,54 +204,57 @@ QVariant Fit(const QString& table, const QString& field, const QVariant& value) 
   return value;
 }
 
-qlonglong Insert(TSqliteDatabase& db, const QString& sql, const QVariantList& values) {
-  TSqliteStatement s(db, sql);
-  s.BindAll(values);
+// Inserts a row of `table` with `values`, each checked against its declared size; its key.
+qlonglong Insert(TSqliteDatabase& db, const QString& table, const QVector<TNamedValue>& values) {
+  QStringList columns, marks;
+  QVariantList bound;
+  for (const TNamedValue& v : values) {
+    columns << SqlIdentifier(v.field);
+    marks << QStringLiteral("?");
+    bound << Fit(table, v.field, v.value);
+  }
+  TSqliteStatement s(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(SqlIdentifier(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+  s.BindAll(bound);
   s.Step();
   return db.LastInsertRowId();
 }
 
 void RefuseFilled(TSqliteDatabase& db, const QString& dbPath) {
-  for (const char* table : {"GOST", "Izmeneniya", "Vydacha_Kopiy", "Podrazdeleniya", "Kody_OKC"}) {
-    const QString name = QString::fromLatin1(table);
-    if (db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(name)).toLongLong() > 0)
+  for (const TableDefinition& table : TableDefinitions())
+    if (table.declaresFields &&
+        db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table.name))).toLongLong() > 0)
       throw EDatabaseError(
-          QStringLiteral("The database '%1' is not empty: table %2 already holds rows").arg(dbPath, name));
-  }
+          QStringLiteral("The database '%1' is not empty: table %2 already holds rows").arg(dbPath, table.name));
 }
 
 QHash<QString, qlonglong> InsertOksCodes(TSqliteDatabase& db) {
   QHash<QString, qlonglong> ids;
-  for (const char* code : kOksCodes)
-    ids.insert(QString::fromLatin1(code),
-               Insert(db, QStringLiteral("INSERT INTO Kody_OKC (Name_KodOKC) VALUES (?)"),
-                      {Fit(QStringLiteral("Kody_OKC"), QStringLiteral("Name_KodOKC"), Text(code))}));
+  for (const char* code : kOksCodes) ids.insert(QString::fromLatin1(code), Insert(db, Kody_OKC, {{Name_KodOKC, Text(code)}}));
   return ids;
 }
 
 QVector<qlonglong> InsertDepartments(TSqliteDatabase& db) {
   QVector<qlonglong> ids;
-  for (const char* name : kDepartments)
-    ids.append(Insert(db, QStringLiteral("INSERT INTO Podrazdeleniya (Name_Podrazdeleniya) VALUES (?)"),
-                      {Fit(QStringLiteral("Podrazdeleniya"), QStringLiteral("Name_Podrazdeleniya"), Text(name))}));
+  for (const char* name : kDepartments) ids.append(Insert(db, Podrazdeleniya, {{Name_Podrazdeleniya, Text(name)}}));
   return ids;
 }
 
 qlonglong InsertCard(TSqliteDatabase& db, const DemoCard& card, const QHash<QString, qlonglong>& oks) {
-  const QString table = QStringLiteral("GOST");
   const auto code = oks.constFind(QString::fromLatin1(card.oks));
   if (code == oks.constEnd())
     throw EDatabaseError(QStringLiteral("Demo card %1 names an unknown OKS code").arg(QString::fromUtf8(card.designation)));
-  return Insert(db,
-                QStringLiteral("INSERT INTO GOST (Name_GOST, Opisanie_GOST, Klassifikator_GOST, Papka_GOST, "
-                               "ID_Sostoyanie_GOST, Data_GOST, Vzamen_GOST, ID_Koda_OKC, Kod_OKP, Srok_Deystviya) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {Fit(table, QStringLiteral("Name_GOST"), Text(card.designation)),
-                 Fit(table, QStringLiteral("Opisanie_GOST"), Text(card.title)),
-                 Fit(table, QStringLiteral("Klassifikator_GOST"), Text(card.group)),
-                 Fit(table, QStringLiteral("Papka_GOST"), Text(card.folder)), card.status, Date(card.date),
-                 Fit(table, QStringLiteral("Vzamen_GOST"), Text(card.replaces)), *code,
-                 Fit(table, QStringLiteral("Kod_OKP"), Text(card.okp)), Date(card.validTo)});
+  return Insert(db, GOST,
+                {{Name_GOST, Text(card.designation)},
+                 {Opisanie_GOST, Text(card.title)},
+                 {Klassifikator_GOST, Text(card.group)},
+                 {Papka_GOST, Text(card.folder)},
+                 {ID_Sostoyanie_GOST, card.status},
+                 {Data_GOST, Date(card.date)},
+                 {Vzamen_GOST, Text(card.replaces)},
+                 {ID_Koda_OKC, *code},
+                 {Kod_OKP, Text(card.okp)},
+                 {Srok_Deystviya, Date(card.validTo)}});
 }
 
 // Amendments every two years or so after the document's date, none after `last`.
@@ -260,10 +268,7 @@ void InsertAmendments(TSqliteDatabase& db, qlonglong cardId, int card, const QDa
                              .arg(date.month())
                              .arg(date.year())
                              .arg(QString::fromUtf8(kAmendmentTexts[(card + n) % std::size(kAmendmentTexts)]));
-    Insert(db,
-           QStringLiteral("INSERT INTO Izmeneniya (ID_GOST, Data_Izmeneniya, Nomer_Izmeneniya, Opisanie_Izmeneniya) "
-                          "VALUES (?, ?, ?, ?)"),
-           {cardId, Date(date), n, Fit(QStringLiteral("Izmeneniya"), QStringLiteral("Opisanie_Izmeneniya"), text)});
+    Insert(db, Izmeneniya, {{ID_GOST, cardId}, {Data_Izmeneniya, Date(date)}, {Nomer_Izmeneniya, n}, {Opisanie_Izmeneniya, text}});
   }
 }
 
@@ -276,10 +281,8 @@ void InsertCopies(TSqliteDatabase& db, qlonglong cardId, int card, const QDate& 
     const QDate date = base.addDays(37 * n + 11 * card);
     if (date > last) return;
     const qlonglong department = departments[(card * 3 + n * 5) % departments.size()];
-    Insert(db,
-           QStringLiteral("INSERT INTO Vydacha_Kopiy (ID_GOST, ID_Podrazdeleniya, Data_Vydachi, Nomer_Ekzemplyara) "
-                          "VALUES (?, ?, ?, ?)"),
-           {cardId, department, Date(date), n});
+    Insert(db, Vydacha_Kopiy,
+           {{ID_GOST, cardId}, {ID_Podrazdeleniya, department}, {Data_Vydachi, Date(date)}, {Nomer_Ekzemplyara, n}});
   }
 }
 

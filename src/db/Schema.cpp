@@ -5,6 +5,7 @@
 #include "FieldType.h"
 #include "Sqlite.h"
 #include "StoredValue.h"
+#include "TableDdl.h"
 #include "TableDefinitions.h"
 
 #include <QFile>
@@ -19,56 +20,6 @@
 #include <unistd.h>
 
 namespace {
-// The tables as the program declares them, plus a key of ours for the two lists that
-// have none, and the indexes the master links read by.
-const char* const kSchemaSql = R"sql(
-CREATE TABLE GOST (
-  ID_GOST INTEGER PRIMARY KEY AUTOINCREMENT,
-  Name_GOST VARCHAR(20),
-  Opisanie_GOST VARCHAR(255),
-  Klassifikator_GOST VARCHAR(10),
-  Papka_GOST VARCHAR(5),
-  ID_Sostoyanie_GOST INTEGER,
-  Data_GOST DATETIME,
-  Vzamen_GOST VARCHAR(255),
-  ID_Koda_OKC INTEGER,
-  Kod_OKP VARCHAR(20),
-  Srok_Deystviya DATETIME
-);
-CREATE TABLE Izmeneniya (
-  ID_Izmeneniya INTEGER PRIMARY KEY AUTOINCREMENT,
-  ID_GOST INTEGER,
-  Data_Izmeneniya DATETIME,
-  Nomer_Izmeneniya INTEGER,
-  Opisanie_Izmeneniya VARCHAR(255)
-);
-CREATE TABLE Vydacha_Kopiy (
-  ID_Vydachi INTEGER PRIMARY KEY AUTOINCREMENT,
-  ID_GOST INTEGER,
-  ID_Podrazdeleniya INTEGER,
-  Data_Vydachi DATETIME,
-  Nomer_Ekzemplyara INTEGER
-);
-CREATE TABLE Sostoyanie (
-  ID_GOST INTEGER PRIMARY KEY,
-  Slovo_Sostoyaniya VARCHAR(255)
-);
-CREATE TABLE Podrazdeleniya (
-  ID_Podrazdeleniya INTEGER PRIMARY KEY AUTOINCREMENT,
-  Name_Podrazdeleniya VARCHAR(255)
-);
-CREATE TABLE Kody_OKC (
-  ID_KodOKC INTEGER PRIMARY KEY AUTOINCREMENT,
-  Name_KodOKC VARCHAR(20)
-);
-CREATE INDEX Izmeneniya_ID_GOST ON Izmeneniya (ID_GOST);
-CREATE INDEX Vydacha_Kopiy_ID_GOST ON Vydacha_Kopiy (ID_GOST);
-)sql";
-
-// The status words, keyed 1..5 in this order.
-const char* const kStatusWords[] = {"Действует", "Отменён", "Заменён", "Ограничен",
-                                    "Не действует на территории РФ"};
-
 // Creates the empty file exclusively, so two creators cannot both think they made it. It
 // gets the umask's owner and group bits only: never access for other users.
 void CreateEmptyFile(const QString& path) {
@@ -87,14 +38,7 @@ void FillSchema(const QString& path) {
   TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
   db.EnterWal();
   TSqliteTransaction tx(db);
-  db.Exec(QString::fromUtf8(kSchemaSql));
-  TSqliteStatement insert(db, QStringLiteral("INSERT INTO Sostoyanie (ID_GOST, Slovo_Sostoyaniya) VALUES (?, ?)"));
-  int key = 0;
-  for (const char* word : kStatusWords) {
-    insert.BindAll({++key, QString::fromUtf8(word)});
-    insert.Step();
-    insert.Reset();
-  }
+  db.Exec(CreateTablesSql(TableDefinitions(), TSqlDialect::Sqlite));
   tx.Commit();
 }
 

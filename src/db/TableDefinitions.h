@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CardIndexNames.h"
 #include "FieldType.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 // One declared field of a table: its name, kind, text size (0 where the kind has none)
@@ -11,15 +13,36 @@ struct FieldDefinition {
   QString name;
   TFieldType type;
   int size = 0;
-  QString caption;
+  QString caption{};
 };
 
-// One table as the program declares it: its name and its fields in declared order.
-// `declaresFields` is false for a table whose data sets take all its columns.
+// A column that names a row of another table by its key.
+struct TableReference {
+  QString column;
+  QString target;  // the table whose key the column holds
+  // The target row is the row's master, as a card is its amendments' and copies': every row
+  // names one (Null names no row either), and the detail data sets read the table by this
+  // column, which the stores index.
+  bool master = false;
+};
+
+// One table as the program declares it: its name, its fields in declared order, its key
+// and the columns that name rows of other tables. Every store makes its tables from these.
 struct TableDefinition {
   QString name;
   QVector<FieldDefinition> fields;
+  // The column that names a row: a field, or the store's own column (ownKey). A key the
+  // store assigns (an AutoInc one) still takes a key given, so a copied card index keeps its keys.
+  QString key;
+  // The key is no field but a column of the stores' own before the fields, AutoInc, for a
+  // list that has no key of its own; no window shows it and no import brings it.
+  bool ownKey = false;
+  QVector<TableReference> references{};
+  // False for a table whose data sets take all its columns; it is the program's own, with
+  // fixed rows the clerks only read.
   bool declaresFields = true;
+  // The fixed rows every new card index holds, values in field order (whole numbers and text).
+  QVector<QVariantList> rows{};
 };
 
 // The six tables of the card index, in the order the card index window opens them:
@@ -29,3 +52,10 @@ const QVector<TableDefinition>& TableDefinitions();
 
 // The definition of table `name`; throws std::out_of_range for an unknown name.
 const TableDefinition& TableDefinitionOf(const QString& name);
+
+// The columns a store keeps for `table`, in their order: its own key when it has one (as an
+// AutoInc field without caption), then the fields.
+QVector<FieldDefinition> StoreColumns(const TableDefinition& table);
+
+// True when the store assigns the key of a new row of `table` (its key column is AutoInc).
+bool AssignsKeys(const TableDefinition& table);

@@ -23,3 +23,9 @@ void DeclareTableFields(TDataSet* dataSet, const QString& table) {
     if (!f.caption.isEmpty()) field->SetDisplayLabel(f.caption);
   }
 }
+
+QVariantList InFieldOrder(const TDataSet& dataSet, const QVector<TNamedValue>& values) {
+  QVariantList row(qsizetype(dataSet.Fields().size()));
+  for (const TNamedValue& v : values) row[dataSet.FieldByName(v.field)->Index()] = v.value;
+  return row;
+}

@@ -1,5 +1,6 @@
 #include "ImportWriter.h"
 
+#include "CardIndexNames.h"
 #include "Exceptions.h"
 #include "Sqlite.h"
 
@@ -10,7 +11,7 @@ qsizetype RowsOf(TSqliteDatabase& db, const QString& table) {
 
 void RefuseFilled(TSqliteDatabase& db, const QVector<TImportTable>& tables) {
   for (const TImportTable& table : tables)
-    if (table.name != QLatin1String("Sostoyanie") && RowsOf(db, table.name) > 0)
+    if (table.name != dbname::Sostoyanie && RowsOf(db, table.name) > 0)
       throw EDatabaseError(
           QStringLiteral("'%1' already holds rows in %2; an import goes only into a new card index").arg(db.Path(), table.name));
 }
@@ -35,7 +36,7 @@ QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTa
   TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
   TSqliteTransaction transaction(db);
   RefuseFilled(db, tables);
-  db.Exec(QStringLiteral("DELETE FROM Sostoyanie"));
+  db.Exec(QStringLiteral("DELETE FROM %1").arg(SqlIdentifier(dbname::Sostoyanie)));
   for (const TImportTable& table : tables) Insert(db, table);
   transaction.Commit();
   QVector<TImportCount> counts;

@@ -14,30 +14,6 @@ namespace {
 constexpr int kFirstYear = 1753;
 constexpr int kLastYear = 9999;
 
-// The key of each keyed table.
-struct KeyColumn {
-  const char* table;
-  const char* column;
-};
-const KeyColumn kKeys[] = {{"GOST", "ID_GOST"},
-                           {"Sostoyanie", "ID_GOST"},
-                           {"Podrazdeleniya", "ID_Podrazdeleniya"},
-                           {"Kody_OKC", "ID_KodOKC"}};
-
-// A column that names a row of another table by its key. For an amendment or a copy a
-// Null names no card either; elsewhere Null means "none chosen".
-struct Reference {
-  const char* table;
-  const char* column;
-  const char* target;
-  bool nullNamesNothing;
-};
-const Reference kReferences[] = {{"GOST", "ID_Sostoyanie_GOST", "Sostoyanie", false},
-                                 {"GOST", "ID_Koda_OKC", "Kody_OKC", false},
-                                 {"Izmeneniya", "ID_GOST", "GOST", true},
-                                 {"Vydacha_Kopiy", "ID_GOST", "GOST", true},
-                                 {"Vydacha_Kopiy", "ID_Podrazdeleniya", "Podrazdeleniya", false}};
-
 bool Holds(TFieldType field, TJetKind kind) {
   switch (field) {
     case TFieldType::ftWideString:
@@ -101,8 +77,10 @@ class Mapper {
     QVector<Matched> matched;
     for (const TableDefinition& definition : TableDefinitions()) matched.append(Match(definition));
     for (const Matched& m : matched) Read(m);
-    for (const KeyColumn& key : kKeys) AssignKeys(key);
-    for (const Reference& reference : kReferences) CheckReference(reference);
+    for (const TableDefinition& definition : TableDefinitions())
+      if (!definition.ownKey) AssignKeys(definition);
+    for (const TableDefinition& definition : TableDefinitions())
+      for (const TableReference& reference : definition.references) CheckReference(definition, reference);
     std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
       return a.table != b.table ? a.table < b.table : a.row < b.row;
     });
@@ -179,9 +157,9 @@ class Mapper {
 
   // Keeps each key; a row without one, or with one an earlier row holds, gets the next
   // key after the largest.
-  void AssignKeys(const KeyColumn& key) {
-    TImportTable& table = Table(QString::fromLatin1(key.table));
-    const qsizetype column = table.columns.indexOf(QString::fromLatin1(key.column));
+  void AssignKeys(const TableDefinition& definition) {
+    TImportTable& table = Table(definition.name);
+    const qsizetype column = table.columns.indexOf(definition.key);
     qint64 largest = 0;
     for (const QVariantList& row : table.rows)
       if (row[column].isValid()) largest = std::max(largest, row[column].toLongLong());
@@ -193,20 +171,21 @@ class Mapper {
         continue;
       }
       const QString problem = value.isValid() ? QStringLiteral("an earlier row holds this key too") : QStringLiteral("the row has no key");
-      Warn(table.name, r, key.column, value, QStringLiteral("%1; written with the new key %2").arg(problem).arg(++largest));
+      Warn(table.name, r, definition.key, value, QStringLiteral("%1; written with the new key %2").arg(problem).arg(++largest));
       value = largest;
     }
   }
 
-  void CheckReference(const Reference& reference) {
-    const TImportTable& table = Table(QString::fromLatin1(reference.table));
-    const QString target = QString::fromLatin1(reference.target);
-    const QSet<qint64>& keys = keys_[target];
-    const qsizetype column = table.columns.indexOf(QString::fromLatin1(reference.column));
+  // A Null in a master reference names no row either (an amendment of no card); elsewhere
+  // it means "none chosen".
+  void CheckReference(const TableDefinition& definition, const TableReference& reference) {
+    const TImportTable& table = Table(definition.name);
+    const QSet<qint64>& keys = keys_[reference.target];
+    const qsizetype column = table.columns.indexOf(reference.column);
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
       const QVariant& value = table.rows[r][column];
-      if (value.isValid() ? keys.contains(value.toLongLong()) : !reference.nullNamesNothing) continue;
-      Warn(table.name, r, reference.column, value, QStringLiteral("names no row of %1; kept as it is").arg(target));
+      if (value.isValid() ? keys.contains(value.toLongLong()) : !reference.master) continue;
+      Warn(table.name, r, reference.column, value, QStringLiteral("names no row of %1; kept as it is").arg(reference.target));
     }
   }
 
@@ -220,14 +199,16 @@ class Mapper {
   // place and card.
   QString RowLabel(const TImportTable& table, qsizetype row) const {
     const QVariantList& values = table.rows[row];
-    for (const KeyColumn& key : kKeys) {
-      if (table.name != QLatin1String(key.table)) continue;
-      const QVariant k = values[table.columns.indexOf(QString::fromLatin1(key.column))];
-      if (k.isValid()) return QStringLiteral("key %1").arg(k.toLongLong());
+    const TableDefinition& definition = TableDefinitionOf(table.name);
+    if (!definition.ownKey) {
+      const QVariant key = values[table.columns.indexOf(definition.key)];
+      if (key.isValid()) return QStringLiteral("key %1").arg(key.toLongLong());
     }
-    const qsizetype card = table.columns.indexOf(QStringLiteral("ID_GOST"));
-    if (card >= 0 && values[card].isValid() && table.name != QLatin1String("GOST") && table.name != QLatin1String("Sostoyanie"))
-      return QStringLiteral("row %1 (ID_GOST %2)").arg(row + 1).arg(values[card].toLongLong());
+    for (const TableReference& reference : definition.references) {
+      const QVariant card = values[table.columns.indexOf(reference.column)];
+      if (reference.master && card.isValid())
+        return QStringLiteral("row %1 (%2 %3)").arg(row + 1).arg(reference.column).arg(card.toLongLong());
+    }
     return QStringLiteral("row %1").arg(row + 1);
   }
 

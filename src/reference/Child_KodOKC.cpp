@@ -1,6 +1,7 @@
 // The design of the OKS codes window.
 #include "Child_KodOKC.h"
 
+#include "CardIndexNames.h"
 #include "Colors.h"
 
 namespace {
@@ -11,9 +12,9 @@ const TReferenceListDesign& Design() {
       QSize(266, 428),
       clBtnFace,
       true,
-      QStringLiteral("Kody_OKC"),
+      dbname::Kody_OKC,
       QString(),  // the table's own order
-      QStringLiteral("Name_KodOKC"),
+      dbname::Name_KodOKC,
       QStringLiteral("Коды ОКС (МКС)"),
       230,
       QSize(265, 369),

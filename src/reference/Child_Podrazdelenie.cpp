@@ -2,6 +2,7 @@
 // field and handled by no event, is not shown.
 #include "Child_Podrazdelenie.h"
 
+#include "CardIndexNames.h"
 #include "Colors.h"
 
 namespace {
@@ -12,9 +13,9 @@ const TReferenceListDesign& Design() {
       QSize(418, 627),
       cl3DLight,
       false,  // flat controls
-      QStringLiteral("Podrazdeleniya"),
-      QStringLiteral("Name_Podrazdeleniya ASC"),
-      QStringLiteral("Name_Podrazdeleniya"),
+      dbname::Podrazdeleniya,
+      dbname::Name_Podrazdeleniya + QStringLiteral(" ASC"),
+      dbname::Name_Podrazdeleniya,
       QStringLiteral("Наименование подразделения"),
       0,  // wider than the grid: the grid scrolls sideways
       QSize(417, 569),

@@ -1,5 +1,6 @@
 #include "CardList.h"
 
+#include "CardIndexNames.h"
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "DateText.h"
@@ -23,10 +24,10 @@ TCardList::TCardList(const TCardIndexData& data) : data_(data) {
   for (const TField* field : cards->Fields()) {
     if (field->DataType() == TFieldType::ftAutoInc) continue;
     const QString& name = field->FieldName();
-    if (name.compare(QLatin1String("ID_Sostoyanie_GOST"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(dbname::ID_Sostoyanie_GOST, Qt::CaseInsensitive) == 0) {
       sources_.append({field, TSource::StatusWord});
       columns_.append({name, field->DisplayLabel(), TCellKind::Text, kWordWidth});
-    } else if (name.compare(QLatin1String("ID_Koda_OKC"), Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(dbname::ID_Koda_OKC, Qt::CaseInsensitive) == 0) {
       sources_.append({field, TSource::OksName});
       columns_.append({name, field->DisplayLabel(), TCellKind::Text, kWordWidth});
     } else if (field->DataType() == TFieldType::ftDateTime) {
@@ -48,10 +49,10 @@ QVariant TCardList::Value(int row, int column) const {
     case TSource::Field:
       return value;
     case TSource::StatusWord:
-      return data_.statuses ? data_.statuses->Lookup(QStringLiteral("ID_GOST"), value, QStringLiteral("Slovo_Sostoyaniya"))
+      return data_.statuses ? data_.statuses->Lookup(dbname::ID_GOST, value, dbname::Slovo_Sostoyaniya)
                             : QVariant();
     case TSource::OksName:
-      return data_.oksCodes ? data_.oksCodes->Lookup(QStringLiteral("ID_KodOKC"), value, QStringLiteral("Name_KodOKC"))
+      return data_.oksCodes ? data_.oksCodes->Lookup(dbname::ID_KodOKC, value, dbname::Name_KodOKC)
                             : QVariant();
   }
   return QVariant();

@@ -1,3 +1,4 @@
+#include "CardIndexNames.h"
 #include "CardList.h"
 #include "ReportRows.h"
 #include "ReportWriter.h"
@@ -23,8 +24,8 @@ TReport CardReport(const TCardIndexData& data, const QDate& today) {
   w.Fields(fields);
   ListSection(w, QStringLiteral("Изменения"),
               {{QStringLiteral("Дата"), 15}, {QStringLiteral("№ Изменения"), 13}, {QStringLiteral("Изменение"), 72}},
-              ShownRows(data.amendments, {QStringLiteral("Data_Izmeneniya"), QStringLiteral("Nomer_Izmeneniya"),
-                                          QStringLiteral("Opisanie_Izmeneniya")}),
+              ShownRows(data.amendments, {dbname::Data_Izmeneniya, dbname::Nomer_Izmeneniya,
+                                          dbname::Opisanie_Izmeneniya}),
               QStringLiteral("Изменений нет."));
   ListSection(w, QStringLiteral("Выданные копии"),
               {{QStringLiteral("Экземпляр"), 13}, {QStringLiteral("Структурное подразделение"), 67}, {QStringLiteral("Дата"), 20}},

@@ -1,3 +1,4 @@
+#include "CardIndexNames.h"
 #include "CardList.h"
 #include "ReportRows.h"
 #include "ReportWriter.h"
@@ -6,8 +7,8 @@
 TReport CopyRegisterReport(const TCardIndexData& data, const QDate& today) {
   const TCardList list(data);
   const int row = CurrentCardRow(data);
-  const QStringList card = CardTexts(list, row, {QStringLiteral("Name_GOST"), QStringLiteral("Opisanie_GOST"),
-                                                 QStringLiteral("ID_Sostoyanie_GOST")});
+  const QStringList card = CardTexts(list, row, {dbname::Name_GOST, dbname::Opisanie_GOST,
+                                                 dbname::ID_Sostoyanie_GOST});
   TReportWriter w(ReportTitle(TReportKind::Register), today);
   w.Line(QStringLiteral("Документ: %1").arg(card[0]), true);
   w.Line(QStringLiteral("Наименование: %1").arg(card[1]));

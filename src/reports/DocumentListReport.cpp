@@ -1,12 +1,13 @@
+#include "CardIndexNames.h"
 #include "CardList.h"
 #include "ReportRows.h"
 #include "ReportWriter.h"
 #include "Reports.h"
 
 namespace {
-const QStringList kListFields = {QStringLiteral("Name_GOST"), QStringLiteral("Opisanie_GOST"),
-                                 QStringLiteral("ID_Sostoyanie_GOST"), QStringLiteral("Papka_GOST"),
-                                 QStringLiteral("Srok_Deystviya")};
+const QStringList kListFields = {dbname::Name_GOST, dbname::Opisanie_GOST,
+                                 dbname::ID_Sostoyanie_GOST, dbname::Papka_GOST,
+                                 dbname::Srok_Deystviya};
 }  // namespace
 
 TReport DocumentListReport(const TCardIndexData& data, const QDate& today) {

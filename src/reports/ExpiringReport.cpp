@@ -1,3 +1,4 @@
+#include "CardIndexNames.h"
 #include "CardList.h"
 #include "ReportRows.h"
 #include "ReportWriter.h"
@@ -7,8 +8,8 @@
 #include <algorithm>
 
 namespace {
-const QStringList kExpiringFields = {QStringLiteral("Name_GOST"), QStringLiteral("Opisanie_GOST"),
-                                     QStringLiteral("ID_Sostoyanie_GOST"), QStringLiteral("Srok_Deystviya")};
+const QStringList kExpiringFields = {dbname::Name_GOST, dbname::Opisanie_GOST,
+                                     dbname::ID_Sostoyanie_GOST, dbname::Srok_Deystviya};
 
 struct TExpiring {
   int row;
@@ -17,7 +18,7 @@ struct TExpiring {
 
 // The shown cards whose validity ends on or before `last`, soonest first, ties in list order.
 QVector<TExpiring> ExpiringCards(const TCardList& list, const QDate& last) {
-  const int column = list.ColumnOf(QStringLiteral("Srok_Deystviya"));
+  const int column = list.ColumnOf(dbname::Srok_Deystviya);
   QVector<TExpiring> found;
   for (int r = 0; r < list.RowCount(); ++r) {
     const QVariant value = list.Value(r, column);

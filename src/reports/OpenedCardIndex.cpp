@@ -1,5 +1,6 @@
 #include "OpenedCardIndex.h"
 
+#include "CardIndexNames.h"
 #include "ContainsFilter.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -9,12 +10,12 @@ TOpenedCardIndex::TOpenedCardIndex(const QString& connectionString) : dataSets_(
 void TOpenedCardIndex::FilterByDesignation(const QString& text) {
   filterText_ = text;
   dataSets_.cards->SetFiltered(!text.isEmpty());
-  if (!text.isEmpty()) dataSets_.cards->SetFilter(ContainsFilter(QStringLiteral("Name_GOST"), text));
+  if (!text.isEmpty()) dataSets_.cards->SetFilter(ContainsFilter(dbname::Name_GOST, text));
 }
 
 void TOpenedCardIndex::LocateCard(const QString& designation) {
   TADOTable* cards = dataSets_.cards;
-  const TField* name = cards->FieldByName(QStringLiteral("Name_GOST"));
+  const TField* name = cards->FieldByName(dbname::Name_GOST);
   for (int row = 0; row < cards->RecordCount(); ++row) {
     if (cards->DisplayValue(row, name).toString() == designation) {
       cards->SetRecNo(row + 1);

@@ -1,5 +1,6 @@
 #include "ReportRows.h"
 
+#include "CardIndexNames.h"
 #include "CardList.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -32,8 +33,8 @@ QVector<QStringList> ShownRows(const TDataSet* dataSet, const QStringList& field
 }
 
 QVector<QStringList> IssuedCopyRows(const TCardIndexData& data) {
-  return ShownRows(data.copies, {QStringLiteral("Nomer_Ekzemplyara"), QStringLiteral("Podrazdelenie"),
-                                 QStringLiteral("Data_Vydachi")});
+  return ShownRows(data.copies, {dbname::Nomer_Ekzemplyara, dbname::Podrazdelenie,
+                                 dbname::Data_Vydachi});
 }
 
 QStringList CardTexts(const TCardList& list, int row, const QStringList& fieldNames) {

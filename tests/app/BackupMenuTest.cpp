@@ -67,7 +67,7 @@ TEST_F(BackupMenuTest, WritesTheCardIndexToTheChosenFileShowingItsProgress) {
   EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
 
   const QString restored = elsewhere.filePath(QStringLiteral("restored/Data/Baza.dat"));
-  RestoreCardIndex(BackupFile(), restored, elsewhere.filePath(QStringLiteral("restored/Data/data.dm")), false);
+  RestoreCardIndex(BackupFile(), {restored, elsewhere.filePath(QStringLiteral("restored/Data/data.dm"))}, false);
   EXPECT_EQ(Value(restored, "SELECT count(*) FROM GOST"), Value(db.DatabasePath(), "SELECT count(*) FROM GOST"));
 }
 

@@ -66,10 +66,10 @@ class BackupTest : public ::testing::Test {
   QString RestoredDb() const { return elsewhere.filePath(QStringLiteral("restored/Data/Baza.dat")); }
   QString RestoredWorkgroup() const { return elsewhere.filePath(QStringLiteral("restored/Data/data.dm")); }
   void Backup(const TCopyProgress& progress = {}) const {
-    BackupCardIndex(db.DatabasePath(), Workgroup(), BackupFile(), false, progress);
+    BackupCardIndex({db.DatabasePath(), Workgroup()}, BackupFile(), false, progress);
   }
   TRestoredAccounts Restore(bool replace = false) const {
-    return RestoreCardIndex(BackupFile(), RestoredDb(), RestoredWorkgroup(), replace);
+    return RestoreCardIndex(BackupFile(), {RestoredDb(), RestoredWorkgroup()}, replace);
   }
 
   static constexpr int kCards = 3000;
@@ -132,7 +132,7 @@ TEST_F(BackupTest, IsReadableByItsOwnerOnlyAndReplacesAFileOnlyWhenAsked) {
   EXPECT_EQ(Bytes(BackupFile()), first);
   TSqliteDatabase writer(db.DatabasePath(), TSqliteDatabase::TMode::ReadWrite);
   AddCard(writer);
-  BackupCardIndex(db.DatabasePath(), Workgroup(), BackupFile(), true);
+  BackupCardIndex({db.DatabasePath(), Workgroup()}, BackupFile(), true);
   Restore();
   EXPECT_EQ(Cards(RestoredDb()).size(), kCards + 1);
 }
