@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTranslator>
 #include <ostream>
 
 #include "Application.h"
@@ -172,6 +173,26 @@ INSTANTIATE_TEST_SUITE_P(Icons, FormBorderIconsTest,
                                            BorderIconsCase{"All", biSystemMenu | biMinimize | biMaximize, true, true,
                                                            {"Restore", "Move", "Minimize", "Maximize", "Close"}}),
                          [](const ::testing::TestParamInfo<BorderIconsCase>& info) { return std::string(info.param.name); });
+
+// A translation that marks every text of the sub-window's system menu, as another
+// language would change it.
+class MarkedMenuTranslation : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (qstrcmp(context, "QMdiSubWindow") != 0) return {};
+    return QStringLiteral("<%1>").arg(QString::fromLatin1(source));
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST_F(FormTest, TheSystemMenuIsTrimmedWhateverTheLanguage) {
+  MarkedMenuTranslation translation;
+  QCoreApplication::installTranslator(&translation);
+  TTestForm* form = Open();
+  QCoreApplication::removeTranslator(&translation);
+
+  EXPECT_EQ(SystemMenuEntries(form->SubWindow()), (QStringList{"<Move>", "<Close>"}));
+}
 
 TEST_F(FormTest, ClosingWithoutFreeKeepsAWindowWithoutMinimiseButton) {
   TTestForm* form = Open();

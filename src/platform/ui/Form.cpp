@@ -74,12 +74,16 @@ void TForm::SetFixedClientSize(int width, int height) {
   fixedSize_ = true;
   if (!subWindow_) return;
   if (subWindow_->layout()) subWindow_->layout()->setSizeConstraint(QLayout::SetFixedSize);
-  TrimSystemMenu();
+  ApplySubWindowFlags();
 }
 
 Qt::WindowFlags TForm::SubWindowFlags() const {
   Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (borderIcons_ & biSystemMenu) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // The sub-window of a fixed-size dialog offers no resizing: its menu hides "Size" itself.
+    if (fixedSize_) flags |= Qt::MSWindowsFixedSizeDialogHint;
+  }
   if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
   if (borderIcons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
@@ -87,7 +91,10 @@ Qt::WindowFlags TForm::SubWindowFlags() const {
 
 void TForm::SetBorderIcons(unsigned icons) {
   borderIcons_ = icons;
-  if (!subWindow_) return;
+  if (subWindow_) ApplySubWindowFlags();
+}
+
+void TForm::ApplySubWindowFlags() {
   const bool visible = subWindow_->isVisible();
   subWindow_->setWindowFlags(SubWindowFlags());
   if (visible) subWindow_->show();
@@ -142,17 +149,16 @@ void TForm::UseWindowsCloseKey() {
     if (action->shortcuts() == desktopClose) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 }
 
-// A desktop window's system menu has no "Stay on Top", and no "Size" when the window cannot
-// be resized. The actions taken off the menu stay alive, for the sub-window updates them.
+// A desktop window's system menu has no "Stay on Top". Its entry is told by what it is, the
+// menu's one entry that is checked or not, and not by its text, which follows the language.
+// The action taken off the menu stays alive, for the sub-window updates it.
 void TForm::TrimSystemMenu() {
   QMenu* menu = subWindow_->systemMenu();
   if (!menu) return;
-  for (QAction* action : menu->actions()) {
-    const QString text = action->text();
-    if (text == QMdiSubWindow::tr("Stay on &Top") || (fixedSize_ && text == QMdiSubWindow::tr("&Size")))
-      menu->removeAction(action);
-  }
+  for (QAction* action : menu->actions())
+    if (action->isCheckable()) menu->removeAction(action);
 }
+
 
 bool TForm::CloseQuery() {
   bool canClose = true;

@@ -111,6 +111,8 @@ class TForm : public QWidget {
   // Cancels the pending change of every data set the form owns.
   void DiscardPendingChanges();
   Qt::WindowFlags SubWindowFlags() const;
+  // Gives the sub-window the flags of the border icons and the size, keeping it shown.
+  void ApplySubWindowFlags();
   void UseWindowsCloseKey();
   void TrimSystemMenu();
   void ApplyCtl3D();
