@@ -22,7 +22,6 @@
 #include "FilterBox.h"
 #include "KeyCodes.h"
 #include "MdiFrame.h"
-#include "OpenDataSets.h"
 #include "SaveOnLeave.h"
 #include "StatusPanel.h"
 #include "TableFields.h"
@@ -115,7 +114,7 @@ void TKartoteka::ConnectHandlers() {
 }
 
 void TKartoteka::OpenDataSets() {
-  ::OpenDataSets({ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6});
+  TForm::OpenDataSets({ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6});
 }
 
 void TKartoteka::FormCreate(TObject*) {

@@ -13,7 +13,6 @@
 #include "DesignFont.h"
 #include "Edit.h"
 #include "FilterBox.h"
-#include "OpenDataSets.h"
 
 TPoisk* Poisk = nullptr;
 

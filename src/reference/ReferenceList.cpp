@@ -5,7 +5,6 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "EnterAdvance.h"
-#include "OpenDataSets.h"
 #include "SaveOnLeave.h"
 #include "TrimOnSave.h"
 

@@ -15,6 +15,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "MdiFrame.h"
+#include "OpenDataSets.h"
 
 namespace {
 std::vector<TForm*>& LiveForms() {
@@ -159,7 +160,6 @@ void TForm::TrimSystemMenu() {
     if (action->isCheckable()) menu->removeAction(action);
 }
 
-
 bool TForm::CloseQuery() {
   bool canClose = true;
   try {
@@ -177,11 +177,14 @@ bool TForm::CloseQuery() {
   return canClose;
 }
 
+void TForm::OpenDataSets(std::initializer_list<TDataSet*> dataSets) {
+  dataSets_.assign(dataSets);
+  ::OpenDataSets(dataSets);
+}
+
 void TForm::DiscardPendingChanges() {
-  // A data set is no Q_OBJECT, so findChildren<TDataSet*> cannot tell it from other objects.
-  for (QObject* child : findChildren<QObject*>())
-    if (auto* dataSet = dynamic_cast<TDataSet*>(child); dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert))
-      dataSet->Cancel();
+  for (TDataSet* dataSet : dataSets_)
+    if (dataSet->State() == dsEdit || dataSet->State() == dsInsert) dataSet->Cancel();
 }
 
 void TForm::Close() {

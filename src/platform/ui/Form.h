@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class TDataSet;
 class TMdiFrame;
 
 // What closing a form does, as its OnClose handler leaves it.
@@ -20,8 +22,9 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
 // A child window of the MDI frame. A derived window builds its components (each named
-// with setObjectName) and opens its data sets in its constructor; TApplication::CreateForm
-// then runs AfterConstruction, which puts it into a sub-window, runs OnCreate and shows it.
+// with setObjectName) and opens its data sets (OpenDataSets) in its constructor;
+// TApplication::CreateForm then runs AfterConstruction, which puts it into a sub-window,
+// runs OnCreate and shows it.
 //
 // The user's close (close box, system menu, Ctrl+F4, Close()) asks OnCloseQuery, then runs
 // OnClose with the default action (caMinimize with a minimise button, caNone without) and
@@ -98,6 +101,10 @@ class TForm : public QWidget {
   static void DestroyAll();
 
  protected:
+  // Opens the form's data sets in this order, each failure shown on its own (the free
+  // OpenDataSets), and keeps them as the form's own: the ones whose pending changes a close
+  // the user chose to discard cancels. Called once, from the derived window's constructor.
+  void OpenDataSets(std::initializer_list<TDataSet*> dataSets);
   void closeEvent(QCloseEvent* event) override;
   // Enter without Shift, Ctrl or Alt clicks the form's default button, as in a dialog.
   void keyPressEvent(QKeyEvent* event) override;
@@ -108,7 +115,7 @@ class TForm : public QWidget {
   void ApplyCloseAction(TCloseAction action);
   // Runs OnDestroy once and takes the form off Forms().
   void RunDestroy();
-  // Cancels the pending change of every data set the form owns.
+  // Cancels the pending change of every data set the form opened.
   void DiscardPendingChanges();
   Qt::WindowFlags SubWindowFlags() const;
   // Gives the sub-window the flags of the border icons and the size, keeping it shown.
@@ -123,6 +130,7 @@ class TForm : public QWidget {
   bool fixedSize_ = false;
   bool ctl3D_ = true;
   bool freed_ = false;
+  std::vector<TDataSet*> dataSets_;
   // Edges set before the sub-window exists, applied once the frame has placed it.
   std::optional<int> pendingTop_;
   std::optional<int> pendingLeft_;
