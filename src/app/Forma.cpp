@@ -120,6 +120,11 @@ void TMyForma::N6Click(TObject*) {
   window->Kolichestvo->SetCaption(QString::number(window->ADOTable1->RecordCount()));
 }
 
+void TMyForma::SetReferenceCommandsEnabled(bool enabled) {
+  N2->setEnabled(enabled);
+  N6->setEnabled(enabled);
+}
+
 void TMyForma::N5Click(TObject*) {
   Application->MessageBox(AboutLines().join(QLatin1Char('\n')), QStringLiteral("О программе"));
 }

@@ -2,6 +2,7 @@
 
 #include "MdiFrame.h"
 #include "Object.h"
+#include "ReferenceCommands.h"
 
 class QAction;
 class QMenu;
@@ -12,7 +13,7 @@ class TStatusBar;
 // (the only way to open the card index and the reference lists, the About box and the
 // end of the program) and the status bar where the card index writes its record number.
 // It holds no data and opens no table.
-class TMyForma : public TMdiFrame {
+class TMyForma : public TMdiFrame, public TReferenceCommands {
   Q_OBJECT
 
  public:
@@ -47,6 +48,9 @@ class TMyForma : public TMdiFrame {
   void N6Click(TObject* Sender);
   // "О программе": shows the About box.
   void N5Click(TObject* Sender);
+
+  // Enables or disables "Структурные подразделения" and "Коды ОКС (МКС)".
+  void SetReferenceCommandsEnabled(bool enabled) override;
 
  private:
   void BuildMenu();

@@ -1,6 +1,5 @@
 #include "Child_Kartoteka.h"
 
-#include <QAction>
 #include <QDateTime>
 
 #include "Application.h"
@@ -22,6 +21,7 @@
 #include "FilterBox.h"
 #include "KeyCodes.h"
 #include "MdiFrame.h"
+#include "ReferenceCommands.h"
 #include "SaveOnLeave.h"
 #include "StatusPanel.h"
 #include "TableFields.h"
@@ -140,9 +140,7 @@ void TKartoteka::FormDestroy(TObject*) {
 }
 
 void TKartoteka::SetReferenceCommandsEnabled(bool enabled) {
-  if (!Frame()) return;
-  for (const char* name : {"N2", "N6"})
-    if (QAction* command = Frame()->Command(QString::fromLatin1(name))) command->setEnabled(enabled);
+  if (auto* commands = dynamic_cast<TReferenceCommands*>(Frame())) commands->SetReferenceCommandsEnabled(enabled);
 }
 
 void TKartoteka::Edit1Change(TObject*) { FilterContaining(ADOTable1, Name_GOST, Edit1->Text()); }

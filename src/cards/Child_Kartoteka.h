@@ -125,7 +125,7 @@ class TKartoteka : public TForm {
   void DBGrid3Exit(TObject* Sender);
 
  private:
-  // Enables or disables the frame's reference-list commands "N2" and "N6".
+  // Enables or disables the frame's reference-list commands, when it has them.
   void SetReferenceCommandsEnabled(bool enabled);
   // Says in panel 1 of the frame's status bar that the cards can only be browsed, when so.
   void ShowReadOnly();

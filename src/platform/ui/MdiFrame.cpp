@@ -1,6 +1,5 @@
 #include "MdiFrame.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 
@@ -42,8 +41,6 @@ TStatusPanel* TMdiFrame::StatusPanel(int index) const {
   const auto* bar = findChild<TStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
   return bar && index >= 0 && index < bar->PanelCount() ? bar->Panel(index) : nullptr;
 }
-
-QAction* TMdiFrame::Command(const QString& name) const { return findChild<QAction*>(name); }
 
 void TMdiFrame::SetOuterBounds(const QRect& bounds) {
   outerBounds_ = bounds;

@@ -4,7 +4,6 @@
 #include <QMargins>
 #include <QRect>
 
-class QAction;
 class QMdiArea;
 class TStatusPanel;
 
@@ -27,9 +26,6 @@ class TMdiFrame : public QMainWindow {
   // Panel `index` of the frame's status bar (a TStatusBar), for a child window to write
   // into; null when the frame has no such bar or panel.
   TStatusPanel* StatusPanel(int index) const;
-  // The menu command whose component name is `name`, for a child window to enable or
-  // disable; null when the frame has none of that name.
-  QAction* Command(const QString& name) const;
   // Places the window's outer bounds (frame included) at `bounds`, kept once the window
   // system reports its frame.
   void SetOuterBounds(const QRect& bounds);
