@@ -10,6 +10,7 @@
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
 #include "Colors.h"
+#include "ControlsDisabled.h"
 #include "CountPanel.h"
 #include "DBGrid.h"
 #include "DataSet.h"
@@ -162,16 +163,11 @@ void TKartoteka::DBGrid1TitleClick(TColumn* Column) {
 
 void TKartoteka::DBGrid1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) {
   if (Key == VK_DOWN || Key == VK_TAB) {
-    ADOTable1->DisableControls();
-    try {
-      ADOTable1->Next();
-      if (ADOTable1->Eof()) Key = 0;
-      else ADOTable1->Prior();
-    } catch (...) {
-      ADOTable1->EnableControls();
-      throw;
-    }
-    ADOTable1->EnableControls();
+    // The list does not flicker to the next card and back while the last one is looked for.
+    const TControlsDisabled unmoved(ADOTable1);
+    ADOTable1->Next();
+    if (ADOTable1->Eof()) Key = 0;
+    else ADOTable1->Prior();
   }
   if (Key == VK_RETURN) DBEdit_Opisanie->setFocus();
 }
