@@ -1,14 +1,9 @@
 #include "DBEdit.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-
 #include "Application.h"
-#include "ControlExit.h"
 #include "DataSet.h"
 #include "FieldDataLink.h"
 #include "FieldTyping.h"
-#include "KeyDown.h"
 #include "KeyCodes.h"
 
 namespace {
@@ -16,7 +11,7 @@ namespace {
 constexpr int kUnlimitedLength = 32767;
 }  // namespace
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<TFieldDataLink>(this)) {
+TDBEdit::TDBEdit(QWidget* parent) : TDataControl(parent), link_(std::make_unique<TFieldDataLink>(this)) {
   link_->OnActiveChange = [this] { ApplyLimits(); };
   link_->OnDataChange = [this] { ShowField(); };
   link_->OnUpdateData = [this] { WriteText(); };
@@ -90,49 +85,18 @@ void TDBEdit::Revert() {
   selectAll();
 }
 
-void TDBEdit::keyPressEvent(QKeyEvent* event) {
-  bool consumed = true;
-  Guarded([&] { consumed = HandleKey(*event); });
-  if (consumed)
-    event->accept();
-  else
-    QLineEdit::keyPressEvent(event);
-}
-
-bool TDBEdit::HandleKey(const QKeyEvent& event) {
-  const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
-  if (down.ran && down.key == 0) return true;
-  if (down.key == VK_ESCAPE) {
-    Revert();
-    return true;
-  }
-  const QString typed = down.typed;
-  if (typed.isEmpty()) return false;
-  const QString c = RunKeyPress(this, OnKeyPress, typed);
-  if (c.isEmpty()) return true;
-  if (typed == QLatin1String("\r")) return c != typed;
-  if (!AcceptTypedText(Field(), c)) return true;
-  if (c == typed) return false;
-  insert(c);
-  TextEdited();
+bool TDBEdit::ActOnKeyDown(const TKeyDown& down) {
+  if (down.key != VK_ESCAPE) return false;
+  Revert();
   return true;
 }
 
-void TDBEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  focused_ = true;
-}
-
-void TDBEdit::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  if (!focused_ || !IsControlExit(this, event->reason())) return;
-  focused_ = false;
-  if (!Guarded([this] { WriteText(); })) {
-    // The text stays for the user to correct, in the box that still has the focus.
-    setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  Guarded([this] {
-    if (OnExit) OnExit(this);
-  });
+bool TDBEdit::ActOnKeyPress(const QString& typed, const QString& key) {
+  if (key.isEmpty()) return true;
+  if (typed == QLatin1String("\r")) return key != typed;
+  if (!AcceptTypedText(Field(), key)) return true;
+  if (key == typed) return false;
+  insert(key);
+  TextEdited();
+  return true;
 }

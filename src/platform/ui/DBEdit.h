@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
-#include <functional>
 #include <memory>
 
-#include "KeyDown.h"
-#include "Object.h"
+#include "DataControl.h"
 
 class TDataSource;
 class TField;
@@ -16,8 +14,8 @@ class TFieldDataLink;
 // only its characters (any other beeps). The first change puts the data set into edit.
 // Leaving it for another control of the window writes a changed text into the field
 // first; when the field refuses it, the error is shown, the box keeps the focus and
-// OnExit does not run. Esc reverts the text typed.
-class TDBEdit : public QLineEdit {
+// OnExit does not run (TDataControl). Esc reverts the text typed.
+class TDBEdit : public TDataControl<QLineEdit> {
   Q_OBJECT
 
  public:
@@ -42,17 +40,14 @@ class TDBEdit : public QLineEdit {
   // with a hint saying why.
   bool ShowsForeignValue() const { return foreign_; }
 
-  // Runs for every key before the box acts on it; setting the code to 0 drops the key.
-  TKeyDownEvent OnKeyDown;
-  // Runs for every character typed, Enter ('\r') included; setting it to 0 drops it.
-  std::function<void(TObject* sender, QChar& key)> OnKeyPress;
-  // Runs when the focus has left the box for another control, after its text was written.
-  std::function<void(TObject* sender)> OnExit;
-
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
+  // Esc reverts the text typed.
+  bool ActOnKeyDown(const TKeyDown& down) override;
+  // Enter goes on to the box unless its handler changed it; a character the field refuses
+  // beeps and is dropped, and one the handler replaced is typed in its place.
+  bool ActOnKeyPress(const QString& typed, const QString& key) override;
+  // Writes a changed text into the field.
+  void WriteOnExit() override { WriteText(); }
 
  private:
   void ShowField();
@@ -60,11 +55,9 @@ class TDBEdit : public QLineEdit {
   void MarkForeignValue(bool foreign);
   void TextEdited();
   void WriteText();
-  bool HandleKey(const QKeyEvent& event);
   void Revert();
 
   std::unique_ptr<TFieldDataLink> link_;
   bool modified_ = false;
   bool foreign_ = false;
-  bool focused_ = false;
 };

@@ -1,19 +1,12 @@
 #include "DBLookupComboBox.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-
 #include "Application.h"
-#include "ControlExit.h"
 #include "DataSet.h"
 #include "FieldDataLink.h"
-#include "FieldTyping.h"
-#include "KeyDown.h"
-#include "KeyCodes.h"
 #include "LookupList.h"
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
-    : QComboBox(parent),
+    : TDataControl(parent),
       dataLink_(std::make_unique<TFieldDataLink>(this)),
       listLink_(std::make_unique<TFieldDataLink>(this)) {
   setEditable(false);
@@ -68,34 +61,4 @@ void TDBLookupComboBox::Choose(int item) {
   });
   // Shows the key now stored, which is the former one when the choice was refused.
   ShowKey();
-}
-
-void TDBLookupComboBox::keyPressEvent(QKeyEvent* event) {
-  bool consumed = true;
-  Guarded([&] { consumed = HandleKey(*event); });
-  if (consumed)
-    event->accept();
-  else
-    QComboBox::keyPressEvent(event);
-}
-
-bool TDBLookupComboBox::HandleKey(const QKeyEvent& event) {
-  const TKeyDown down = RunKeyDown(this, OnKeyDown, event);
-  if (down.ran && down.key == 0) return true;
-  if (down.typed.isEmpty() || !OnKeyPress) return false;
-  return RunKeyPress(this, OnKeyPress, down.typed) != down.typed;
-}
-
-void TDBLookupComboBox::focusInEvent(QFocusEvent* event) {
-  QComboBox::focusInEvent(event);
-  focused_ = true;
-}
-
-void TDBLookupComboBox::focusOutEvent(QFocusEvent* event) {
-  QComboBox::focusOutEvent(event);
-  if (!focused_ || !IsControlExit(this, event->reason())) return;
-  focused_ = false;
-  Guarded([this] {
-    if (OnExit) OnExit(this);
-  });
 }

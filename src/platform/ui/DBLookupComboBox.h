@@ -2,11 +2,9 @@
 
 #include <QComboBox>
 #include <QVariant>
-#include <functional>
 #include <memory>
 
-#include "KeyDown.h"
-#include "Object.h"
+#include "DataControl.h"
 
 class TDataSource;
 class TField;
@@ -15,8 +13,9 @@ class TFieldDataLink;
 // A drop-down list bound to a key field of the current record: it offers the rows of a
 // list data set (their ListField) and shows the row whose KeyField equals the data field's
 // value, nothing when none does. Choosing a row, with the mouse or the keyboard, puts the
-// data set into edit and stores the row's key in the data field at once.
-class TDBLookupComboBox : public QComboBox {
+// data set into edit and stores the row's key in the data field at once. Its keys and its
+// exit run as TDataControl says; a character its key-press handler changed is not typed.
+class TDBLookupComboBox : public TDataControl<QComboBox> {
   Q_OBJECT
 
  public:
@@ -49,27 +48,13 @@ class TDBLookupComboBox : public QComboBox {
   // The key of the row shown; Null when none is.
   QVariant KeyValue() const;
 
-  // Runs for every key before the box acts on it; setting the code to 0 drops the key.
-  TKeyDownEvent OnKeyDown;
-  // Runs for every character typed, Enter ('\r') included; setting it to 0 drops it.
-  std::function<void(TObject* sender, QChar& key)> OnKeyPress;
-  // Runs when the focus has left the box for another control of the window.
-  std::function<void(TObject* sender)> OnExit;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
  private:
   void FillList();
   void ShowKey();
   void Choose(int item);
-  bool HandleKey(const QKeyEvent& event);
 
   std::unique_ptr<TFieldDataLink> dataLink_;
   std::unique_ptr<TFieldDataLink> listLink_;
   QString keyField_;
   QString listField_;
-  bool focused_ = false;
 };
