@@ -1,3 +1,4 @@
+#include "RunProgram.h"
 #include "Unpacked.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ class PackageTest : public ::testing::Test {
     deb = BuiltPackage();
     ASSERT_FALSE(deb.isEmpty()) << "the fixture package_build made no single package in " NORMFOND_PACKAGE_DIR;
   }
-  QString Field(const QString& name) const { return RunTool(QStringLiteral("dpkg-deb"), {"-f", deb, name}).out.trimmed(); }
+  QString Field(const QString& name) const { return RunProgram(QStringLiteral("dpkg-deb"), {"-f", deb, name}).out.trimmed(); }
 
   QString deb;
 };
@@ -73,20 +74,20 @@ class UnpackedPackageTest : public PackageTest {
     PackageTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(root.isValid());
-    const TRun unpack = RunTool(QStringLiteral("dpkg-deb"), {"-x", deb, root.path()});
+    const Outcome unpack = RunProgram(QStringLiteral("dpkg-deb"), {"-x", deb, root.path()});
     ASSERT_EQ(unpack.exitCode, 0) << unpack.err.toStdString();
   }
   QString Path(const QString& relative) const { return root.filePath(relative); }
-  TRun Program(const QString& name, const QStringList& args, const QString& folder = {},
-               const QByteArray& input = {}) const {
-    return RunTool(Path(QStringLiteral("usr/bin/") + name), args, folder, input);
+  Outcome Program(const QString& name, const QStringList& args, const QString& folder = {},
+                  const QByteArray& input = {}) const {
+    return RunProgram(Path(QStringLiteral("usr/bin/") + name), args, {.input = input, .folder = folder});
   }
 
   QTemporaryDir root;
 };
 
 TEST_F(PackageTest, InstallsTheProgramsAndTheirDesktopFilesOwnedByRoot) {
-  const TRun listing = RunTool(QStringLiteral("dpkg-deb"), {"-c", deb});
+  const Outcome listing = RunProgram(QStringLiteral("dpkg-deb"), {"-c", deb});
   ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
   QMap<QString, QString> files;
   static const QRegularExpression line(QStringLiteral("^(\\S+) (\\S+)\\s+\\d+ \\S+ \\S+ \\./(.*)$"));
@@ -114,7 +115,7 @@ TEST_F(PackageTest, DependsOnTheSharedLibrariesTheProgramsLink) {
 
 TEST_F(PackageTest, PassesLintianWithoutErrors) {
   SkipWithout(QStringLiteral("lintian"));
-  const TRun lintian = RunTool(QStringLiteral("lintian"), {"--fail-on", "error", deb});
+  const Outcome lintian = RunProgram(QStringLiteral("lintian"), {"--fail-on", "error", deb});
   std::cout << "lintian " << deb.toStdString() << ":\n" << lintian.out.toStdString() << std::flush;
   EXPECT_EQ(lintian.exitCode, 0) << lintian.err.toStdString();
   EXPECT_FALSE(lintian.out.contains(QRegularExpression(QStringLiteral("^E: "), QRegularExpression::MultilineOption)))
@@ -134,11 +135,11 @@ TEST_F(UnpackedPackageTest, DesktopEntryStartsTheInstalledProgramUnderBothNamesW
   EXPECT_TRUE(QFile::exists(Path(icon))) << icon.toStdString();
 
   SkipWithout(QStringLiteral("desktop-file-validate"));
-  const TRun desktopCheck = RunTool(QStringLiteral("desktop-file-validate"), {desktop});
+  const Outcome desktopCheck = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
   EXPECT_EQ(desktopCheck.exitCode, 0) << desktopCheck.out.toStdString();
   EXPECT_EQ(desktopCheck.out, QString()) << desktopCheck.out.toStdString();
   SkipWithout(QStringLiteral("appstreamcli"));
-  const TRun metainfoCheck = RunTool(QStringLiteral("appstreamcli"),
+  const Outcome metainfoCheck = RunProgram(QStringLiteral("appstreamcli"),
                                  {"validate", "--no-net", Path("usr/share/metainfo/org.example.normfond.metainfo.xml")});
   EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.out.toStdString();
 }
@@ -157,12 +158,12 @@ TEST_F(UnpackedPackageTest, ManPagesAreCompressedWithoutNameOrTime) {
 }
 
 TEST_F(UnpackedPackageTest, AdminManPageDescribesEveryCommandOfTheHelp) {
-  const TRun help = Program(QStringLiteral("normfond-admin"), {"--help"});
+  const Outcome help = Program(QStringLiteral("normfond-admin"), {"--help"});
   ASSERT_EQ(help.exitCode, 0) << help.err.toStdString();
   const QStringList commands = AdminCommands(help.out);
   ASSERT_TRUE(commands.contains(QStringLiteral("init"))) << help.out.toStdString();
   SkipWithout(QStringLiteral("man"));
-  const TRun page = RunTool(QStringLiteral("man"), {"-P", "cat", "-l", Path("usr/share/man/man1/normfond-admin.1.gz")});
+  const Outcome page = RunProgram(QStringLiteral("man"), {"-P", "cat", "-l", Path("usr/share/man/man1/normfond-admin.1.gz")});
   ASSERT_EQ(page.exitCode, 0) << page.err.toStdString();
   for (const QString& command : commands) {
     const QRegularExpression entry(QStringLiteral("^ {7}%1( |$)").arg(QRegularExpression::escape(command)),
@@ -172,22 +173,22 @@ TEST_F(UnpackedPackageTest, AdminManPageDescribesEveryCommandOfTheHelp) {
 }
 
 TEST_F(UnpackedPackageTest, ProgramsRunFromThePackage) {
-  const TRun version = Program(QStringLiteral("normfond"), {"--version"});
+  const Outcome version = Program(QStringLiteral("normfond"), {"--version"});
   EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
   EXPECT_EQ(version.out, QStringLiteral("normfond 1.0\n"));
 
-  const TRun help = Program(QStringLiteral("normfond-admin"), {"--help"});
+  const Outcome help = Program(QStringLiteral("normfond-admin"), {"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
   EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: normfond-admin"))) << help.out.toStdString();
 
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const TRun init = Program(QStringLiteral("normfond-admin"),
+  const Outcome init = Program(QStringLiteral("normfond-admin"),
                             {"init", folder.path(), "--user", "tester", "--password-stdin", "--fast-hash"}, {},
                             "secret\n");
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
   EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Data/Baza.dat"))));
-  const TRun check = Program(QStringLiteral("normfond-admin"), {"check"}, folder.path());
+  const Outcome check = Program(QStringLiteral("normfond-admin"), {"check"}, folder.path());
   EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
   EXPECT_EQ(check.out, QStringLiteral("OK\n"));
 }

@@ -1,30 +1,18 @@
 #include "CardIndexFixture.h"
 #include "Readers.h"
+#include "RunProgram.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
 class AdminOutputTest : public CardIndexTest {
  protected:
   // Runs normfond-admin on the test card index with `args` after the verb's DIR, the
   // account's password on standard input.
   Outcome Admin(const QString& verb, const QStringList& args, const QByteArray& password = "secret\n") const {
-    QProcess process;
-    process.start(QStringLiteral(NORMFOND_ADMIN),
-                  QStringList{verb, db->Dir()} + args + QStringList{"--user", "tester", "--password-stdin"});
-    if (!process.waitForStarted()) return {};
-    process.write(password);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return RunProgram(QStringLiteral(NORMFOND_ADMIN),
+                      QStringList{verb, db->Dir()} + args + QStringList{"--user", "tester", "--password-stdin"},
+                      {.input = password});
   }
 };
 

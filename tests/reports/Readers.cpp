@@ -1,9 +1,9 @@
 #include "Readers.h"
+#include "RunProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -38,19 +38,18 @@ with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     print(json.dumps(list(csv.reader(f, strict=True))))
 )";
 
-QByteArray Run(const QString& program, const QStringList& args) {
-  QProcess process;
-  process.start(program, args);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString()
-                  << process.errorString().toStdString();
+// The standard output of `program`; a run that fails fails the test and gives nothing.
+QString Run(const QString& program, const QStringList& args) {
+  const Outcome run = RunProgram(program, args);
+  if (run.exitCode != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << run.err.toStdString();
     return {};
   }
-  return process.readAllStandardOutput();
+  return run.out;
 }
 
 QJsonDocument RunPython(const char* script, const QString& path) {
-  return QJsonDocument::fromJson(Run(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path}));
+  return QJsonDocument::fromJson(Run(kPython, {QStringLiteral("-c"), QString::fromUtf8(script), path}).toUtf8());
 }
 }  // namespace
 
@@ -87,7 +86,7 @@ QString PdfText(const QString& path, bool layout) {
   QStringList args;
   if (layout) args << QStringLiteral("-layout");
   args << path << QStringLiteral("-");
-  return QString::fromUtf8(Run(QStringLiteral("/usr/bin/pdftotext"), args));
+  return Run(QStringLiteral("/usr/bin/pdftotext"), args);
 }
 
 QStringList PdfPages(const QString& path, bool layout) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(AdminToolTest, PasswordsAndNamesThatAreNotUtf8AreRefused) {
       {QStringLiteral("-c"),
        QStringLiteral("exec \"$0\" user add \"$(printf '\\310\\342\\340\\355')\" --dir \"$1\" --password-stdin --fast-hash"),
        QStringLiteral(NORMFOND_ADMIN), Dir()},
-      "secret\n", QStringLiteral("someone"), {});
+      {.input = "secret\n", .environment = {{QStringLiteral("USER"), QStringLiteral("someone")}}});
   EXPECT_EQ(name.exitCode, 1);
   EXPECT_TRUE(name.err.contains(QStringLiteral("not valid UTF-8"))) << name.err.toStdString();
   EXPECT_EQ(ReadBytes(Workgroup()), before);

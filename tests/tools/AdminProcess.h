@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,24 +9,14 @@
 
 #include <gtest/gtest.h>
 
-// What one run of normfond-admin gave: its exit code (-1 when it did not end normally),
-// standard output and standard error.
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+#include "RunProgram.h"
 
-// Runs `program` with `args` and the login name `user`, feeding `input` to its standard
-// input; `inChild` runs in the child just before the program starts (limits, umask,
-// capabilities).
-Outcome RunProgram(const QString& program, const QStringList& args, const QByteArray& input, const QString& user,
-                   const std::function<void()>& inChild);
-
-// Runs normfond-admin so.
+// Runs normfond-admin with `args` and the login name `user`, feeding `input` to its standard
+// input; `inChild` runs in the child just before the program starts.
 inline Outcome Admin(const QStringList& args, const QByteArray& input = {},
                      const QString& user = QStringLiteral("someone"), const std::function<void()>& inChild = {}) {
-  return RunProgram(QStringLiteral(NORMFOND_ADMIN), args, input, user, inChild);
+  return RunProgram(QStringLiteral(NORMFOND_ADMIN), args,
+                    {.input = input, .environment = {{QStringLiteral("USER"), user}}, .inChild = inChild});
 }
 
 // One error line in the tool's form, and nothing else on stderr.
