@@ -1,7 +1,9 @@
 #include "Backup.h"
 
+#include "AtomicFile.h"
 #include "DatabaseAccess.h"
 #include "Exceptions.h"
+#include "Schema.h"
 #include "Sqlite.h"
 #include "SqliteBackup.h"
 #include "TableDdl.h"
@@ -12,55 +14,14 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 // Pages copied between two reports of progress: 256 KiB of pages of 4 KiB.
 constexpr int kPagesPerStep = 64;
 // The table of a backup that holds the workgroup file; a card index has no such table.
 const QString kAccountsTable = QStringLiteral("Backup_Workgroup");
-
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// A file being built under a temporary name beside the file it is to become, removed with
-// its companion files unless it was given its name.
-class TBuiltFile {
- public:
-  // Makes the empty file exclusively with `mode` (less the umask).
-  TBuiltFile(const QString& finalPath, mode_t mode) {
-    const QFileInfo info(finalPath);
-    path_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".%1.part").arg(::getpid());
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) throw EDatabaseError(QStringLiteral("Cannot create '%1': %2").arg(path_, SystemError()));
-    ::close(fd);
-  }
-  ~TBuiltFile() { Remove(path_); }
-  TBuiltFile(const TBuiltFile&) = delete;
-  TBuiltFile& operator=(const TBuiltFile&) = delete;
-
-  const QString& Path() const { return path_; }
-  // Gives the finished file its name, replacing a file of that name only when `replace`.
-  void Rename(const QString& finalPath, bool replace) {
-    const bool renamed = replace ? ::rename(QFile::encodeName(path_).constData(),
-                                            QFile::encodeName(finalPath).constData()) == 0
-                                 : QFile::rename(path_, finalPath);
-    if (!renamed) throw EDatabaseError(QStringLiteral("Cannot write '%1': %2").arg(finalPath, SystemError()));
-    path_.clear();
-  }
-  // Removes the file at `path` and the companion files SQLite makes beside it.
-  static void Remove(const QString& path) {
-    if (path.isEmpty()) return;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
-  }
-
- private:
-  QString path_;
-};
 
 // A read transaction: every read of `db` until it ends sees the database as it stood when
 // it began, while other connections go on writing (the database is in WAL mode).
@@ -107,23 +68,32 @@ void RequireIntact(TSqliteDatabase& backup) {
                              .arg(backup.Path(), problems.join(QStringLiteral("; "))));
 }
 
+EDatabaseError NotACardIndex(const QString& backup, const QString& why) {
+  return EDatabaseError(
+      QStringLiteral("Cannot restore '%1': it is no backup of a card index (%2); nothing was changed").arg(backup, why));
+}
+
+// The six tables with their fields, as the card index windows open them.
+void RequireTables(TSqliteDatabase& backup) {
+  const QStringList problems = CheckTables(backup);
+  if (!problems.isEmpty()) throw NotACardIndex(backup.Path(), problems.join(QStringLiteral("; ")));
+}
+
+// The backup's workgroup file, read as one: a restore never leaves accounts nobody can read.
 QByteArray BackupAccounts(TSqliteDatabase& backup) {
   const QVariant tables = backup.Value(
       QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {kAccountsTable});
-  if (tables.toInt() != 1)
-    throw EDatabaseError(
-        QStringLiteral("Cannot restore '%1': it is no backup of a card index; nothing was changed").arg(backup.Path()));
-  return backup.Value(QStringLiteral("SELECT Content FROM %1").arg(SqlIdentifier(kAccountsTable))).toByteArray();
-}
-
-// Writes the backup's accounts into the workgroup file being built, and reads them back
-// as a workgroup file, so that a restore never leaves accounts nobody can read.
-void WriteAccounts(const TBuiltFile& workgroup, const QByteArray& accounts) {
-  QFile file(workgroup.Path());
-  if (!file.open(QIODevice::WriteOnly) || file.write(accounts) != accounts.size() || !file.flush())
-    throw EDatabaseError(QStringLiteral("Cannot write '%1': %2").arg(workgroup.Path(), file.errorString()));
-  file.close();
-  TWorkgroup::Load(workgroup.Path());
+  if (tables.toInt() != 1) throw NotACardIndex(backup.Path(), QStringLiteral("it holds no accounts"));
+  const QByteArray accounts =
+      backup.Value(QStringLiteral("SELECT Content FROM %1").arg(SqlIdentifier(kAccountsTable))).toByteArray();
+  try {
+    if (TWorkgroup::FromText(accounts, backup.Path()).AccountNames().isEmpty())
+      throw EDatabaseError(QStringLiteral("not one account"));
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(QStringLiteral("Cannot restore '%1': the accounts it holds are damaged (%2); nothing was changed")
+                             .arg(backup.Path(), e.Message()));
+  }
+  return accounts;
 }
 
 void MakeFolder(const QString& folder) {
@@ -141,7 +111,7 @@ void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath
     throw EDatabaseError(QStringLiteral("Cannot write the backup '%1': the file exists").arg(backupPath));
   const QByteArray accounts = ReadWorkgroup(cardIndex.workgroup);
   TSqliteDatabase source(dbPath, DatabaseAccess(dbPath, false).mode);
-  TBuiltFile built(backupPath, S_IRUSR | S_IWUSR);
+  TAtomicFile built(backupPath, S_IRUSR | S_IWUSR);
   {
     TSqliteDatabase target(built.Path(), TSqliteDatabase::TMode::ReadWrite);
     {
@@ -153,7 +123,7 @@ void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath
     target.Exec(CreateTableSql(kAccountsTable, {QStringLiteral("Content BLOB")}, TSqlDialect::Sqlite));
     target.Value(QStringLiteral("INSERT INTO %1 (Content) VALUES (?)").arg(SqlIdentifier(kAccountsTable)), {accounts});
   }
-  built.Rename(backupPath, replace);
+  built.Commit(replace ? TAtomicFile::TCommit::Replace : TAtomicFile::TCommit::Create);
 }
 
 TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFiles& cardIndex, bool replace,
@@ -165,12 +135,13 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
   TSqliteDatabase backup(backupPath, DatabaseAccess(backupPath, false).mode);
   RequireIntact(backup);
   const QByteArray accounts = BackupAccounts(backup);
+  RequireTables(backup);
   const bool replacing = QFileInfo::exists(dbPath);
   if (replacing && !replace)
     throw EDatabaseError(
         QStringLiteral("Cannot restore to '%1': a card index is there; nothing was changed").arg(dbPath));
   MakeFolder(QFileInfo(dbPath).absolutePath());
-  TBuiltFile built(dbPath, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+  TAtomicFile built(dbPath, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
   {
     TSqliteDatabase restored(built.Path(), TSqliteDatabase::TMode::ReadWrite);
     Copy(restored, backup, progress);
@@ -179,19 +150,19 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
     restored.Exec(QStringLiteral("DROP TABLE %1").arg(SqlIdentifier(kAccountsTable)));
   }
   MakeFolder(QFileInfo(workgroupPath).absolutePath());
-  std::optional<TBuiltFile> workgroup;
+  std::optional<TAtomicFile> workgroup;
   if (!QFileInfo::exists(workgroupPath)) {
     workgroup.emplace(workgroupPath, S_IRUSR | S_IWUSR);
-    WriteAccounts(*workgroup, accounts);
+    workgroup->Write(accounts);
   }
   if (replacing) {
     TSqliteDatabase live(dbPath, TSqliteDatabase::TMode::ReadWrite);
     TSqliteDatabase prepared(built.Path(), TSqliteDatabase::TMode::ReadOnly);
     TSqliteBackup(live, prepared).Step(-1);
   } else {
-    built.Rename(dbPath, false);
+    built.Commit(TAtomicFile::TCommit::Create);
   }
   if (!workgroup) return TRestoredAccounts::KeptExisting;
-  workgroup->Rename(workgroupPath, false);
+  workgroup->Commit(TAtomicFile::TCommit::Create);
   return TRestoredAccounts::FromBackup;
 }

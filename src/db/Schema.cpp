@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "AtomicFile.h"
 #include "DatabaseAccess.h"
 #include "Exceptions.h"
 #include "FieldType.h"
@@ -20,20 +21,6 @@
 #include <unistd.h>
 
 namespace {
-// Creates the empty file exclusively, so two creators cannot both think they made it. It
-// gets the umask's owner and group bits only: never access for other users.
-void CreateEmptyFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
-  if (fd >= 0) {
-    ::close(fd);
-    return;
-  }
-  if (errno == EEXIST)
-    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': the file already exists").arg(path));
-  throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2")
-                           .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-}
-
 void FillSchema(const QString& path) {
   TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
   db.EnterWal();
@@ -89,11 +76,12 @@ QStringList UnshownCells(TSqliteDatabase& db, const TableDefinition& table, cons
   return problems;
 }
 
-QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table) {
+// The problems of `table` in `db`: its shape, and with `cells` each cell its field cannot show.
+QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table, bool cells) {
   const QVector<ColumnInfo> columns = ColumnsOf(db, table.name);
   if (columns.isEmpty()) return {QStringLiteral("Table '%1' not found").arg(table.name)};
   QStringList problems;
-  QStringList cells;
+  QStringList unshown;
   for (const FieldDefinition& field : table.fields) {
     const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
       return c.name.compare(field.name, Qt::CaseInsensitive) == 0;
@@ -104,10 +92,10 @@ QStringList CheckTable(TSqliteDatabase& db, const TableDefinition& table) {
       problems.append(QStringLiteral("%1: Type mismatch for field '%2', expecting: %3 actual: %4")
                           .arg(table.name, field.name, FieldTypeName(field.type),
                                ColumnKindName(column->type, column->autoIncrement)));
-    else
-      cells += UnshownCells(db, table, field, RowKey(columns));
+    else if (cells)
+      unshown += UnshownCells(db, table, field, RowKey(columns));
   }
-  return problems + cells;
+  return problems + unshown;
 }
 
 QStringList CheckIntegrity(TSqliteDatabase& db) {
@@ -118,12 +106,6 @@ QStringList CheckIntegrity(TSqliteDatabase& db) {
     if (line != QLatin1String("ok")) problems.append(QStringLiteral("Integrity: %1").arg(line));
   }
   return problems;
-}
-
-// A name beside `path` for building it, seen by no one who looks for `path`.
-QString BuildingName(const QString& path) {
-  const QFileInfo file(path);
-  return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".%1.new").arg(::getpid());
 }
 
 EDatabaseError CannotCreate(const QString& path, int error) {
@@ -149,27 +131,30 @@ void MakeDataFolder(const QString& folder) {
   if (error != EEXIST || !QFileInfo(folder).isDir()) throw CannotCreate(folder, error);
 }
 
-// Gives the finished file `from` its name `to`, never replacing a file made meanwhile.
-void RenameNew(const QString& from, const QString& to) {
-  const QByteArray source = QFile::encodeName(from);
-  const QByteArray target = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) throw CannotCreate(to, errno);
-  if (::link(source.constData(), target.constData()) != 0) throw CannotCreate(to, errno);  // the folder's system lacks it
-  ::unlink(source.constData());
-}
-
-void RemoveBuilt(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+// Gives the finished card index file its name; never replaces a file made meanwhile.
+void CommitNew(TAtomicFile& file) {
+  try {
+    file.Commit(TAtomicFile::TCommit::Create);
+  } catch (const EFileError& e) {
+    throw CannotCreate(file.Target(), e.Errno());
+  }
 }
 }  // namespace
 
 void CreateDatabase(const QString& path) {
-  CreateEmptyFile(path);
+  const auto exists = [&] {
+    return EDatabaseError(QStringLiteral("Cannot create the database '%1': the file already exists").arg(path));
+  };
+  if (QFileInfo::exists(path)) throw exists();
   try {
-    FillSchema(path);
+    TAtomicFile file(path, 0660);
+    FillSchema(file.Path());
+    file.Commit(TAtomicFile::TCommit::Create);
+  } catch (const EFileError& e) {
+    if (e.Errno() == EEXIST) throw exists();
+    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(e.Errno()))));
   } catch (const Exception& e) {
-    RemoveBuilt(path);
     throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(path, e.Message()));
   }
 }
@@ -193,23 +178,20 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
   workgroup.AddAccount(user, password, strength);
   MakeDataFolder(QFileInfo(dbPath).absolutePath());
   MakeDataFolder(QFileInfo(workgroupPath).absolutePath());
-  const QString buildingDb = BuildingName(dbPath);
-  const QString buildingWorkgroup = BuildingName(workgroupPath);
+  TAtomicFile database(dbPath, 0660);
   try {
-    CreateDatabase(buildingDb);
-    if (fill) fill(buildingDb);
-    RefuseExisting(buildingWorkgroup);
-    workgroup.Save(buildingWorkgroup);
-    RenameNew(buildingDb, dbPath);
-    try {
-      RenameNew(buildingWorkgroup, workgroupPath);
-    } catch (...) {
-      QFile::remove(dbPath);  // ours: the rename above made it
-      throw;
-    }
+    FillSchema(database.Path());
+  } catch (const Exception& e) {
+    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(dbPath, e.Message()));
+  }
+  if (fill) fill(database.Path());
+  TAtomicFile accounts(workgroupPath, 0600);
+  accounts.Write(workgroup.Text());
+  CommitNew(database);
+  try {
+    CommitNew(accounts);
   } catch (...) {
-    RemoveBuilt(buildingDb);
-    QFile::remove(buildingWorkgroup);
+    QFile::remove(dbPath);  // ours: the commit above made it
     throw;
   }
 }
@@ -223,6 +205,12 @@ QStringList CheckDatabase(const QString& dbPath) {
   QStringList problems = StaleCompanionFiles(dbPath);
   TSqliteDatabase db(dbPath, DatabaseAccess(dbPath, false).mode);
   problems += CheckIntegrity(db);
-  for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table);
+  for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table, true);
+  return problems;
+}
+
+QStringList CheckTables(TSqliteDatabase& db) {
+  QStringList problems;
+  for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table, false);
   return problems;
 }

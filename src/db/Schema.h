@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class TSqliteDatabase;
+
 // Creates a new database file at `path` (its folder must exist) with the six tables, the
 // status words and the indexes, in WAL mode. Throws EDatabaseError when the file already
 // exists or cannot be created; a failed creation leaves no file behind.
@@ -35,3 +37,7 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
 // to write the file or its folder. Throws EDatabaseError when the file does not exist or
 // is not a database.
 QStringList CheckDatabase(const QString& dbPath);
+
+// The tables or declared fields that `db` lacks or holds of the wrong kind, as CheckDatabase
+// words them; empty when it holds the six tables with their fields.
+QStringList CheckTables(TSqliteDatabase& db);

@@ -51,6 +51,12 @@ QByteArray Bytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Runs `sql` on the backup file, as a backup edited or damaged by another program.
+void Edited(const QString& backup, const char* sql) {
+  TSqliteDatabase db(backup, TSqliteDatabase::TMode::ReadWrite);
+  db.Exec(QString::fromUtf8(sql));
+}
+
 // A card index with a few thousand cards, the backup file's place and a second folder to
 // restore into.
 class BackupTest : public ::testing::Test {
@@ -182,6 +188,14 @@ TEST_F(RestoreOverTest, ReplacesTheCardsUnderAnOpenConnectionAndKeepsTheAccounts
   EXPECT_EQ(workgroup.AccountNames(), QStringList{QStringLiteral("other")});
 }
 
+TEST_F(RestoreOverTest, ABackupLackingATableReplacesNothing) {
+  Edited(BackupFile(), "DROP TABLE GOST");
+  const QByteArray database = Bytes(RestoredDb());
+  EXPECT_THROW(Restore(true), EDatabaseError);
+  EXPECT_EQ(Bytes(RestoredDb()), database);
+  EXPECT_EQ(CheckDatabase(RestoredDb()), QStringList());
+}
+
 // What a restore refuses, and the file that made it refuse.
 struct RefusedBackup {
   const char* name;
@@ -205,6 +219,14 @@ void Text(const QString& backup, const QString&) {
   file.write(QByteArray("Not a backup at all, but long enough to look like a file header. ").repeated(20));
 }
 void Missing(const QString& backup, const QString&) { QFile::remove(backup); }
+void WithoutCards(const QString& backup, const QString&) { Edited(backup, "DROP TABLE GOST"); }
+void WithoutAColumn(const QString& backup, const QString&) {
+  Edited(backup, "ALTER TABLE Izmeneniya DROP COLUMN Opisanie_Izmeneniya");
+}
+void WithoutAccounts(const QString& backup, const QString&) { Edited(backup, "DELETE FROM Backup_Workgroup"); }
+void WithNoAccount(const QString& backup, const QString&) {
+  Edited(backup, "UPDATE Backup_Workgroup SET Content = CAST('Normfond workgroup 1' || char(10) AS BLOB)");
+}
 
 class RestoreRefusalTest : public BackupTest, public ::testing::WithParamInterface<RefusedBackup> {};
 
@@ -217,6 +239,8 @@ TEST_P(RestoreRefusalTest, MakesNoFolderAndNamesTheBackup) {
   } catch (const EDatabaseError& e) {
     EXPECT_TRUE(e.Message().contains(BackupFile())) << e.Message().toStdString();
     EXPECT_TRUE(e.Message().contains(QLatin1String(GetParam().message))) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(QLatin1String(".part"))) << "names a file of its own making: "
+                                                                << e.Message().toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath(QStringLiteral("restored"))));
 }
@@ -225,6 +249,11 @@ INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefusalTest,
                          ::testing::Values(RefusedBackup{"damaged", "damaged", Damaged},
                                            RefusedBackup{"card_index", "no backup of a card index", PlainCardIndex},
                                            RefusedBackup{"text", "is not a database", Text},
-                                           RefusedBackup{"missing", "does not exist", Missing}),
+                                           RefusedBackup{"missing", "does not exist", Missing},
+                                           RefusedBackup{"no_cards", "Table 'GOST' not found", WithoutCards},
+                                           RefusedBackup{"no_column", "Izmeneniya: Field 'Opisanie_Izmeneniya' not found",
+                                                         WithoutAColumn},
+                                           RefusedBackup{"no_accounts", "accounts it holds are damaged", WithoutAccounts},
+                                           RefusedBackup{"not_one_account", "not one account", WithNoAccount}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Workgroup.h"
 
+#include "AtomicFile.h"
 #include "Exceptions.h"
 #include "Sodium.h"
 
@@ -11,11 +12,7 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QByteArray kHeader = QByteArrayLiteral("Normfond workgroup 1");
@@ -120,22 +117,6 @@ EDatabaseError WriteFailed(const QString& path, int error) {
   return EDatabaseError(QStringLiteral("Cannot write the workgroup information file '%1': %2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
-
-// Writes all of `data` to `fd`, retrying short writes; returns false with errno set.
-bool WriteAll(int fd, const QByteArray& data) {
-  const char* p = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= n;
-  }
-  return true;
-}
 }  // namespace
 
 void TWorkgroup::RequireFile(const QString& path) {
@@ -150,7 +131,11 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw EDatabaseError(
         QStringLiteral("Cannot open the workgroup information file '%1': %2").arg(path, file.errorString()));
-  QList<QByteArray> lines = file.readAll().split('\n');
+  return FromText(file.readAll(), path);
+}
+
+TWorkgroup TWorkgroup::FromText(const QByteArray& text, const QString& path) {
+  QList<QByteArray> lines = text.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   if (lines.isEmpty() || lines.first() != kHeader)
     throw Damaged(path, 1, QStringLiteral("not a workgroup information file"));
@@ -184,41 +169,24 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
   return result;
 }
 
-void TWorkgroup::Save(const QString& path) const {
+QByteArray TWorkgroup::Text() const {
   QByteArray text = kHeader + '\n';
   for (const Account& a : accounts_) text += a.name.toUtf8() + '\t' + a.hash + '\n';
+  return text;
+}
 
-  const QFileInfo target(path);
-  // A file changed by another user (an administrator with sudo) keeps its owner, group and
-  // mode, so its owner can still read it.
-  struct stat existing {};
-  const bool replacing = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0;
-  const bool foreign = replacing && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid());
-  const mode_t mode = replacing ? existing.st_mode & 07777 : 0600;
-  QByteArray tempName = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                                          QStringLiteral(".XXXXXX"));
-  const int fd = ::mkstemp(tempName.data());
-  if (fd < 0) throw WriteFailed(path, errno);
-  if (foreign && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(tempName.constData());
+void TWorkgroup::Save(const QString& path) const {
+  try {
+    // A file changed by another user (an administrator with sudo) keeps its owner, group and
+    // mode, so its owner can still read it.
+    TAtomicFile file(path, 0600, TAtomicFile::TKeep::ModeAndOwner);
+    file.Write(Text());
+    file.Commit(TAtomicFile::TCommit::Replace);
+  } catch (const EFileError& e) {
+    if (e.Step() != EFileError::TStep::KeepOwner) throw WriteFailed(path, e.Errno());
     throw EDatabaseError(QStringLiteral("Cannot write the workgroup information file '%1' keeping its owner and "
                                         "group: %2; nothing was changed")
-                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-  }
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed) {
-    const int error = written ? errno : writeError;
-    ::unlink(tempName.constData());
-    throw WriteFailed(path, error);
-  }
-  if (::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-    const int error = errno;
-    ::unlink(tempName.constData());
-    throw WriteFailed(path, error);
+                             .arg(path, QString::fromLocal8Bit(std::strerror(e.Errno()))));
   }
 }
 

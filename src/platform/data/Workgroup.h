@@ -18,12 +18,17 @@ class TWorkgroup {
   // damaged) is kept but cannot log in (see RefusedAccounts): what loads and is not refused
   // is what Verify can check a password against.
   static TWorkgroup Load(const QString& path);
+  // Reads `text` as the content of a workgroup file, naming `path` in what it throws; throws
+  // as Load does for a malformed file.
+  static TWorkgroup FromText(const QByteArray& text, const QString& path);
   // Throws EDatabaseError, naming `path`, when there is no file at `path`.
   static void RequireFile(const QString& path);
   // Writes the accounts to `path` atomically (a temporary file renamed over it): a new file
   // gets mode 0600, a file replaced keeps its owner, group and mode (throws EDatabaseError,
   // changing nothing, when they cannot be kept).
   void Save(const QString& path) const;
+  // The content of the workgroup file Save writes.
+  QByteArray Text() const;
 
   // Adds an account; throws EDatabaseError when the name exists, or the name or password
   // is empty or not valid Unicode, or the name holds a tab, line break or colon.
