@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   std::getline(std::cin, password);
   TQApplication qtApplication(argc, argv);
   TApplication application;
-  SetCredentialsProvider([password](const TLoginRequest& request) {
+  const THookGuard login = SetCredentialsProvider([password](const TLoginRequest& request) {
     return std::optional<TCredentials>(TCredentials{request.proposedName, QString::fromStdString(password)});
   });
   auto mainWindow = std::make_unique<TMyForma>();

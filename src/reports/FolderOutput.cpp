@@ -13,23 +13,14 @@
 #include <memory>
 
 namespace {
-// The run's account is `account` for as long as this lives; the provider before it after.
+// The run's account is `account` until the guard ends; the provider before it after.
 // Nobody is there to answer again, so a refusal is final.
-class TFolderAccount {
- public:
-  explicit TFolderAccount(const TCredentials& account) : previous_(CredentialsProvider()) {
-    SetCredentialsProvider([account](const TLoginRequest& request) -> std::optional<TCredentials> {
-      if (request.refused) throw EDatabaseError(QStringLiteral("Not a valid account name or password."));
-      return account;
-    });
-  }
-  ~TFolderAccount() { SetCredentialsProvider(previous_); }
-  TFolderAccount(const TFolderAccount&) = delete;
-  TFolderAccount& operator=(const TFolderAccount&) = delete;
-
- private:
-  TCredentialsProvider previous_;
-};
+THookGuard UseFolderAccount(const TCredentials& account) {
+  return SetCredentialsProvider([account](const TLoginRequest& request) -> std::optional<TCredentials> {
+    if (request.refused) throw EDatabaseError(QStringLiteral("Not a valid account name or password."));
+    return account;
+  });
+}
 
 QString ConnectionStringFor(const TFolderOutput& request) {
   const QDir dir(request.dir);
@@ -63,7 +54,7 @@ class TOffscreenGui {
 
 int ExportFromFolder(const TFolderOutput& request) {
   const TExportFormat format = FormatOf(request);
-  TFolderAccount account(request.account);
+  const THookGuard account = UseFolderAccount(request.account);
   TOpenedCardIndex tables(ConnectionStringFor(request));
   tables.FilterByDesignation(request.filter);
   return ExportList(tables.Data(), format, request.out);
@@ -72,7 +63,7 @@ int ExportFromFolder(const TFolderOutput& request) {
 int ReportFromFolder(const TFolderOutput& request) {
   const TReportKind kind = ReportKindNamed(request.reportName);
   TOffscreenGui gui;
-  TFolderAccount account(request.account);
+  const THookGuard account = UseFolderAccount(request.account);
   TOpenedCardIndex tables(ConnectionStringFor(request));
   tables.FilterByDesignation(request.filter);
   if (!request.card.isEmpty()) tables.LocateCard(request.card);

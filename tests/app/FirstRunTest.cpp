@@ -176,7 +176,7 @@ TEST_F(FirstRunTest, CreatesACardIndexInTheDesktopFolderThatTheMainWindowOpens) 
   EXPECT_GT(cards, 0) << "the demonstration cards were asked for";
   EXPECT_TRUE(Errors().empty());
 
-  AskLoginThroughTheInteraction();
+  const THookGuard login = AskLoginThroughTheInteraction();
   Recorder().loginAnswers.push_back(TCredentials{QStringLiteral("office"), QStringLiteral("drawer-7")});
   TMyForma window;
   window.show();

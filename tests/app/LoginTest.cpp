@@ -24,11 +24,6 @@ const QString kCancelled = QStringLiteral("Login cancelled: the card index was n
 // program; the recorder answers the box.
 class LoginTest : public FrameFixture<TMyForma> {
  protected:
-  void SetUp() override {
-    AskLoginThroughTheInteraction();
-    FrameFixture::SetUp();
-  }
-
   // Chooses "Картотека ГОСТ-ов" with the box's next answers scripted.
   void OpenCardIndex(std::vector<std::optional<TCredentials>> answers) {
     Recorder().loginAnswers.assign(answers.begin(), answers.end());
@@ -38,6 +33,8 @@ class LoginTest : public FrameFixture<TMyForma> {
   int Windows() const { return static_cast<int>(main->ClientArea()->subWindowList().size()); }
 
   TestDatabase db;
+  // After the card index, which answers the login itself until this sends it to the box.
+  const THookGuard login_ = AskLoginThroughTheInteraction();
 };
 
 TEST_F(LoginTest, AWrongPasswordAsksAgainSayingSoAndTheRightOneIsKeptForTheRun) {

@@ -6,14 +6,8 @@
 
 class KartotekaNetworkShareTest : public KartotekaTest {
  protected:
-  void SetUp() override {
-    SetNetworkShareProbe([](const QString&) { return true; });
-    KartotekaTest::SetUp();
-  }
-  void TearDown() override {
-    KartotekaTest::TearDown();
-    SetNetworkShareProbe({});
-  }
+  // Made before the fixture opens the window, ended after it closed it.
+  const THookGuard share_ = SetNetworkShareProbe([](const QString&) { return true; });
 };
 
 TEST_F(KartotekaNetworkShareTest, TheFirstWindowSaysOnceThatAServerIsTheSafeWay) {

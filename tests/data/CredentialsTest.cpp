@@ -55,7 +55,7 @@ TEST_F(CredentialsTest, PassedCheckIsRememberedForTheRunOnly) {
   EXPECT_NO_THROW(CheckAccount(kWorkgroup, QStringLiteral("tester"), QStringLiteral("other")));
   EXPECT_FALSE(RefusalOf(kWorkgroup, QStringLiteral("tester"), QStringLiteral("secreT")).isEmpty());
 
-  SetCredentialsProvider({});
+  const THookGuard none = SetCredentialsProvider({});
   EXPECT_FALSE(RefusalOf(kWorkgroup, QStringLiteral("tester"), QStringLiteral("secret")).isEmpty());
 }
 
@@ -85,7 +85,7 @@ class LogOnTest : public CredentialsTest, public ::testing::WithParamInterface<L
 TEST_P(LogOnTest, AsksUntilTheFileAcceptsOrTheUserCancels) {
   const LogOnCase& c = GetParam();
   std::vector<TLoginRequest> requests;
-  SetCredentialsProvider([&](const TLoginRequest& request) {
+  const THookGuard login = SetCredentialsProvider([&](const TLoginRequest& request) {
     requests.push_back(request);
     return requests.size() <= c.answers.size() ? c.answers[requests.size() - 1] : std::nullopt;
   });
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, LogOnTest,
                          [](const ::testing::TestParamInfo<LogOnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CredentialsTest, WithoutAProviderTheAccountIsRefused) {
-  SetCredentialsProvider({});
+  const THookGuard none = SetCredentialsProvider({});
   try {
     LogOn(kWorkgroup, QStringLiteral("tester"));
     ADD_FAILURE() << "accepted without an answer";

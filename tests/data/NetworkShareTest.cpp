@@ -24,15 +24,8 @@ TEST(NetworkShareTest, ALocalFolderIsNoShare) { EXPECT_FALSE(OnNetworkShare(QDir
 class CardIndexOnAShareTest : public DataSetTest, public ::testing::WithParamInterface<bool> {
  protected:
   QStringList notices;
-  void SetUp() override {
-    const bool share = GetParam();
-    SetNetworkShareProbe([share](const QString&) { return share; });
-    SetStoreNoticeHandler([this](const QString& text) { notices << text; });
-  }
-  void TearDown() override {
-    SetStoreNoticeHandler({});
-    SetNetworkShareProbe({});
-  }
+  const THookGuard probe_ = SetNetworkShareProbe([share = GetParam()](const QString&) { return share; });
+  const THookGuard noticeHandler_ = SetStoreNoticeHandler([this](const QString& text) { notices << text; });
 };
 
 TEST_P(CardIndexOnAShareTest, OpensWithTheJournalTheFolderAllowsAndSaysSoOncePerRun) {

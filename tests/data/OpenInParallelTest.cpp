@@ -107,7 +107,7 @@ TEST_F(OpenInParallelTest, TheDetailsFollowTheFirstCardAsWhenOpenedOneByOne) {
 
 TEST_F(OpenInParallelTest, ACancelledLoginOpensTheDataSetsBeforeItAndNoneAfter) {
   // The first data set's settings hold the password; the second asks, and the user cancels.
-  SetCredentialsProvider([](const TLoginRequest&) { return std::optional<TCredentials>(); });
+  const THookGuard cancel = SetCredentialsProvider([](const TLoginRequest&) { return std::optional<TCredentials>(); });
   QString asking = TestDatabase::ConnectionString();
   asking.replace("Password=secret", "Password=");
   CardIndexDataSets sets(asking);

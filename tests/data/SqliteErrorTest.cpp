@@ -106,7 +106,6 @@ class BusyWaitTest : public ::testing::Test {
     other = std::make_unique<TSqliteDatabase>(db.DatabasePath(), TSqliteDatabase::TMode::ReadWrite);
     otherWrite = std::make_unique<TSqliteTransaction>(*other);
   }
-  void TearDown() override { SetBusyWaitHandler({}); }
   void Save() {
     QVector<QVariant> edited = original;
     edited[1] = QStringLiteral("ГОСТ 2");
@@ -124,7 +123,7 @@ class BusyWaitTest : public ::testing::Test {
 };
 
 TEST_F(BusyWaitTest, ASaveWaitsForTheOtherWriterAndTellsOfTheWait) {
-  SetBusyWaitHandler([&](bool waiting) {
+  const THookGuard busy = SetBusyWaitHandler([&](bool waiting) {
     heard << waiting;
     if (waiting) otherWrite->Commit();
   });
@@ -134,7 +133,7 @@ TEST_F(BusyWaitTest, ASaveWaitsForTheOtherWriterAndTellsOfTheWait) {
 }
 
 TEST_F(BusyWaitTest, AWriterThatStaysGivesAMessageNamingTheFile) {
-  SetBusyWaitHandler([&](bool waiting) { heard << waiting; });
+  const THookGuard busy = SetBusyWaitHandler([&](bool waiting) { heard << waiting; });
   try {
     Save();
     FAIL() << "saved while another program held the database";

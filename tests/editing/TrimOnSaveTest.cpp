@@ -73,11 +73,12 @@ TEST_F(CardTrimTest, TwoFieldsBeepInListOrder) {
   cards.FieldByName("Vzamen_GOST")->SetAsString("взамен ");
   cards.FieldByName("Name_GOST")->SetAsString(" А");
   QStringList atEachBeep;  // the two fields as they stand when each beep sounds
-  SetBeepHandler([&] {
-    atEachBeep << cards.FieldByName("Name_GOST")->AsString() + "|" + cards.FieldByName("Vzamen_GOST")->AsString();
-  });
-  cards.Post();
-  SetBeepHandler([] { Application->Interaction().Beep(); });
+  {
+    const THookGuard beep = SetBeepHandler([&] {
+      atEachBeep << cards.FieldByName("Name_GOST")->AsString() + "|" + cards.FieldByName("Vzamen_GOST")->AsString();
+    });
+    cards.Post();
+  }
   EXPECT_EQ(atEachBeep, QStringList({" А|взамен ", "А|взамен "}));
   EXPECT_EQ(Stored("Name_GOST"), "А");
   EXPECT_EQ(Stored("Vzamen_GOST"), "взамен");

@@ -214,10 +214,9 @@ TEST_P(StoreTest, ARefusedLoginSaysSoAndOpensNothing) {
 }
 
 TEST_P(StoreTest, WithoutAPasswordInTheSettingsTheLoginIsAskedUntilTheStoreAcceptsIt) {
-  const TCredentialsProvider previous = CredentialsProvider();
   std::vector<TLoginRequest> asked;
   std::deque<TCredentials> answers{{"tester", "wrong"}, {"tester", "secret"}};
-  SetCredentialsProvider([&](const TLoginRequest& request) -> std::optional<TCredentials> {
+  const THookGuard login = SetCredentialsProvider([&](const TLoginRequest& request) -> std::optional<TCredentials> {
     asked.push_back(request);
     if (answers.empty()) return std::nullopt;
     const TCredentials answer = answers.front();
@@ -232,7 +231,6 @@ TEST_P(StoreTest, WithoutAPasswordInTheSettingsTheLoginIsAskedUntilTheStoreAccep
   EXPECT_EQ(asked[1].proposedName, "tester");
   EXPECT_EQ(Open("Sostoyanie", asksTheRun)->State(), dsBrowse);  // the accepted account serves the run
   EXPECT_EQ(asked.size(), 2u);
-  SetCredentialsProvider(previous);
 }
 
 TEST_P(StoreTest, AnUnreachableDatabaseIsNamed) {

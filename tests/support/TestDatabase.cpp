@@ -38,7 +38,10 @@ QVariantList RunSql(const QString& dbPath, const QString& sql, const QVariantLis
 }
 }  // namespace
 
-TestDatabase::TestDatabase(bool create) : previousDir_(QDir::currentPath()) {
+TestDatabase::TestDatabase(bool create)
+    : previousDir_(QDir::currentPath()),
+      credentials_(SetCredentialsProvider(
+          [](const TLoginRequest&) { return std::optional<TCredentials>(TCredentials{kUser, kPassword}); })) {
   if (!dir_.isValid()) {
     ADD_FAILURE() << "cannot make a temporary folder: " << dir_.errorString().toStdString();
     return;
@@ -53,14 +56,9 @@ TestDatabase::TestDatabase(bool create) : previousDir_(QDir::currentPath()) {
     }
   }
   if (!QDir::setCurrent(dir_.path())) ADD_FAILURE() << "cannot work in " << dir_.path().toStdString();
-  previousProvider_ = CredentialsProvider();
-  SetCredentialsProvider([](const TLoginRequest&) { return std::optional<TCredentials>(TCredentials{kUser, kPassword}); });
 }
 
-TestDatabase::~TestDatabase() {
-  SetCredentialsProvider(previousProvider_);
-  QDir::setCurrent(previousDir_);
-}
+TestDatabase::~TestDatabase() { QDir::setCurrent(previousDir_); }
 
 QString TestDatabase::Dir() const { return dir_.path(); }
 

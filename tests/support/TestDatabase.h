@@ -38,5 +38,5 @@ class TestDatabase {
  private:
   QTemporaryDir dir_;
   QString previousDir_;
-  TCredentialsProvider previousProvider_;
+  THookGuard credentials_;
 };

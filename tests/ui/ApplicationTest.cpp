@@ -122,7 +122,7 @@ TEST_F(ApplicationTest, MessageBoxShowsTextUnderCaption) {
 
 TEST_F(ApplicationTest, DataLayerLoginIsAskedThroughTheInteractionUntilAccepted) {
   TestDatabase db;
-  AskLoginThroughTheInteraction();
+  const THookGuard login = AskLoginThroughTheInteraction();
   Recorder().loginAnswers = {TCredentials{QStringLiteral("tester"), QStringLiteral("guess")},
                              TCredentials{QStringLiteral("tester"), QStringLiteral("secret")}};
 

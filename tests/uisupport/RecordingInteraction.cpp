@@ -105,8 +105,8 @@ std::vector<QString> Errors() {
   return texts;
 }
 
-void AskLoginThroughTheInteraction() {
-  SetCredentialsProvider([](const TLoginRequest& request) { return Application->Interaction().Login(request); });
+THookGuard AskLoginThroughTheInteraction() {
+  return SetCredentialsProvider([](const TLoginRequest& request) { return Application->Interaction().Login(request); });
 }
 
 int RunUiTests(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "HookGuard.h"
 #include "Interaction.h"
 
 // What the program asked of the user or let the user hear.
@@ -75,8 +76,8 @@ TRecordingInteraction& Recorder();
 std::vector<QString> Errors();
 
 // Sends the data layer's login question to the application's interaction (the recorder),
-// as the program does; a TestDatabase answers it itself until this is called.
-void AskLoginThroughTheInteraction();
+// as the program does, until the guard ends; a TestDatabase answers it itself until then.
+[[nodiscard]] THookGuard AskLoginThroughTheInteraction();
 
 // The entry of a widget test binary: QApplication, application object with the recorder,
 // then every test.

@@ -11,4 +11,4 @@ void DefaultBeep() {
   if (BeepHandler()) BeepHandler()();
 }
 
-void SetBeepHandler(std::function<void()> handler) { BeepHandler() = std::move(handler); }
+THookGuard SetBeepHandler(std::function<void()> handler) { return ReplaceHook(BeepHandler(), std::move(handler)); }

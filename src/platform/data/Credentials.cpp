@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Sodium.h"
+#include "StoreServices.h"
 #include "Workgroup.h"
 
 #include <QFileInfo>
@@ -12,28 +13,13 @@
 #include <sodium.h>
 
 namespace {
-// One account check that passed: the password is kept only as a hash keyed by RunKey().
-struct PassedCheck {
-  QString workgroupPath;
-  QString name;
-  QByteArray passwordTag;
-};
+const TCredentialsProvider& Provider() { return StoreServices().credentials; }
 
-TCredentialsProvider& Provider() {
-  static TCredentialsProvider provider;
-  return provider;
-}
+// The answer the store accepted, kept for the run.
+std::optional<TCredentials>& Accepted() { return StoreServices().accepted; }
 
-// The answer the workgroup file accepted, kept for the run.
-std::optional<TCredentials>& Accepted() {
-  static std::optional<TCredentials> accepted;
-  return accepted;
-}
-
-QVector<PassedCheck>& PassedChecks() {
-  static QVector<PassedCheck> checks;
-  return checks;
-}
+// The checks that passed: each password kept only as a hash keyed by RunKey().
+QVector<TPassedCheck>& PassedChecks() { return StoreServices().passedChecks; }
 
 // A random key made once per run, so a remembered tag says nothing outside this process.
 const unsigned char* RunKey() {
@@ -56,8 +42,8 @@ QByteArray PasswordTag(const QString& password) {
   return tag;
 }
 
-bool PassedBefore(const PassedCheck& check) {
-  for (const PassedCheck& c : PassedChecks())
+bool PassedBefore(const TPassedCheck& check) {
+  for (const TPassedCheck& c : PassedChecks())
     if (c.workgroupPath == check.workgroupPath && c.name == check.name &&
         sodium_memcmp(c.passwordTag.constData(), check.passwordTag.constData(),
                       static_cast<size_t>(check.passwordTag.size())) == 0)
@@ -72,7 +58,7 @@ bool Accepts(const QString& workgroupPath, const QString& name, const QString& p
   const QFileInfo file(workgroupPath);
   // Checked every time, so a file removed during the run is noticed even after a pass.
   TWorkgroup::RequireFile(workgroupPath);
-  PassedCheck check{file.absoluteFilePath(), name, PasswordTag(password)};
+  TPassedCheck check{file.absoluteFilePath(), name, PasswordTag(password)};
   if (PassedBefore(check)) return true;
   if (!TWorkgroup::Load(workgroupPath).Verify(name, password)) return false;
   PassedChecks().append(std::move(check));
@@ -80,12 +66,12 @@ bool Accepts(const QString& workgroupPath, const QString& name, const QString& p
 }
 }  // namespace
 
-TCredentialsProvider CredentialsProvider() { return Provider(); }
-
-void SetCredentialsProvider(TCredentialsProvider provider) {
-  Provider() = std::move(provider);
-  Accepted().reset();
-  PassedChecks().clear();
+THookGuard SetCredentialsProvider(TCredentialsProvider provider) {
+  TStoreServices& services = StoreServices();
+  return ReplaceHook(services.credentials, std::move(provider), [&services] {
+    services.accepted.reset();
+    services.passedChecks.clear();
+  });
 }
 
 TCredentials LogOn(const QString& workgroupPath, const QString& proposedName) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Exceptions.h"
+#include "HookGuard.h"
 
 // An account name and its password, kept in memory for the run only.
 struct TCredentials {
@@ -36,11 +37,10 @@ class ELoginRefused : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
-// Installs the provider (the login box in the program; tests give a fixed answer) and
-// forgets the account accepted and the checks passed so far.
-void SetCredentialsProvider(TCredentialsProvider provider);
-// The provider installed now (empty when none).
-TCredentialsProvider CredentialsProvider();
+// Installs the provider in the store services used now (the login box in the program; tests
+// give a fixed answer) until the guard ends; the account accepted and the checks passed so
+// far are forgotten then and now.
+[[nodiscard]] THookGuard SetCredentialsProvider(TCredentialsProvider provider);
 
 // The run's account for the workgroup file at `workgroupPath`: the one accepted before in
 // this run, or else the provider's answer, asked again (with `refused` set and the name

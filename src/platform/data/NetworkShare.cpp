@@ -1,5 +1,7 @@
 #include "NetworkShare.h"
 
+#include "StoreServices.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,11 +13,6 @@ constexpr long kNfs = 0x6969;
 constexpr long kSmb = 0x517B;
 constexpr long kCifs = 0xFF534D42;
 constexpr long kSmb2 = 0xFE534D42;
-
-std::function<bool(const QString&)>& Probe() {
-  static std::function<bool(const QString&)> probe;
-  return probe;
-}
 
 bool StatfsSaysShare(const QString& path) {
   const QFileInfo info(path);
@@ -32,6 +29,11 @@ bool IsNetworkFileSystemType(long type) {
   return magic == kNfs || magic == kSmb || magic == kCifs || magic == kSmb2;
 }
 
-bool OnNetworkShare(const QString& path) { return Probe() ? Probe()(path) : StatfsSaysShare(path); }
+bool OnNetworkShare(const QString& path) {
+  const TNetworkShareProbe& probe = StoreServices().networkShare;
+  return probe ? probe(path) : StatfsSaysShare(path);
+}
 
-void SetNetworkShareProbe(std::function<bool(const QString&)> probe) { Probe() = std::move(probe); }
+THookGuard SetNetworkShareProbe(TNetworkShareProbe probe) {
+  return ReplaceHook(StoreServices().networkShare, std::move(probe));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HookGuard.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,9 @@ bool IsNetworkFileSystemType(long type);
 // false when that cannot be told.
 bool OnNetworkShare(const QString& path);
 
-// Replaces how OnNetworkShare tells (tests stand in for a share they cannot mount); an empty
-// function restores statfs.
-void SetNetworkShareProbe(std::function<bool(const QString& path)> probe);
+// Tells whether the file `path` lies on a network share.
+using TNetworkShareProbe = std::function<bool(const QString& path)>;
+
+// Replaces how OnNetworkShare tells, in the store services used now (tests stand in for a
+// share they cannot mount), until the guard ends; an empty function asks statfs.
+[[nodiscard]] THookGuard SetNetworkShareProbe(TNetworkShareProbe probe);

@@ -4,6 +4,7 @@
 #include "NetworkShare.h"
 #include "SqliteError.h"
 #include "StoreNotice.h"
+#include "StoreServices.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -16,14 +17,10 @@ namespace {
 // How long a statement waits for another program's write before it gives up.
 constexpr int kBusyTimeoutMs = 5000;
 
-TBusyWaitHandler& BusyWaitHandler() {
-  static TBusyWaitHandler handler;
-  return handler;
-}
-
 void TellBusyWait(bool waiting) noexcept {
   try {
-    if (BusyWaitHandler()) BusyWaitHandler()(waiting);
+    const TBusyWaitHandler& handler = StoreServices().busyWait;
+    if (handler) handler(waiting);
   } catch (...) {
     // A handler that throws cannot stop the wait: SQLite's frames lie between.
   }
@@ -44,7 +41,9 @@ QByteArray FileUri(const QString& path, TSqliteDatabase::TMode mode) {
 }
 }  // namespace
 
-void SetBusyWaitHandler(TBusyWaitHandler handler) { BusyWaitHandler() = std::move(handler); }
+THookGuard SetBusyWaitHandler(TBusyWaitHandler handler) {
+  return ReplaceHook(StoreServices().busyWait, std::move(handler));
+}
 
 QString SqlIdentifier(const QString& identifier) {
   QString quoted = identifier;

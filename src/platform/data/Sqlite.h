@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "HookGuard.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,9 +18,9 @@ struct sqlite3_stmt;
 // of the waiting statement, inside the SQLite call; it must not throw.
 using TBusyWaitHandler = std::function<void(bool waiting)>;
 
-// Installs the handler every connection tells about its waits (the program shows a busy
-// pointer); an empty handler tells nobody.
-void SetBusyWaitHandler(TBusyWaitHandler handler);
+// Installs, in the store services used now, the handler every connection tells about its
+// waits (the program shows a busy pointer) until the guard ends; an empty one tells nobody.
+[[nodiscard]] THookGuard SetBusyWaitHandler(TBusyWaitHandler handler);
 
 class TSqliteStatement;
 

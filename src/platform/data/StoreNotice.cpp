@@ -1,26 +1,15 @@
 #include "StoreNotice.h"
 
-#include <QSet>
+#include "StoreServices.h"
 
-namespace {
-TStoreNoticeHandler& Handler() {
-  static TStoreNoticeHandler handler;
-  return handler;
-}
-
-QSet<QString>& Told() {
-  static QSet<QString> told;
-  return told;
-}
-}  // namespace
-
-void SetStoreNoticeHandler(TStoreNoticeHandler handler) {
-  Handler() = std::move(handler);
-  Told().clear();
+THookGuard SetStoreNoticeHandler(TStoreNoticeHandler handler) {
+  TStoreServices& services = StoreServices();
+  return ReplaceHook(services.notice, std::move(handler), [&services] { services.noticesTold.clear(); });
 }
 
 void TellStoreNotice(const QString& text) {
-  if (Told().contains(text)) return;
-  Told().insert(text);
-  if (Handler()) Handler()(text);
+  TStoreServices& services = StoreServices();
+  if (services.noticesTold.contains(text)) return;
+  services.noticesTold.insert(text);
+  if (services.notice) services.notice(text);
 }

@@ -10,8 +10,6 @@
 #include "Exceptions.h"
 #include "HintFilter.h"
 #include "QtInteraction.h"
-#include "Sqlite.h"
-#include "StoreNotice.h"
 
 TApplication* Application = nullptr;
 
@@ -33,27 +31,25 @@ QString WithFullStop(QString message) {
 TApplication::TApplication()
     : interaction_(std::make_unique<TQtInteraction>()),
       hintFilter_(std::make_unique<THintFilter>(kInitialHintHidePause)),
-      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()) {
+      title_(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()),
+      storeServices_{
+          .credentials = [this](const TLoginRequest& request) { return interaction_->Login(request); },
+          // Waits on worker threads (a window's tables read at once) show nothing: the
+          // pointer belongs to the user's thread.
+          .busyWait =
+              [this](bool waiting) {
+                if (QThread::currentThread() == QCoreApplication::instance()->thread()) interaction_->ShowBusy(waiting);
+              },
+          .notice = [this](const QString& text) { interaction_->ShowMessage(title_, text); },
+      },
+      storeServicesInstalled_(InstallStoreServices(storeServices_)),
+      beep_(SetBeepHandler([this] { interaction_->Beep(); })) {
   Q_ASSERT(!Application);
   Application = this;
   InstallFontSubstitutes();
-  SetBeepHandler([this] { interaction_->Beep(); });
-  SetCredentialsProvider([this](const TLoginRequest& request) { return interaction_->Login(request); });
-  SetStoreNoticeHandler([this](const QString& text) { interaction_->ShowMessage(title_, text); });
-  // Waits on worker threads (a window's tables read at once) show nothing: the pointer
-  // belongs to the user's thread.
-  SetBusyWaitHandler([this](bool waiting) {
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) interaction_->ShowBusy(waiting);
-  });
 }
 
-TApplication::~TApplication() {
-  SetBeepHandler({});
-  SetCredentialsProvider({});
-  SetStoreNoticeHandler({});
-  SetBusyWaitHandler({});
-  Application = nullptr;
-}
+TApplication::~TApplication() { Application = nullptr; }
 
 void TApplication::SetInteraction(std::unique_ptr<TInteraction> interaction) {
   Q_ASSERT(interaction);

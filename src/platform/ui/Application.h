@@ -4,8 +4,10 @@
 #include <exception>
 #include <memory>
 
+#include "HookGuard.h"
 #include "Interaction.h"
 #include "MdiFrame.h"
+#include "StoreServices.h"
 
 class THintFilter;
 
@@ -15,9 +17,10 @@ class THintFilter;
 class TApplication {
  public:
   // Registers itself as `Application`, installs the Qt interaction, routes the default
-  // beep and the data layer's login question to the current interaction.
+  // beep to the current interaction, and installs its store services, which route the
+  // login question, the notices and the busy pointer there.
   TApplication();
-  // Restores the silent beep and the absent login and clears `Application`.
+  // Puts back the beep and the store services there were before, and clears `Application`.
   ~TApplication();
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
@@ -66,6 +69,10 @@ class TApplication {
   std::unique_ptr<TInteraction> interaction_;
   std::unique_ptr<THintFilter> hintFilter_;
   QString title_;
+  TStoreServices storeServices_;
+  // Last, so that they end first, while what the hooks reach is still there.
+  THookGuard storeServicesInstalled_;
+  THookGuard beep_;
 };
 
 // The one application object, null outside its lifetime.
