@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 // The card index `target` names, opened to read.
@@ -21,18 +22,12 @@ std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
   return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false));
 }
 
-void RefuseFilled(TStoreConnection& store, const QString& target) {
-  for (const TableDefinition& table : TableDefinitions())
-    if (table.declaresFields && store.RowCount(table.name) > 0)
-      throw Exception(QStringLiteral("%1 already holds rows in %2; a card index is copied only into a new one, "
-                                     "so nothing was changed")
-                          .arg(TargetName(target), table.name));
-}
-
-QVector<TImportCount> Write(const QString& target, const QVector<TImportTable>& tables) {
-  if (!NamesServer(target)) return WriteImport(FilesIn(target).database, tables);
-  TPgDatabase db(ServerLogin(target));
-  return WriteImportOnServer(db, tables);
+// The card index `target` names, to write into; `server` holds its connection when it is
+// a server's.
+std::unique_ptr<TImportTarget> OpenTarget(const QString& target, std::optional<TPgDatabase>& server) {
+  if (!NamesServer(target)) return SqliteImportTarget(FilesIn(target).database);
+  server.emplace(ServerLogin(target));
+  return std::make_unique<TServerImportTarget>(*server);
 }
 }  // namespace
 
@@ -57,7 +52,9 @@ QVector<TImportTable> ReadCardIndex(TStoreConnection& store, const TColumnFilter
 int Copy(const AdminArguments& a, const TPrintLine& print) {
   const auto source = OpenCardIndex(a.copyFrom);
   const auto destination = OpenCardIndex(a.dir);
-  RefuseFilled(*destination, a.dir);
+  std::optional<TPgDatabase> server;
+  const auto target = OpenTarget(a.dir, server);
+  RefuseFilled(*target);  // before the source is read, which may take long
   const auto destinationHas = [&](const QString& table, const QString& column) {
     for (const TStoreColumn& c : destination->Columns(table))
       if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
@@ -65,7 +62,7 @@ int Copy(const AdminArguments& a, const TPrintLine& print) {
     return false;
   };
   const QVector<TImportTable> tables = ReadCardIndex(*source, destinationHas);
-  PrintCounts(Write(a.dir, tables), print);
+  PrintCounts(WriteImport(*target, tables), print);
   print(QStringLiteral("Copied the card index of %1 into %2.").arg(TargetName(a.copyFrom), TargetName(a.dir)));
   return 0;
 }

@@ -1,42 +1,10 @@
 #include "ServerWriter.h"
-#include "CardIndexNames.h"
 
 #include <QStringList>
 
 namespace {
 // Rows sent in one INSERT: few round trips, well under the server's 65535 parameters.
 constexpr int kRowsPerStatement = 500;
-
-qsizetype RowsOf(TPgDatabase& db, const QString& table) {
-  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(TPgDatabase::Quoted(table))).toLongLong();
-}
-
-void RefuseFilled(TPgDatabase& db, const QVector<TImportTable>& tables) {
-  for (const TImportTable& table : tables)
-    if (table.name != dbname::Sostoyanie && RowsOf(db, table.name) > 0)
-      throw EDatabaseError(QStringLiteral("The database '%1' of the PostgreSQL server '%2' already holds rows in %3; "
-                                          "a card index goes only into a new one")
-                               .arg(db.Database(), db.Server(), table.name));
-}
-
-void Insert(TPgDatabase& db, const TImportTable& table) {
-  QStringList columns;
-  for (const QString& column : table.columns) columns << TPgDatabase::Quoted(column);
-  const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(TPgDatabase::Quoted(table.name), columns.join(QLatin1Char(',')));
-  for (qsizetype first = 0; first < table.rows.size(); first += kRowsPerStatement) {
-    QStringList tuples;
-    QVariantList params;
-    for (qsizetype r = first; r < std::min(first + kRowsPerStatement, table.rows.size()); ++r) {
-      QStringList marks;
-      for (const QVariant& value : table.rows[r]) {
-        params << value;
-        marks << QStringLiteral("$%1").arg(params.size());
-      }
-      tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
-    db.Exec(head + tuples.join(QLatin1Char(',')), params);
-  }
-}
 
 // Sets each identity (or serial) column's counter of `table` to go on after its largest key.
 void ContinueCounters(TPgDatabase& db, const QString& table) {
@@ -52,20 +20,45 @@ void ContinueCounters(TPgDatabase& db, const QString& table) {
 }
 }  // namespace
 
-QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables) {
-  TPgTransaction transaction(db);
-  RefuseFilled(db, tables);
-  db.ExecScript(QStringLiteral("DELETE FROM %1").arg(TPgDatabase::Quoted(dbname::Sostoyanie)));
-  for (const TImportTable& table : tables) {
-    try {
-      Insert(db, table);
-      ContinueCounters(db, table.name);
-    } catch (const EDatabaseError& e) {
-      throw EDatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(table.name, e.Message()));
-    }
-  }
+QString TServerImportTarget::Name() const {
+  return QStringLiteral("The database '%1' of the PostgreSQL server '%2'").arg(db_.Database(), db_.Server());
+}
+
+qsizetype TServerImportTarget::RowCount(const QString& table) {
+  return db_.Value(QStringLiteral("SELECT count(*) FROM %1").arg(TPgDatabase::Quoted(table))).toLongLong();
+}
+
+void TServerImportTarget::InTransaction(const std::function<void()>& work) {
+  TPgTransaction transaction(db_);
+  work();
   transaction.Commit();
-  QVector<TImportCount> counts;
-  for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), RowsOf(db, table.name)});
-  return counts;
+}
+
+void TServerImportTarget::Clear(const QString& table) {
+  db_.ExecScript(QStringLiteral("DELETE FROM %1").arg(TPgDatabase::Quoted(table)));
+}
+
+void TServerImportTarget::Append(const TImportTable& table) {
+  QStringList columns;
+  for (const QString& column : table.columns) columns << TPgDatabase::Quoted(column);
+  const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(TPgDatabase::Quoted(table.name), columns.join(QLatin1Char(',')));
+  for (qsizetype first = 0; first < table.rows.size(); first += kRowsPerStatement) {
+    QStringList tuples;
+    QVariantList params;
+    for (qsizetype r = first; r < std::min(first + kRowsPerStatement, table.rows.size()); ++r) {
+      QStringList marks;
+      for (const QVariant& value : table.rows[r]) {
+        params << value;
+        marks << QStringLiteral("$%1").arg(params.size());
+      }
+      tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    db_.Exec(head + tuples.join(QLatin1Char(',')), params);
+  }
+  ContinueCounters(db_, table.name);
+}
+
+QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables) {
+  TServerImportTarget target(db);
+  return WriteImport(target, tables);
 }

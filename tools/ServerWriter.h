@@ -3,10 +3,21 @@
 #include "ImportWriter.h"
 #include "PgDatabase.h"
 
-// Writes `tables` into the card index of the PostgreSQL database `db` is connected to,
-// which holds no card, amendment, copy, department or OKS code yet, in one transaction:
-// every key as given, and the server's counters set to go on after the largest; the status
-// words it came with give way to the given ones. Returns, per table, the rows given and the
-// rows the table holds afterwards. Throws EDatabaseError, naming the table, when the
-// database is not empty or the writing fails; nothing is written then.
+// The card index of the PostgreSQL database `db` is connected to, as an import's or a
+// copy's target: rows sent many to a statement, and the server's identity (or serial)
+// counters set to go on after the largest key written. Uses `db`, which outlives it.
+class TServerImportTarget : public TImportTarget {
+ public:
+  explicit TServerImportTarget(TPgDatabase& db) : db_(db) {}
+  QString Name() const override;
+  qsizetype RowCount(const QString& table) override;
+  void InTransaction(const std::function<void()>& work) override;
+  void Clear(const QString& table) override;
+  void Append(const TImportTable& table) override;
+
+ private:
+  TPgDatabase& db_;
+};
+
+// WriteImport into the card index of the server database `db` is connected to.
 QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables);

@@ -3,43 +3,74 @@
 #include "CardIndexNames.h"
 #include "Exceptions.h"
 #include "Sqlite.h"
+#include "TableDefinitions.h"
 
 namespace {
-qsizetype RowsOf(TSqliteDatabase& db, const QString& table) {
-  return db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
-}
-
-void RefuseFilled(TSqliteDatabase& db, const QVector<TImportTable>& tables) {
-  for (const TImportTable& table : tables)
-    if (table.name != dbname::Sostoyanie && RowsOf(db, table.name) > 0)
-      throw EDatabaseError(
-          QStringLiteral("'%1' already holds rows in %2; an import goes only into a new card index").arg(db.Path(), table.name));
-}
-
-void Insert(TSqliteDatabase& db, const TImportTable& table) {
-  QStringList columns, marks;
-  for (const QString& column : table.columns) {
-    columns.append(SqlIdentifier(column));
-    marks.append(QStringLiteral("?"));
+// A SQLite card index file as the import's target.
+class TSqliteImportTarget : public TImportTarget {
+ public:
+  explicit TSqliteImportTarget(const QString& path) : db_(path, TSqliteDatabase::TMode::ReadWrite) {}
+  QString Name() const override { return QStringLiteral("'%1'").arg(db_.Path()); }
+  qsizetype RowCount(const QString& table) override {
+    return db_.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
   }
-  TSqliteStatement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(SqlIdentifier(table.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-  for (const QVariantList& row : table.rows) {
-    insert.BindAll(row);
-    insert.Step();
-    insert.Reset();
+  void InTransaction(const std::function<void()>& work) override {
+    TSqliteTransaction transaction(db_);
+    work();
+    transaction.Commit();
   }
-}
+  void Clear(const QString& table) override { db_.Exec(QStringLiteral("DELETE FROM %1").arg(SqlIdentifier(table))); }
+  // The table's AUTOINCREMENT counter follows the largest key inserted by itself.
+  void Append(const TImportTable& table) override {
+    QStringList columns, marks;
+    for (const QString& column : table.columns) {
+      columns.append(SqlIdentifier(column));
+      marks.append(QStringLiteral("?"));
+    }
+    TSqliteStatement insert(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(SqlIdentifier(table.name), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", "))));
+    for (const QVariantList& row : table.rows) {
+      insert.BindAll(row);
+      insert.Step();
+      insert.Reset();
+    }
+  }
+
+ private:
+  TSqliteDatabase db_;
+};
 }  // namespace
 
-QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTable>& tables) {
-  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadWrite);
-  TSqliteTransaction transaction(db);
-  RefuseFilled(db, tables);
-  db.Exec(QStringLiteral("DELETE FROM %1").arg(SqlIdentifier(dbname::Sostoyanie)));
-  for (const TImportTable& table : tables) Insert(db, table);
-  transaction.Commit();
+void RefuseFilled(TImportTarget& target) {
+  for (const TableDefinition& table : TableDefinitions())
+    if (table.name != dbname::Sostoyanie && target.RowCount(table.name) > 0)
+      throw EDatabaseError(QStringLiteral("%1 already holds rows in %2; a card index is written only into a new one, "
+                                          "so nothing was changed")
+                               .arg(target.Name(), table.name));
+}
+
+QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables) {
+  target.InTransaction([&] {
+    RefuseFilled(target);
+    target.Clear(dbname::Sostoyanie);  // every new card index comes with its own
+    for (const TImportTable& table : tables) {
+      try {
+        target.Append(table);
+      } catch (const EDatabaseError& e) {
+        throw EDatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(table.name, e.Message()));
+      }
+    }
+  });
   QVector<TImportCount> counts;
-  for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), RowsOf(db, table.name)});
+  for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), target.RowCount(table.name)});
   return counts;
+}
+
+std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath) {
+  return std::make_unique<TSqliteImportTarget>(dbPath);
+}
+
+QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTable>& tables) {
+  return WriteImport(*SqliteImportTarget(dbPath), tables);
 }

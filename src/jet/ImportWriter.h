@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 // How many rows of one table the old card index gave and how many the new one holds.
 struct TImportCount {
   QString table;
@@ -12,10 +15,38 @@ struct TImportCount {
   qsizetype written = 0;
 };
 
-// Writes `tables` into the new card index at `dbPath`, which holds no card, amendment,
-// copy, department or OKS code yet, in one transaction: every key as given, so the
-// database's counters go on after the largest; the status words the new database came
-// with give way to the imported ones. Returns, per table, the rows given and the rows the
-// table holds afterwards. Throws EDatabaseError when the database is not empty or the
-// writing fails; nothing is written then.
+// A card index that an import or a copy writes into: a store that can write. Every call
+// throws EDatabaseError when the store refuses it.
+class TImportTarget {
+ public:
+  virtual ~TImportTarget() = default;
+  // The card index as messages name it.
+  virtual QString Name() const = 0;
+  // The rows `table` holds.
+  virtual qsizetype RowCount(const QString& table) = 0;
+  // Runs `work` in one transaction, committed when it returns and rolled back when it throws.
+  virtual void InTransaction(const std::function<void()>& work) = 0;
+  // Removes every row of `table`.
+  virtual void Clear(const QString& table) = 0;
+  // Appends the rows of `table`, every key as given; the table's counters then go on after
+  // its largest key.
+  virtual void Append(const TImportTable& table) = 0;
+};
+
+// Throws EDatabaseError, naming the target and the table, when a table of the card index
+// other than the status words holds rows: an import or a copy goes only into a new one.
+void RefuseFilled(TImportTarget& target);
+
+// Writes `tables` into `target`, which holds no card, amendment, copy, department or OKS
+// code yet, in one transaction: every key as given, so the counters go on after the
+// largest; the status words the new card index came with give way to the given ones.
+// Returns, per table, the rows given and the rows the table holds afterwards. Throws
+// EDatabaseError (naming the table for a failed write) when the card index is not empty or
+// the writing fails; nothing is written then.
+QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables);
+
+// The SQLite card index file at `dbPath` as a target, open until destroyed.
+std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath);
+
+// WriteImport into the SQLite card index at `dbPath`.
 QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTable>& tables);

@@ -84,7 +84,12 @@ TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
   const TJetImport import(source, [](const QString&) {});
   QVector<TImportTable> tables = import.Tables();
   tables.last().rows.last()[0] = 5;  // a duplicate key the mapping did not renumber
-  EXPECT_THROW(WriteImport(db.DatabasePath(), tables), EDatabaseError);
+  try {
+    WriteImport(db.DatabasePath(), tables);
+    ADD_FAILURE() << "written";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().startsWith("Cannot write the table Kody_OKC: ")) << e.Message().toStdString();
+  }
   EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
   EXPECT_EQ(db.Exec("SELECT count(*) FROM Sostoyanie"), QVariant(5));
 }
