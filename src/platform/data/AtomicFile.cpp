@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,18 +50,17 @@ void RemoveWithCompanions(const QString& path) {
   for (const char* suffix : kCompanions) QFile::remove(path + QLatin1String(suffix));
 }
 
-// Sets the permissions (and, when asked, the owner and group) of the replaced file `target`
-// on the open temporary file; false with errno set when they cannot be set.
-bool KeepFrom(const QString& target, int fd, TAtomicFile::TKeep keep, EFileError::TStep& failed) {
+// What went wrong, if anything, in giving the open temporary file `fd` the permissions
+// (and, when asked, the owner and group) of the file `target` it is to replace.
+std::optional<EFileError> KeepFrom(const QString& target, int fd, TAtomicFile::TKeep keep) {
   struct stat existing {};
-  if (keep == TAtomicFile::TKeep::Nothing || ::stat(QFile::encodeName(target).constData(), &existing) != 0) return true;
+  if (keep == TAtomicFile::TKeep::Nothing || ::stat(QFile::encodeName(target).constData(), &existing) != 0)
+    return std::nullopt;
   const bool foreign = existing.st_uid != ::geteuid() || existing.st_gid != ::getegid();
-  if (keep == TAtomicFile::TKeep::ModeAndOwner && foreign && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-    failed = EFileError::TStep::KeepOwner;
-    return false;
-  }
-  failed = EFileError::TStep::Create;
-  return ::fchmod(fd, existing.st_mode & 07777) == 0;
+  if (keep == TAtomicFile::TKeep::ModeAndOwner && foreign && ::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+    return EFileError(EFileError::TStep::KeepOwner, errno, target);
+  if (::fchmod(fd, existing.st_mode & 07777) != 0) return EFileError(EFileError::TStep::Create, errno, target);
+  return std::nullopt;
 }
 
 QString Wording(EFileError::TStep step) {
@@ -128,13 +128,11 @@ TAtomicFile::TAtomicFile(const QString& target, mode_t mode, TKeep keep)
   path_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + Suffix(::getpid());
   const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) throw EFileError(EFileError::TStep::Create, errno, target_);
-  EFileError::TStep failed = EFileError::TStep::Create;
-  const bool kept = KeepFrom(target_, fd, keep, failed);
-  const int error = errno;
+  const std::optional<EFileError> failure = KeepFrom(target_, fd, keep);
   ::close(fd);
-  if (kept) return;
+  if (!failure) return;
   ::unlink(QFile::encodeName(path_).constData());
-  throw EFileError(failed, error, target_);
+  throw *failure;
 }
 
 TAtomicFile::~TAtomicFile() {
