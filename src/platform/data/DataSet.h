@@ -144,10 +144,10 @@ class TDataSet : public QObject {
   void Append();
   // Gathers, writes the pending change to the store and returns to browse.
   void Post();
-  // Drops the pending change and returns to browse. After a post of the row was refused
-  // (another workstation changed or deleted it), the row is read again from the store, so
-  // its stored values show (or it goes, when deleted); an error of that read is thrown
-  // after the change was dropped.
+  // Drops the pending change and returns to browse; needs nothing from the store. After a
+  // post of the row was refused (another workstation changed or deleted it), the row is
+  // read again from the store, so its stored values show (or it goes, when deleted); when
+  // that read fails, the row shows the values held.
   void Cancel();
   // Deletes the current row in the store (a new row is cancelled instead).
   void Delete();
@@ -242,7 +242,8 @@ class TDataSet : public QObject {
   void BeginNewRow(int displayPos);
   // The values of a new row: Null, and the master's key in the field that links to it.
   QVector<QVariant> NewRowValues() const;
-  // Takes the current row's values from the store again; drops the row when it is gone.
+  // Takes the current row's values from the store again; drops the row when it is gone,
+  // and keeps the values held when the store fails to read it.
   void RereadCurrentRecord();
   // Removes the current row from the rows and the view (it was deleted).
   void DropCurrentRecord();

@@ -116,7 +116,14 @@ void TDataSet::Cancel() {
 void TDataSet::RereadCurrentRecord() {
   const int record = CurrentRecord();
   QVector<QVariant> values(ColumnCount());
-  if (!connection_->ReadRow(TableName, columns_, rows_.RowId(record), values)) {
+  bool stored = true;
+  try {
+    stored = connection_->ReadRow(TableName, columns_, rows_.RowId(record), values);
+  } catch (const EDatabaseError&) {
+    // The store cannot say (a damaged file, a lost server): the row keeps the values held.
+    return;
+  }
+  if (!stored) {
     DropCurrentRecord();
     Notify(TDataEvent::deDataSetChange);
     Scrolled();
