@@ -4,7 +4,6 @@
 #include "Exceptions.h"
 #include "FieldValues.h"
 #include "MasterDataLink.h"
-#include "SortOrder.h"
 #include "Store.h"
 
 #include <algorithm>

@@ -37,9 +37,11 @@ enum class TDataEvent {
   deFocusControl
 };
 
-// One table read into memory, with a current row and a state. Rows are held with their
-// values as stored (TStoredRows); the view is the positions of the rows that pass the
-// filter and the master restriction, in sort order. Opening, Requery and Refresh read the
+// One table read into memory, with a current row and a state: the state machine over a
+// few parts, each keeping its own rule. The rows are held with their values as stored
+// (TStoredRows); the view (TRowView) is which of them pass the filter and the master
+// restriction, in sort order; the cursor (TRowCursor) is the current row among those and
+// the flags of the ends; the edit buffer (TEditBuffer) is the pending row. Opening, Requery and Refresh read the
 // rows aside and take them only once the whole read succeeded: a failed read leaves the
 // rows, the position and the state as they were. Every post and delete is written to the
 // store at once.
@@ -144,10 +146,11 @@ class TDataSet : public QObject {
   void Append();
   // Gathers, writes the pending change to the store and returns to browse.
   void Post();
-  // Drops the pending change and returns to browse; needs nothing from the store. After a
-  // post of the row was refused (another workstation changed or deleted it), the row is
-  // read again from the store, so its stored values show (or it goes, when deleted); when
-  // that read fails, the row shows the values held.
+  // Drops the pending change and returns to browse; needs nothing from the store. A detail
+  // keeps its own pending change unless the row it follows changes (a new row cancelled).
+  // After a post of the row was refused (another workstation changed or deleted it), the
+  // row is read again from the store, so its stored values show (or it goes, when
+  // deleted); when that read fails, the row shows the values held.
   void Cancel();
   // Deletes the current row in the store (a new row is cancelled instead).
   void Delete();

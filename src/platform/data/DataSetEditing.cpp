@@ -101,7 +101,7 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
   CheckActive();
   if (!Editing()) return;
-  Notify(TDataEvent::deCheckBrowseMode);
+  // The details are not asked to settle: a cancel leaves their pending changes as they are.
   const bool wasInserting = state_ == dsInsert;
   const bool reread = state_ == dsEdit && edit_.Refused();
   edit_.Clear();

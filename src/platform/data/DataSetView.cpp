@@ -7,6 +7,8 @@
 #include "MasterDataLink.h"
 #include "SortOrder.h"
 
+#include <algorithm>
+
 void TDataSet::SetIndexFieldNames(const QString& names) { ChangeSort(names, QString()); }
 
 void TDataSet::SetSort(const QString& sort) { ChangeSort(indexFieldNames_, sort); }
@@ -111,9 +113,10 @@ QVariant TDataSet::MasterValue() const {
 
 void TDataSet::MasterChanged(bool settle) {
   if (!Active()) return;
-  if (settle && Editing()) CheckBrowseMode();
   const QVariant key = MasterValue();
   if (masterApplied_ && SameValue(key, view_.MasterKey())) return;
+  // The rows shown change: a pending change of the rows left is settled first.
+  if (settle && Editing()) CheckBrowseMode();
   view_.SetMasterKey(key);
   masterApplied_ = true;
   RebuildView(std::nullopt);
