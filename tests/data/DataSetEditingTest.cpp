@@ -1,3 +1,4 @@
+#include "DamagedTable.h"
 #include "DataSetFixture.h"
 #include "Exceptions.h"
 
@@ -327,4 +328,21 @@ TEST_F(DataSetTest, CancelAfterARefusedPostShowsTheStoredRecord) {
   mine->FieldByName("Papka_GOST")->SetAsString("6");
   mine->Cancel();
   EXPECT_EQ(mine->FieldByName("Papka_GOST")->AsString(), "1");
+}
+
+// Esc after a save the damaged file refused: the typed values go and the row shows the
+// values held, though the store can read nothing back.
+TEST_F(DataSetTest, CancelOnADamagedDatabaseDropsTheEditAndShowsTheValuesHeld) {
+  for (const char* n : {"А", "Б"}) AddCard(n);
+  auto cards = Open("GOST", "Name_GOST ASC");
+  DamageTable(db, "GOST");
+  cards->Edit();
+  cards->FieldByName("Papka_GOST")->SetAsString("9");
+  EXPECT_THROW(cards->Post(), EDatabaseError);
+  ASSERT_EQ(cards->State(), dsEdit);
+  EXPECT_NO_THROW(cards->Cancel());
+  EXPECT_EQ(cards->State(), dsBrowse);
+  EXPECT_EQ(Names(*cards), QStringList({"А", "Б"}));
+  EXPECT_EQ(cards->FieldByName("Papka_GOST")->AsString(), "1");
+  EXPECT_EQ(cards->RecNo(), 1);
 }

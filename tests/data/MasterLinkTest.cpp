@@ -171,3 +171,19 @@ TEST_F(MasterLinkTest, EachCardShowsItsRowsWhateverTheDirectionAndSpreadOfTheKey
     EXPECT_EQ(everyCard(*amendments), expected) << "sorted again by " << order;
   }
 }
+
+// Esc on the card touches no amendment: one the store cannot save stays pending as typed.
+TEST_F(MasterLinkTest, CancellingTheCardLeavesAnAmendmentThatCannotBeSavedPending) {
+  cards->Edit();
+  cards->FieldByName("Papka_GOST")->SetAsString("9");
+  amendments->Edit();
+  amendments->FieldByName("Opisanie_Izmeneniya")->SetAsString("исправлено");
+  db.Exec("ALTER TABLE Izmeneniya RENAME TO Izmeneniya_away");
+  EXPECT_NO_THROW(cards->Cancel());
+  EXPECT_EQ(cards->State(), dsBrowse);
+  EXPECT_EQ(cards->FieldByName("Papka_GOST")->AsString(), "1");
+  EXPECT_EQ(amendments->State(), dsEdit);
+  EXPECT_EQ(amendments->FieldByName("Opisanie_Izmeneniya")->AsString(), "исправлено");
+  EXPECT_THROW(cards->Next(), EDatabaseError);
+  EXPECT_EQ(cards->RecNo(), 1);
+}

@@ -4,7 +4,6 @@
 #include "Exceptions.h"
 #include "FieldValues.h"
 #include "MasterDataLink.h"
-#include "SortOrder.h"
 #include "Store.h"
 
 #include <algorithm>
@@ -41,92 +40,15 @@ void TDataSet::AdoptField(std::unique_ptr<TField> field) {
   fieldsDeclared_ = true;
 }
 
-void TDataSet::SetIndexFieldNames(const QString& names) { ChangeSort(names, QString()); }
-
-void TDataSet::SetSort(const QString& sort) { ChangeSort(indexFieldNames_, sort); }
-
-void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
-  auto columns = SortColumns(sort.isEmpty() ? indexFieldNames : sort);
-  if (Active()) CheckBrowseMode();
-  indexFieldNames_ = indexFieldNames;
-  sort_ = sort;
-  if (!Active()) return;
-  const int current = CurrentRecord();
-  rows_.SetSortTerms(std::move(columns));
-  OrderChanged();
-  order_ = LiveInOrder(rows_, firstTermRuns_);
-  RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
-  Notify(TDataEvent::deDataSetChange);
-}
-
-std::vector<std::pair<int, bool>> TDataSet::SortColumns(const QString& order) const {
-  std::vector<std::pair<int, bool>> columns;
-  for (const TSortTerm& term : ParseSortTerms(order)) {
-    const TField* f = FindField(term.field);
-    // A data set that takes every column knows its fields only once open.
-    if (!f && fieldList_.empty()) continue;
-    if (!f) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(term.field));
-    if (f->FieldKind() == TFieldKind::fkLookup)
-      throw EDatabaseError(QStringLiteral("Cannot sort on the lookup field '%1'").arg(f->FieldName()));
-    columns.emplace_back(f->column_, term.descending);
-  }
-  return columns;
-}
-
-int TDataSet::MasterColumn() const {
-  if (!masterLink_) return -1;
-  const TField* f = FieldByName(masterFields_);
-  if (f->FieldKind() == TFieldKind::fkLookup)
-    throw EDatabaseError(QStringLiteral("Cannot link on the lookup field '%1'").arg(f->FieldName()));
-  return f->column_;
-}
-
-void TDataSet::SetFilter(const QString& filter) {
-  if (!Active() || !filtered_) {
-    filter_ = filter;
-    return;
-  }
-  CheckBrowseMode();
-  compiledFilter_ = CompileFilter(filter);
-  filter_ = filter;
-  RebuildView(std::nullopt);
-  Notify(TDataEvent::deDataSetChange);
-  Scrolled();
-}
-
-void TDataSet::SetFiltered(bool filtered) {
-  if (filtered == filtered_) return;
-  if (!Active()) {
-    filtered_ = filtered;
-    return;
-  }
-  CheckBrowseMode();
-  if (filtered) compiledFilter_ = CompileFilter(filter_);
-  filtered_ = filtered;
-  RebuildView(std::nullopt);
-  Notify(TDataEvent::deDataSetChange);
-  Scrolled();
-}
-
-void TDataSet::SetMasterSource(TDataSource* source) {
-  if (!source) {
-    masterLink_.reset();
-    return;
-  }
-  if (!masterLink_) masterLink_ = std::make_unique<TMasterDataLink>(this);
-  masterLink_->SetDataSource(source);
-}
-
 // ---------------------------------------------------------------- opening
 
 struct TDataSet::TPendingRead {
   std::unique_ptr<TStoreConnection> connection;
-  std::vector<std::pair<int, bool>> sortTerms;
-  std::optional<TCompiledFilter> filter;
+  TSortColumns sortTerms;
+  std::optional<TRowFilter> filter;
   int masterColumn = -1;
   TStoredRows rows;
-  std::vector<int> order;
-  std::optional<TKeyRuns> firstTermRuns;  // for a detail: where each card's rows run in `order`
+  TSortedRecords sorted;  // for a detail, with where each card's rows run
   std::exception_ptr failure;
 };
 
@@ -162,7 +84,7 @@ void TDataSet::ReadAside() noexcept {
     read.rows = ReadRows(*read.connection, std::move(read.sortTerms));
     // A detail finds its card's rows through the runs; made here, they cost the opening
     // one pass over the sorted keys, where the first move would read the rows at random.
-    read.order = LiveInOrder(read.rows, read.firstTermRuns);
+    read.sorted = SortRecords(read.rows, read.masterColumn >= 0);
   } catch (...) {
     // Rethrown by TakeRead on the data set's own thread.
     read.failure = std::current_exception();
@@ -177,12 +99,13 @@ void TDataSet::TakeRead() {
     std::rethrow_exception(read->failure);
   }
   connection_ = std::move(read->connection);
-  compiledFilter_ = std::move(read->filter);
-  masterColumn_ = read->masterColumn;
-  TakeRows(std::move(read->rows), std::move(read->order), std::move(read->firstTermRuns));
+  // The filter was compiled when the read was prepared; it applies while the filter is on.
+  view_.SetFilter(filtered_ ? std::move(read->filter) : std::nullopt);
+  view_.FollowMaster(read->masterColumn);
+  TakeRows(std::move(read->rows), std::move(read->sorted));
   state_ = dsBrowse;
   masterApplied_ = false;
-  appliedMasterValue_ = QVariant();
+  view_.SetMasterKey(QVariant());
   RebuildView(std::nullopt);
   Notify(TDataEvent::deActiveChange);
   if (masterLink_) MasterChanged(false);
@@ -197,12 +120,8 @@ void TDataSet::Close() {
   state_ = dsInactive;
   connection_.reset();
   TakeRows(TStoredRows(), {});
-  pos_ = -1;
-  eof_ = bof_ = true;
-  buffer_.clear();
-  modified_ = false;
-  postRefused_ = false;
-  insertPos_ = -1;
+  cursor_.Clear();
+  edit_.Clear();
   UnbindColumns();
   Notify(TDataEvent::deActiveChange);
 }
@@ -238,7 +157,7 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
   }
 }
 
-TStoredRows TDataSet::ReadRows(TStoreConnection& connection, std::vector<std::pair<int, bool>> sortTerms) const {
+TStoredRows TDataSet::ReadRows(TStoreConnection& connection, TSortColumns sortTerms) const {
   TStoredRows rows(ColumnCount());
   rows.Reserve(connection.RowCount(TableName));
   TStoredRowsFiller filler(rows);
@@ -247,7 +166,7 @@ TStoredRows TDataSet::ReadRows(TStoreConnection& connection, std::vector<std::pa
   return rows;
 }
 
-TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms) {
+TStoredRows TDataSet::ReadRowsAgain(TSortColumns sortTerms) {
   // The new rows are read beside the rows held: the sort keys are freed for them to use.
   rows_.DropDerived();
   try {
@@ -258,11 +177,9 @@ TStoredRows TDataSet::ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms)
   }
 }
 
-void TDataSet::TakeRows(TStoredRows rows, std::vector<int> order, std::optional<TKeyRuns> firstTermRuns) {
+void TDataSet::TakeRows(TStoredRows rows, TSortedRecords sorted) {
   rows_ = std::move(rows);
-  order_ = std::move(order);
-  firstTermRuns_ = std::move(firstTermRuns);
-  view_.clear();
+  view_.TakeOrder(std::move(sorted));
 }
 
 // ---------------------------------------------------------------- notifying
@@ -312,7 +229,7 @@ void TDataSet::CheckActive() const {
 
 void TDataSet::CheckEditing() const {
   CheckActive();
-  if (state_ != dsEdit && state_ != dsInsert) throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+  if (!Editing()) throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
 }
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -326,7 +243,10 @@ TField* TDataSet::FieldByName(const QString& name) const {
   throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-int TDataSet::CurrentRecord() const { return pos_ >= 0 && pos_ < int(view_.size()) ? view_[pos_] : -1; }
+int TDataSet::CurrentRecord() const {
+  const int pos = cursor_.Position();
+  return pos >= 0 && pos < view_.Count() ? view_.RecordAt(pos) : -1;
+}
 
 QVariant TDataSet::FieldValue(const TField* field) const {
   if (!Active()) return QVariant();
@@ -334,7 +254,7 @@ QVariant TDataSet::FieldValue(const TField* field) const {
     const TField* key = FindField(field->KeyFields);
     return key ? field->LookupResult(FieldValue(key)) : QVariant();
   }
-  if (state_ == dsEdit || state_ == dsInsert) return buffer_[field->column_];
+  if (Editing()) return edit_.Value(field->column_);
   const int record = CurrentRecord();
   return record < 0 ? QVariant() : StoredValue(record, field->column_);
 }
@@ -345,8 +265,7 @@ void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
     throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
   if (field->ReadOnly()) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
   field->CheckNotForeign();
-  buffer_[field->column_] = NormalizedValue(field, value);
-  modified_ = true;
+  edit_.SetValue(field->column_, NormalizedValue(field, value));
   Notify(TDataEvent::deRecordChange, field);
 }
 
@@ -361,20 +280,18 @@ QVariant TDataSet::Lookup(const QString& keyField, const QVariant& key, const QS
 
 int TDataSet::RecordCount() const {
   CheckActive();
-  return int(view_.size());
+  return view_.Count();
 }
 
 int TDataSet::RecNo() const {
-  if (!Active() || state_ == dsInsert || pos_ < 0) return -1;
-  return pos_ + 1;
+  if (!Active() || state_ == dsInsert || cursor_.Position() < 0) return -1;
+  return cursor_.Position() + 1;
 }
 
 // ---------------------------------------------------------------- moving
 
 void TDataSet::MoveTo(int viewPos) {
-  pos_ = view_.empty() ? -1 : std::clamp(viewPos, 0, int(view_.size()) - 1);
-  bof_ = view_.empty() || pos_ == 0;
-  eof_ = view_.empty();
+  cursor_.StandOn(viewPos, view_.Count());
   Scrolled();
 }
 
@@ -387,23 +304,14 @@ void TDataSet::First() {
 void TDataSet::Last() {
   CheckActive();
   CheckBrowseMode();
-  pos_ = int(view_.size()) - 1;
-  bof_ = view_.empty();
-  eof_ = true;
+  cursor_.StandOnLast(view_.Count());
   Scrolled();
 }
 
 void TDataSet::MoveBy(int distance) {
   CheckActive();
   CheckBrowseMode();
-  if (view_.empty()) {
-    eof_ = bof_ = true;
-  } else {
-    const int target = pos_ + distance;
-    eof_ = target > int(view_.size()) - 1;
-    bof_ = target < 0;
-    pos_ = std::clamp(target, 0, int(view_.size()) - 1);
-  }
+  cursor_.Step(distance, view_.Count());
   Scrolled();
 }
 
@@ -421,54 +329,34 @@ void TDataSet::SetRecNo(int recNo) {
 
 int TDataSet::DisplayRowCount() const {
   if (!Active()) return 0;
-  return int(view_.size()) + (state_ == dsInsert ? 1 : 0);
+  return view_.Count() + (state_ == dsInsert ? 1 : 0);
 }
 
 int TDataSet::DisplayCurrentRow() const {
   if (!Active()) return -1;
-  return state_ == dsInsert ? insertPos_ : pos_;
+  return state_ == dsInsert ? edit_.InsertPos() : cursor_.Position();
 }
 
 QVariant TDataSet::DisplayValue(int row, const TField* field) const {
   if (!Active() || row < 0 || row >= DisplayRowCount()) return QVariant();
-  const bool pending = (state_ == dsInsert && row == insertPos_) || (state_ == dsEdit && row == pos_);
+  const int insertPos = edit_.InsertPos();
+  const bool pending = (state_ == dsInsert && row == insertPos) || (state_ == dsEdit && row == cursor_.Position());
   if (field->FieldKind() == TFieldKind::fkLookup) {
     const TField* key = FindField(field->KeyFields);
     return key ? field->LookupResult(DisplayValue(row, key)) : QVariant();
   }
-  if (pending) return buffer_[field->column_];
-  const int viewRow = state_ == dsInsert && row > insertPos_ ? row - 1 : row;
-  return StoredValue(view_[viewRow], field->column_);
+  if (pending) return edit_.Value(field->column_);
+  const int viewRow = state_ == dsInsert && row > insertPos ? row - 1 : row;
+  return StoredValue(view_.RecordAt(viewRow), field->column_);
 }
 
 void TDataSet::MoveToDisplayRow(int row) {
   CheckActive();
   if (row == DisplayCurrentRow()) return;
   int target = row;
-  if (state_ == dsInsert && row > insertPos_) --target;
-  const int targetRecord = target >= 0 && target < int(view_.size()) ? view_[target] : -1;
+  if (state_ == dsInsert && row > edit_.InsertPos()) --target;
+  const int targetRecord = target >= 0 && target < view_.Count() ? view_.RecordAt(target) : -1;
   CheckBrowseMode();
-  const auto found = std::find(view_.begin(), view_.end(), targetRecord);
-  MoveTo(found != view_.end() ? int(found - view_.begin()) : target);
-}
-
-// ---------------------------------------------------------------- master link
-
-QVariant TDataSet::MasterValue() const {
-  TDataSet* master = masterLink_ ? masterLink_->DataSet() : nullptr;
-  if (!master || !master->Active()) return QVariant();
-  const TField* key = master->FindField(masterFields_);
-  return key ? master->FieldValue(key) : QVariant();
-}
-
-void TDataSet::MasterChanged(bool settle) {
-  if (!Active()) return;
-  if (settle && (state_ == dsEdit || state_ == dsInsert)) CheckBrowseMode();
-  const QVariant key = MasterValue();
-  if (masterApplied_ && SameValue(key, appliedMasterValue_)) return;
-  appliedMasterValue_ = key;
-  masterApplied_ = true;
-  RebuildView(std::nullopt);
-  Notify(TDataEvent::deDataSetChange);
-  Scrolled();
+  const int found = targetRecord >= 0 ? view_.PositionOf(targetRecord) : -1;
+  MoveTo(found >= 0 ? found : target);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Field.h"
-#include "FilterExpression.h"
-#include "KeyRuns.h"
+#include "EditBuffer.h"
+#include "RowCursor.h"
+#include "RowView.h"
+#include "SortColumn.h"
 #include "Store.h"
 #include "StoredRows.h"
 
@@ -35,9 +37,11 @@ enum class TDataEvent {
   deFocusControl
 };
 
-// One table read into memory, with a current row and a state. Rows are held with their
-// values as stored (TStoredRows); the view is the positions of the rows that pass the
-// filter and the master restriction, in sort order. Opening, Requery and Refresh read the
+// One table read into memory, with a current row and a state: the state machine over a
+// few parts, each keeping its own rule. The rows are held with their values as stored
+// (TStoredRows); the view (TRowView) is which of them pass the filter and the master
+// restriction, in sort order; the cursor (TRowCursor) is the current row among those and
+// the flags of the ends; the edit buffer (TEditBuffer) is the pending row. Opening, Requery and Refresh read the
 // rows aside and take them only once the whole read succeeded: a failed read leaves the
 // rows, the position and the state as they were. Every post and delete is written to the
 // store at once.
@@ -123,9 +127,9 @@ class TDataSet : public QObject {
   // Moves by `distance` rows (negative backwards), stopping at the ends.
   void MoveBy(int distance);
   // True after a move past the last row, or with no row.
-  bool Eof() const { return eof_; }
+  bool Eof() const { return cursor_.Eof(); }
   // True after a move before the first row, or at First, or with no row.
-  bool Bof() const { return bof_; }
+  bool Bof() const { return cursor_.Bof(); }
   // Number of rows shown now (after filter and master link; a new row not counted).
   int RecordCount() const;
   // Position of the current row among them, from 1; -1 with no row or while inserting.
@@ -142,10 +146,11 @@ class TDataSet : public QObject {
   void Append();
   // Gathers, writes the pending change to the store and returns to browse.
   void Post();
-  // Drops the pending change and returns to browse. After a post of the row was refused
-  // (another workstation changed or deleted it), the row is read again from the store, so
-  // its stored values show (or it goes, when deleted); an error of that read is thrown
-  // after the change was dropped.
+  // Drops the pending change and returns to browse; needs nothing from the store. A detail
+  // keeps its own pending change unless the row it follows changes (a new row cancelled).
+  // After a post of the row was refused (another workstation changed or deleted it), the
+  // row is read again from the store, so its stored values show (or it goes, when
+  // deleted); when that read fails, the row shows the values held.
   void Cancel();
   // Deletes the current row in the store (a new row is cancelled instead).
   void Delete();
@@ -157,7 +162,7 @@ class TDataSet : public QObject {
   // Settles a pending change: gathers, then posts when modified and cancels otherwise.
   void CheckBrowseMode();
   // True when a value of the pending row was changed.
-  bool Modified() const { return modified_; }
+  bool Modified() const { return edit_.Modified(); }
   // Settles a pending change, reads the whole table again and goes to the first row; when
   // the read fails, the rows held and the current row stay.
   void Requery();
@@ -202,22 +207,18 @@ class TDataSet : public QObject {
   void AdoptField(std::unique_ptr<TField> field);
   void AddDataSource(TDataSource* source);
   void RemoveDataSource(TDataSource* source);
-  // A filter resolved to the stored columns it reads.
-  struct TCompiledFilter {
-    TFilterExpression expression;
-    std::vector<int> columns;
-  };
 
   void CheckActive() const;
   void CheckEditing() const;
+  bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
   void Notify(TDataEvent event, TField* field = nullptr);
   void SetState(TDataSetState state);
   void Scrolled();
 
   QString SortText() const { return sort_.isEmpty() ? indexFieldNames_ : sort_; }
   void ChangeSort(const QString& indexFieldNames, const QString& sort);
-  // The sort order's terms as (stored column, descending); throws for an unknown or lookup field.
-  std::vector<std::pair<int, bool>> SortColumns(const QString& order) const;
+  // The sort order's terms resolved to stored columns; throws for an unknown or lookup field.
+  TSortColumns SortColumns(const QString& order) const;
   // The stored column of the master field; -1 without a master.
   int MasterColumn() const;
   // What PrepareRead sets aside for ReadAside and TakeRead.
@@ -225,36 +226,29 @@ class TDataSet : public QObject {
   void BindColumns(const QVector<TStoreColumn>& columns);
   void UnbindColumns();
   // Reads every row of the table through `connection`, into new rows sorted by `sortTerms`.
-  TStoredRows ReadRows(TStoreConnection& connection, std::vector<std::pair<int, bool>> sortTerms) const;
+  TStoredRows ReadRows(TStoreConnection& connection, TSortColumns sortTerms) const;
   // ReadRows through the data set's connection for Requery and Refresh, for rows that
   // replace the rows held. Their sort keys are dropped first, so the read can use that
   // memory; when the read fails they are computed again and the rows held are as they were.
-  TStoredRows ReadRowsAgain(std::vector<std::pair<int, bool>> sortTerms);
-  // Takes `rows` and their live records in order (computed before, so nothing is left to
-  // fail), with where each card's rows run in that order when the sort made it.
-  void TakeRows(TStoredRows rows, std::vector<int> order, std::optional<TKeyRuns> firstTermRuns = std::nullopt);
-  // The live records of `rows` in order, with the runs of the first sort term when this data
-  // set follows a master.
-  std::vector<int> LiveInOrder(TStoredRows& rows, std::optional<TKeyRuns>& firstTermRuns) const {
-    return rows.LiveInOrder(masterLink_ ? &firstTermRuns : nullptr);
-  }
+  TStoredRows ReadRowsAgain(TSortColumns sortTerms);
+  // Takes `rows` and their live records sorted (computed before, so nothing is left to fail).
+  void TakeRows(TStoredRows rows, TSortedRecords sorted);
   int ColumnCount() const { return int(columns_.size()); }
   QVariant StoredValue(int record, int column) const { return rows_.Value(record, column); }
+  // The record of the current row; -1 with none.
   int CurrentRecord() const;
 
-  void PlaceRecord(int record);
-  // To be called whenever order_ changes.
-  void OrderChanged() { firstTermRuns_.reset(); }
-  // The run of order_ that the master's current key selects, when order_'s first term is
-  // the master field.
-  std::pair<size_t, size_t> MasterRange() const;
+  // Makes the rows shown again and stands on `keepRecord` when it is shown, else on the first.
   void RebuildView(std::optional<int> keepRecord);
-  TCompiledFilter CompileFilter(const QString& filter) const;
+  TRowFilter CompileFilter(const QString& filter) const;
   void MoveTo(int viewPos);
   void BeginNewRow(int displayPos);
-  // Takes the current row's values from the store again; drops the row when it is gone.
+  // The values of a new row: Null, and the master's key in the field that links to it.
+  QVector<QVariant> NewRowValues() const;
+  // Takes the current row's values from the store again; drops the row when it is gone,
+  // and keeps the values held when the store fails to read it.
   void RereadCurrentRecord();
-  // Removes the current row from the rows, the order and the view (it was deleted).
+  // Removes the current row from the rows and the view (it was deleted).
   void DropCurrentRecord();
   void MasterChanged(bool settle);
   QVariant MasterValue() const;
@@ -268,30 +262,17 @@ class TDataSet : public QObject {
   QVector<TStoreColumn> columns_;
 
   TStoredRows rows_;
-  std::vector<int> order_;        // live records in sort order
-  // Where each value of the first sort term runs in order_, when that term is a number: made
-  // by the sort of a detail's rows, or else when a move of the master first needs it, so
-  // that following the master is one look-up.
-  mutable std::optional<TKeyRuns> firstTermRuns_;
-  std::vector<int> view_;         // records shown, in order
-  int pos_ = -1;                  // current position in view_
-  bool eof_ = true, bof_ = true;
-
-  QVector<QVariant> buffer_;      // the pending row while editing or inserting
-  bool modified_ = false;
-  bool postRefused_ = false;      // a post of the row being edited failed
-  int insertPos_ = -1;            // displayed position of the new row
+  TRowView view_{rows_};
+  TRowCursor cursor_;
+  TEditBuffer edit_;
 
   QString indexFieldNames_, sort_;
   QString filter_;
   bool filtered_ = false;
-  std::optional<TCompiledFilter> compiledFilter_;
 
   QString masterFields_;
   std::unique_ptr<TMasterDataLink> masterLink_;
-  int masterColumn_ = -1;
-  QVariant appliedMasterValue_;
-  bool masterApplied_ = false;
+  bool masterApplied_ = false;  // the view holds a key taken from the master since opening
 
   std::vector<TDataSource*> sources_;
   int disableCount_ = 0;

@@ -11,21 +11,19 @@
 
 void TDataSet::Edit() {
   CheckActive();
-  if (state_ == dsEdit || state_ == dsInsert) return;
-  if (view_.empty()) {
+  if (Editing()) return;
+  if (view_.Empty()) {
     Insert();
     return;
   }
   Notify(TDataEvent::deCheckBrowseMode);
-  buffer_ = rows_.Values(CurrentRecord());
-  modified_ = false;
-  postRefused_ = false;
+  edit_.BeginEdit(rows_.Values(CurrentRecord()));
   SetState(dsEdit);
 }
 
 void TDataSet::Insert() { BeginNewRow(-1); }
 
-void TDataSet::Append() { BeginNewRow(int(view_.size())); }
+void TDataSet::Append() { BeginNewRow(view_.Count()); }
 
 void TDataSet::BeginNewRow(int displayPos) {
   CheckActive();
@@ -33,20 +31,24 @@ void TDataSet::BeginNewRow(int displayPos) {
   if (BeforeInsert) BeforeInsert(this);
   // The handler may have moved the focus, and a control's leave handling may have edited.
   if (state_ != dsBrowse) CheckBrowseMode();
-  buffer_ = QVector<QVariant>(ColumnCount());
-  if (masterLink_) {
-    const auto terms = ParseSortTerms(indexFieldNames_);
-    TField* key = FindField(terms.empty() ? masterFields_ : terms.front().field);
-    if (key && key->column_ >= 0) buffer_[key->column_] = MasterValue();
-  }
-  modified_ = false;
-  insertPos_ = displayPos < 0 ? std::max(pos_, 0) : std::min(displayPos, int(view_.size()));
-  eof_ = bof_ = false;
+  const int pos = cursor_.Position();
+  edit_.BeginInsert(NewRowValues(), displayPos < 0 ? std::max(pos, 0) : std::min(displayPos, view_.Count()));
+  cursor_.OnNewRow();
   state_ = dsInsert;
   Notify(TDataEvent::deDataSetChange);
   Notify(TDataEvent::deUpdateState);
   if (AfterInsert) AfterInsert(this);
   if (AfterScroll) AfterScroll(this);
+}
+
+QVector<QVariant> TDataSet::NewRowValues() const {
+  QVector<QVariant> values(ColumnCount());
+  if (masterLink_) {
+    const auto terms = ParseSortTerms(indexFieldNames_);
+    const TField* key = FindField(terms.empty() ? masterFields_ : terms.front().field);
+    if (key && key->column_ >= 0) values[key->column_] = MasterValue();
+  }
+  return values;
 }
 
 void TDataSet::UpdateRecord() {
@@ -57,9 +59,9 @@ void TDataSet::UpdateRecord() {
 void TDataSet::CheckBrowseMode() {
   CheckActive();
   Notify(TDataEvent::deCheckBrowseMode);
-  if (state_ != dsEdit && state_ != dsInsert) return;
+  if (!Editing()) return;
   UpdateRecord();
-  if (modified_) Post();
+  if (edit_.Modified()) Post();
   else Cancel();
 }
 
@@ -69,27 +71,26 @@ void TDataSet::Post() {
   UpdateRecord();
   int record = -1;
   if (state_ == dsInsert) {
-    QVector<QVariant> values = buffer_;
+    QVector<QVariant> values = edit_.Values();
     const qint64 rowId = connection_->Insert(TableName, columns_, values);
     record = rows_.Append(rowId, values);
-    PlaceRecord(record);
+    // In table order the new row stays before the row it was inserted above.
+    const int insertPos = edit_.InsertPos();
+    view_.Place(record, insertPos >= 0 && insertPos < view_.Count() ? view_.RecordAt(insertPos) : -1);
   } else {
     record = CurrentRecord();
-    if (modified_) {
+    if (edit_.Modified()) {
       try {
-        connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), buffer_);
+        connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), edit_.Values());
       } catch (...) {
-        postRefused_ = true;
+        edit_.MarkRefused();
         throw;
       }
-      rows_.SetValues(record, buffer_);
-      PlaceRecord(record);
+      rows_.SetValues(record, edit_.Values());
+      view_.Place(record);
     }
   }
-  buffer_.clear();
-  modified_ = false;
-  postRefused_ = false;
-  insertPos_ = -1;
+  edit_.Clear();
   RebuildView(record);
   state_ = dsBrowse;
   Notify(TDataEvent::deDataSetChange);
@@ -99,16 +100,12 @@ void TDataSet::Post() {
 
 void TDataSet::Cancel() {
   CheckActive();
-  if (state_ != dsEdit && state_ != dsInsert) return;
-  Notify(TDataEvent::deCheckBrowseMode);
+  if (!Editing()) return;
+  // The details are not asked to settle: a cancel leaves their pending changes as they are.
   const bool wasInserting = state_ == dsInsert;
-  const bool reread = state_ == dsEdit && postRefused_;
-  buffer_.clear();
-  modified_ = false;
-  postRefused_ = false;
-  insertPos_ = -1;
-  bof_ = view_.empty() || pos_ == 0;
-  eof_ = view_.empty();
+  const bool reread = state_ == dsEdit && edit_.Refused();
+  edit_.Clear();
+  cursor_.StandOn(cursor_.Position(), view_.Count());
   state_ = dsBrowse;
   Notify(TDataEvent::deDataSetChange);
   Notify(TDataEvent::deUpdateState);
@@ -119,14 +116,21 @@ void TDataSet::Cancel() {
 void TDataSet::RereadCurrentRecord() {
   const int record = CurrentRecord();
   QVector<QVariant> values(ColumnCount());
-  if (!connection_->ReadRow(TableName, columns_, rows_.RowId(record), values)) {
+  bool stored = true;
+  try {
+    stored = connection_->ReadRow(TableName, columns_, rows_.RowId(record), values);
+  } catch (const EDatabaseError&) {
+    // The store cannot say (a damaged file, a lost server): the row keeps the values held.
+    return;
+  }
+  if (!stored) {
     DropCurrentRecord();
     Notify(TDataEvent::deDataSetChange);
     Scrolled();
     return;
   }
   rows_.SetValues(record, values);
-  PlaceRecord(record);
+  view_.Place(record);
   RebuildView(record);
   Notify(TDataEvent::deDataSetChange);
   // The stored values may no longer pass the filter or the master restriction.
@@ -136,12 +140,8 @@ void TDataSet::RereadCurrentRecord() {
 void TDataSet::DropCurrentRecord() {
   const int record = CurrentRecord();
   rows_.MarkDeleted(record);
-  order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
-  OrderChanged();
-  view_.erase(view_.begin() + pos_);
-  pos_ = view_.empty() ? -1 : std::min(pos_, int(view_.size()) - 1);
-  bof_ = view_.empty() || pos_ == 0;
-  eof_ = view_.empty();
+  view_.Remove(record);
+  cursor_.StandOn(cursor_.Position(), view_.Count());
 }
 
 void TDataSet::Delete() {
@@ -150,14 +150,12 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (view_.empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  if (view_.Empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   Notify(TDataEvent::deCheckBrowseMode);
   const int record = CurrentRecord();
   connection_->Delete(TableName, columns_, rows_.RowId(record), rows_.Values(record));
   DropCurrentRecord();
-  buffer_.clear();
-  modified_ = false;
-  postRefused_ = false;
+  edit_.Clear();
   state_ = dsBrowse;
   Notify(TDataEvent::deDataSetChange);
   Notify(TDataEvent::deUpdateState);
@@ -183,8 +181,7 @@ void TDataSet::AppendRecord(const QVariantList& values) {
   }
   const qint64 rowId = connection_->Insert(TableName, columns_, row);
   const int record = rows_.Append(rowId, row);
-  insertPos_ = -1;
-  PlaceRecord(record);
+  view_.Place(record);
   RebuildView(record);
   Notify(TDataEvent::deDataSetChange);
 }
@@ -193,9 +190,8 @@ void TDataSet::Requery() {
   CheckActive();
   CheckBrowseMode();
   TStoredRows rows = ReadRowsAgain(rows_.SortTerms());
-  std::optional<TKeyRuns> runs;
-  std::vector<int> order = LiveInOrder(rows, runs);
-  TakeRows(std::move(rows), std::move(order), std::move(runs));
+  TSortedRecords sorted = SortRecords(rows, view_.FollowsMaster());
+  TakeRows(std::move(rows), std::move(sorted));
   RebuildView(std::nullopt);
   Notify(TDataEvent::deDataSetChange);
   Scrolled();
@@ -218,9 +214,8 @@ void TDataSet::Refresh() {
     if (rows_.Deleted(r) || found == storedRecord.end()) rows.MarkDeleted(r);
   }
   rows.SetSortTerms(rows_.SortTerms());
-  std::optional<TKeyRuns> runs;
-  std::vector<int> order = LiveInOrder(rows, runs);
-  TakeRows(std::move(rows), std::move(order), std::move(runs));
+  TSortedRecords sorted = SortRecords(rows, view_.FollowsMaster());
+  TakeRows(std::move(rows), std::move(sorted));
   RebuildView(current >= 0 && !rows_.Deleted(current) ? std::optional<int>(current) : std::nullopt);
   Notify(TDataEvent::deDataSetChange);
 }

@@ -1,114 +1,98 @@
-// The order of a data set's records and the view of them: sort order, filter and master
-// restriction.
+// What a data set shows: the sort order, the filter and the restriction to the master's
+// current row, and making the rows shown again when one of them changes.
 #include "DataSet.h"
 
 #include "Exceptions.h"
 #include "FieldValues.h"
+#include "MasterDataLink.h"
+#include "SortOrder.h"
 
 #include <algorithm>
 
-namespace {
+void TDataSet::SetIndexFieldNames(const QString& names) { ChangeSort(names, QString()); }
 
-// The filter's view of one stored record: the record's values and their folded texts,
-// folded when asked into a buffer per field.
-class RecordView : public TFilterRecord {
- public:
-  RecordView(const TStoredRows& rows, std::vector<int> columns)
-      : rows_(rows), columns_(std::move(columns)), folded_(columns_.size()) {}
-  void SetRecord(int record) { record_ = record; }
-  QVariant Value(int ref) const override { return rows_.Value(record_, columns_[size_t(ref)]); }
-  QStringView Folded(int ref) const override {
-    QString& text = folded_[size_t(ref)];
-    rows_.Column(columns_[size_t(ref)]).FoldedText(record_, text);
-    return text;
-  }
+void TDataSet::SetSort(const QString& sort) { ChangeSort(indexFieldNames_, sort); }
 
- private:
-  const TStoredRows& rows_;
-  std::vector<int> columns_;
-  mutable std::vector<QString> folded_;
-  int record_ = 0;
-};
-
-}  // namespace
-
-void TDataSet::PlaceRecord(int record) {
-  const auto held = std::find(order_.begin(), order_.end(), record);
-  // Table order: a changed row keeps its place, a new one stays where it was inserted.
-  if (!rows_.Sorted() && held != order_.end()) return;
-  OrderChanged();
-  if (held != order_.end()) order_.erase(held);
-  if (!rows_.Sorted()) {
-    auto at = order_.end();
-    if (insertPos_ >= 0 && insertPos_ < int(view_.size())) at = std::find(order_.begin(), order_.end(), view_[insertPos_]);
-    order_.insert(at, record);
-    return;
-  }
-  rows_.InsertInOrder(order_, record);
+void TDataSet::ChangeSort(const QString& indexFieldNames, const QString& sort) {
+  auto columns = SortColumns(sort.isEmpty() ? indexFieldNames : sort);
+  if (Active()) CheckBrowseMode();
+  indexFieldNames_ = indexFieldNames;
+  sort_ = sort;
+  if (!Active()) return;
+  const int current = CurrentRecord();
+  rows_.SetSortTerms(std::move(columns));
+  view_.Sort();
+  RebuildView(current >= 0 ? std::optional<int>(current) : std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
 }
 
-std::pair<size_t, size_t> TDataSet::MasterRange() const {
-  const std::optional<qint64> key = rows_.FirstOrdinalOf(appliedMasterValue_);
-  if (!key) return rows_.EqualRangeFirst(order_, appliedMasterValue_);
-  if (!firstTermRuns_) firstTermRuns_.emplace(order_.size(), [this](size_t at) { return *rows_.FirstOrdinal(order_[at]); });
-  return firstTermRuns_->Find(*key);
+TSortColumns TDataSet::SortColumns(const QString& order) const {
+  TSortColumns columns;
+  for (const TSortTerm& term : ParseSortTerms(order)) {
+    const TField* f = FindField(term.field);
+    // A data set that takes every column knows its fields only once open.
+    if (!f && fieldList_.empty()) continue;
+    if (!f) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(term.field));
+    if (f->FieldKind() == TFieldKind::fkLookup)
+      throw EDatabaseError(QStringLiteral("Cannot sort on the lookup field '%1'").arg(f->FieldName()));
+    columns.push_back({f->column_, term.descending});
+  }
+  return columns;
+}
+
+int TDataSet::MasterColumn() const {
+  if (!masterLink_) return -1;
+  const TField* f = FieldByName(masterFields_);
+  if (f->FieldKind() == TFieldKind::fkLookup)
+    throw EDatabaseError(QStringLiteral("Cannot link on the lookup field '%1'").arg(f->FieldName()));
+  return f->column_;
+}
+
+void TDataSet::SetFilter(const QString& filter) {
+  if (!Active() || !filtered_) {
+    filter_ = filter;
+    return;
+  }
+  CheckBrowseMode();
+  view_.SetFilter(CompileFilter(filter));
+  filter_ = filter;
+  RebuildView(std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
+  Scrolled();
+}
+
+void TDataSet::SetFiltered(bool filtered) {
+  if (filtered == filtered_) return;
+  if (!Active()) {
+    filtered_ = filtered;
+    return;
+  }
+  CheckBrowseMode();
+  view_.SetFilter(filtered ? std::optional<TRowFilter>(CompileFilter(filter_)) : std::nullopt);
+  filtered_ = filtered;
+  RebuildView(std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
+  Scrolled();
+}
+
+void TDataSet::SetMasterSource(TDataSource* source) {
+  if (!source) {
+    masterLink_.reset();
+    view_.FollowMaster(-1);
+    return;
+  }
+  if (!masterLink_) masterLink_ = std::make_unique<TMasterDataLink>(this);
+  masterLink_->SetDataSource(source);
 }
 
 void TDataSet::RebuildView(std::optional<int> keepRecord) {
-  view_.clear();
-  auto first = order_.begin(), last = order_.end();
-  bool scan = false;
-  if (masterLink_) {
-    if (!appliedMasterValue_.isValid()) {
-      last = first;
-    } else if (rows_.FirstSortColumn() == masterColumn_) {
-      const auto [lo, hi] = MasterRange();
-      first = order_.begin() + lo;
-      last = order_.begin() + hi;
-    } else {
-      scan = true;
-    }
-  }
-  const bool filtering = filtered_ && compiledFilter_ && !compiledFilter_->expression.FieldNames().isEmpty();
-  // Over most of the records, the filter runs in record order, the order in which their
-  // values lie in memory; the sort order would visit them at random. A filter that asks
-  // only whether a field holds a run of text reads the column's text in one pass.
-  std::vector<bool> passes;  // a bit per record, so that reading it in sort order stays in the cache
-  const bool inRecordOrder = filtering && size_t(last - first) * 4 >= size_t(rows_.Count());
-  RecordView record(rows_, filtering ? compiledFilter_->columns : std::vector<int>());
-  if (inRecordOrder) {
-    passes.assign(size_t(rows_.Count()), false);
-    if (const auto run = compiledFilter_->expression.ContainedRun()) {
-      rows_.Column(compiledFilter_->columns[size_t(run->field)]).MarkContaining(run->folded, passes);
-    } else {
-      for (int r = 0; r < rows_.Count(); ++r) {
-        if (rows_.Deleted(r)) continue;
-        record.SetRecord(r);
-        passes[size_t(r)] = compiledFilter_->expression.Matches(record);
-      }
-    }
-  }
-  for (auto it = first; it != last; ++it) {
-    if (scan && !SameValue(StoredValue(*it, masterColumn_), appliedMasterValue_)) continue;
-    if (inRecordOrder) {
-      if (!passes[size_t(*it)]) continue;
-    } else if (filtering) {
-      record.SetRecord(*it);
-      if (!compiledFilter_->expression.Matches(record)) continue;
-    }
-    view_.push_back(*it);
-  }
-  pos_ = view_.empty() ? -1 : 0;
-  if (keepRecord) {
-    const auto found = std::find(view_.begin(), view_.end(), *keepRecord);
-    if (found != view_.end()) pos_ = int(found - view_.begin());
-  }
-  eof_ = bof_ = view_.empty();
-  if (!view_.empty() && pos_ == 0) bof_ = true;
+  view_.Rebuild();
+  const int kept = keepRecord ? view_.PositionOf(*keepRecord) : -1;
+  cursor_.StandOn(std::max(kept, 0), view_.Count());
 }
 
-TDataSet::TCompiledFilter TDataSet::CompileFilter(const QString& filter) const {
-  TCompiledFilter compiled{TFilterExpression::Parse(filter), {}};
+TRowFilter TDataSet::CompileFilter(const QString& filter) const {
+  TRowFilter compiled{TFilterExpression::Parse(filter), {}};
   for (const QString& name : compiled.expression.FieldNames()) {
     const TField* f = FieldByName(name);
     if (f->FieldKind() == TFieldKind::fkLookup)
@@ -116,4 +100,26 @@ TDataSet::TCompiledFilter TDataSet::CompileFilter(const QString& filter) const {
     compiled.columns.push_back(f->column_);
   }
   return compiled;
+}
+
+// ---------------------------------------------------------------- master link
+
+QVariant TDataSet::MasterValue() const {
+  TDataSet* master = masterLink_ ? masterLink_->DataSet() : nullptr;
+  if (!master || !master->Active()) return QVariant();
+  const TField* key = master->FindField(masterFields_);
+  return key ? master->FieldValue(key) : QVariant();
+}
+
+void TDataSet::MasterChanged(bool settle) {
+  if (!Active()) return;
+  const QVariant key = MasterValue();
+  if (masterApplied_ && SameValue(key, view_.MasterKey())) return;
+  // The rows shown change: a pending change of the rows left is settled first.
+  if (settle && Editing()) CheckBrowseMode();
+  view_.SetMasterKey(key);
+  masterApplied_ = true;
+  RebuildView(std::nullopt);
+  Notify(TDataEvent::deDataSetChange);
+  Scrolled();
 }

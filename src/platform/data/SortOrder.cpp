@@ -35,10 +35,10 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text) {
   return terms;
 }
 
-void TSortOrder::SetTerms(std::vector<std::pair<int, bool>> terms) {
+void TSortOrder::SetTerms(TSortColumns terms) {
   terms_ = std::move(terms);
   resolved_.clear();
-  for (const auto& [column, descending] : terms_) resolved_.emplace_back(&columns_[column], descending);
+  for (const TSortColumn& term : terms_) resolved_.emplace_back(&columns_[term.column], term.descending);
 }
 
 void TSortOrder::Reset() {
@@ -97,7 +97,8 @@ std::vector<TSortOrder::Key> TSortOrder::MakeKeys(int first, int count, int colu
 }
 
 void TSortOrder::EnsureKeys(int count, const ValueOf& value) {
-  for (const auto& [index, descending] : terms_) {
+  for (const TSortColumn& term : terms_) {
+    const int index = term.column;
     Column& column = columns_[index];
     const int first = int(column.ordinals.size());
     std::vector<Key> keys = MakeKeys(first, count, index, value);
@@ -133,8 +134,8 @@ void TSortOrder::NumberOrdinals(Column& column) {
 
 void TSortOrder::PrepareFullSort(int count, const ValueOf& value) {
   EnsureKeys(count, value);
-  for (const auto& [index, descending] : terms_) {
-    Column& column = columns_[index];
+  for (const TSortColumn& term : terms_) {
+    Column& column = columns_[term.column];
     if (column.textual && !column.ordinalsCurrent) NumberOrdinals(column);
   }
 }

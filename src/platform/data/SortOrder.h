@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyRuns.h"
+#include "SortColumn.h"
 
 #include <QCollatorSortKey>
 #include <QString>
@@ -41,14 +42,14 @@ class TSortOrder {
   TSortOrder(const TSortOrder&) = delete;
   TSortOrder& operator=(const TSortOrder&) = delete;
 
-  // Sets the terms as (column, descending); keys already computed for a column are kept.
-  void SetTerms(std::vector<std::pair<int, bool>> terms);
+  // Sets the terms; keys already computed for a column are kept.
+  void SetTerms(TSortColumns terms);
   // True when no term is set (table order).
   bool IsEmpty() const { return terms_.empty(); }
-  // The terms set, as (column, descending).
-  const std::vector<std::pair<int, bool>>& Terms() const { return terms_; }
+  // The terms set.
+  const TSortColumns& Terms() const { return terms_; }
   // The first term's column, or -1.
-  int FirstColumn() const { return terms_.empty() ? -1 : terms_.front().first; }
+  int FirstColumn() const { return terms_.empty() ? -1 : terms_.front().column; }
   // Drops every key, keeping the terms.
   void Reset();
   // Computes the keys the terms need for records [0, count) that lack one.
@@ -98,7 +99,7 @@ class TSortOrder {
   static void NumberOrdinals(Column& column);
   static int CompareRecords(const Column& column, int a, int b);
 
-  std::vector<std::pair<int, bool>> terms_;
+  TSortColumns terms_;
   std::unordered_map<int, Column> columns_;
   std::vector<std::pair<const Column*, bool>> resolved_;  // the terms' columns, for Less
 };

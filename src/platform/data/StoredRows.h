@@ -49,10 +49,10 @@ class TStoredRows {
   // Every record's value of `column` (the filter reads a column's text this way).
   const TStoredColumn& Column(int column) const { return columns_[size_t(column)]; }
 
-  // Sets the sort terms as (column, descending).
-  void SetSortTerms(std::vector<std::pair<int, bool>> terms) { sortOrder_.SetTerms(std::move(terms)); }
+  // Sets the sort terms.
+  void SetSortTerms(TSortColumns terms) { sortOrder_.SetTerms(std::move(terms)); }
   // The sort terms set.
-  const std::vector<std::pair<int, bool>>& SortTerms() const { return sortOrder_.Terms(); }
+  const TSortColumns& SortTerms() const { return sortOrder_.Terms(); }
   // True when sort terms are set; without them the order is table order.
   bool Sorted() const { return !sortOrder_.IsEmpty(); }
   // The first sort term's column, or -1.
