@@ -10,11 +10,34 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+
 namespace {
 const char kSheetName[] = "Картотека";
 
 // A sheet's dates run from 1900 to 9999; others are written as the text the window shows.
 bool HoldsAsDate(const QDateTime& value) { return value.date().year() >= 1900 && value.date().year() <= 9999; }
+
+// libxlsxwriter prints widths, margins and dates with the C library's printf, which writes
+// the numeric locale's decimal comma on a Russian or German desktop; a sheet is always
+// written under the C numbers of this thread, so the file is the same on every desktop.
+class TCNumbers {
+ public:
+  TCNumbers() : numbers_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))) {
+    if (!numbers_) throw Exception(QStringLiteral("Не удаётся подготовить запись книги"));
+    previous_ = uselocale(numbers_);
+  }
+  ~TCNumbers() {
+    uselocale(previous_);
+    freelocale(numbers_);
+  }
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  locale_t numbers_;
+  locale_t previous_ = nullptr;
+};
 
 // One workbook being written; closes (and so writes) it once, and frees it in any case.
 class TWorkbook {
@@ -73,6 +96,7 @@ class TWorkbook {
       throw Exception(QStringLiteral("Не удаётся записать книгу %1: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
   }
 
+  TCNumbers numbers_;  // first: in force until the book is closed
   QString path_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;

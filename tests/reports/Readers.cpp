@@ -38,6 +38,11 @@ with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     print(json.dumps(list(csv.reader(f, strict=True))))
 )";
 
+const char kZipPartScript[] = R"(
+import sys, zipfile
+sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))
+)";
+
 // The standard output of `program`; a run that fails fails the test and gives nothing.
 QString Run(const QString& program, const QStringList& args) {
   const Outcome run = RunProgram(program, args);
@@ -70,6 +75,10 @@ TSheet ReadXlsx(const QString& path) {
     sheet.rows.append(cells);
   }
   return sheet;
+}
+
+QString XlsxPart(const QString& path, const QString& member) {
+  return Run(kPython, {QStringLiteral("-c"), QString::fromUtf8(kZipPartScript), path, member});
 }
 
 QVector<QStringList> ReadCsv(const QString& path) {

@@ -26,6 +26,9 @@ struct TSheet {
 
 // Reads `path` with openpyxl; fails the test (and returns an empty sheet) when it cannot.
 TSheet ReadXlsx(const QString& path);
+// The part `member` of the XLSX (zip) file `path` ("xl/worksheets/sheet1.xml"), read by
+// Python's zipfile; fails the test when it cannot.
+QString XlsxPart(const QString& path, const QString& member);
 // Reads `path` with Python's csv module (the byte-order mark dropped); one list a record.
 QVector<QStringList> ReadCsv(const QString& path);
 // The text of a PDF file by pdftotext, pages separated by form feeds; `layout` keeps columns.
