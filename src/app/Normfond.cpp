@@ -7,9 +7,10 @@
 #include "FirstRun.h"
 #include "Forma.h"
 #include "QtApplication.h"
+#include "RussianSpeech.h"
 #include "WorkingFolder.h"
 
-// The program opens no table at start: each child window connects when it is created. It
+// The program speaks Russian, and opens no table at start: each child window connects when it is created. It
 // works in the folder it is started in when that holds the card index, else in the one a
 // first run opened or made (the desktop folder unless the user chose another); with no
 // card index anywhere it offers the first run's dialog before the main window opens. It
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   }
   TurnOffCoreDumps();  // the password typed at login is held for the run
   TQApplication qtApplication(argc, argv);
+  SpeakRussian();
   TApplication application;
   auto mainWindow = std::make_unique<TMyForma>();  // first: it gives every dialog the program's icon
   if (!EnterWorkingFolder()) OfferFirstRun();

@@ -143,7 +143,7 @@ TEST_F(AccessibilityTest, NavigatorButtonsReadAsTheirHintOrTheirKind) {
   hints[nbFirst] = QString();
   hints[nbLast] = QStringLiteral("В конец");
   w->DBNavigator1->SetHints(hints);
-  EXPECT_EQ(AccessibleName(w->DBNavigator1->Button(nbFirst)), QStringLiteral("First record"));
+  EXPECT_EQ(AccessibleName(w->DBNavigator1->Button(nbFirst)), QStringLiteral("Первая запись"));
   EXPECT_EQ(AccessibleName(w->DBNavigator1->Button(nbLast)), QStringLiteral("В конец"));
   w->DBNavigator1->SetShowHint(false);
   EXPECT_EQ(AccessibleName(w->DBNavigator1->Button(nbLast)), QStringLiteral("В конец")) << "shown or not";
@@ -271,7 +271,7 @@ TEST(DialogAccessibilityTest, TheFirstRunAndLoginDialogsReadAsTheyShow) {
 
   TLoginDialog login(TLoginRequest{QStringLiteral("tester"), true});
   EXPECT_EQ(AccessibleName(login.findChild<QLabel*>(QStringLiteral("Refusal"))),
-            QStringLiteral("The account name or password was not accepted."));
+            QStringLiteral("Имя учётной записи или пароль не приняты."));
 }
 
 }  // namespace

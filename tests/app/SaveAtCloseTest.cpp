@@ -42,7 +42,7 @@ struct Way {
 struct CloseCase {
   Unsavable change;
   Way way;
-  bool discard;  // the answer: "Discard and close", else "Return to the window"
+  bool discard;  // the answer: «Закрыть без сохранения», else «Вернуться в окно»
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) {

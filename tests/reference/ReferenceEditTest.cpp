@@ -94,7 +94,7 @@ TEST_F(DepartmentsTest, EndingTheProgramSavesAChangedNameAndAsksNothing) {
 struct UntouchedRowClose {
   const char* name;
   bool endTheProgram;  // else the window's close box
-  bool discard;        // the answer to the question: "Discard and close", else "Return to the window"
+  bool discard;        // the answer to the question: «Закрыть без сохранения», else «Вернуться в окно»
 };
 
 void PrintTo(const UntouchedRowClose& c, std::ostream* os) { *os << c.name; }

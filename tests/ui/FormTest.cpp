@@ -247,7 +247,7 @@ struct RefusalCase {
   const char* name;
   bool refuse;
   const char* error;
-  int discardsAsked;  // the failed save is shown with the question, answered "Return to the window"
+  int discardsAsked;  // the failed save is shown with the question, answered «Вернуться в окно»
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"Answer", true, "", 0}, RefusalCase{"FailedSave", false, "Field Name_GOST must have a value", 1}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-// A close query that fails asks whether to discard; "Discard and close" closes the window
+// A close query that fails asks whether to discard; «Закрыть без сохранения» closes the window
 // as a close that succeeded does, by the user's close box and by the frame's stop alike.
 TEST_F(FormTest, AFailedCloseQueryAnsweredDiscardClosesTheWindow) {
   const struct {

@@ -102,11 +102,11 @@ TEST_F(QtInteractionTest, DiscardQuestionShowsTheErrorAndReturnsUnlessDiscardIsP
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, QStringLiteral("normfond"));
     EXPECT_EQ(box->text, QStringLiteral("The disk is full."));
-    EXPECT_EQ(box->question, QStringLiteral("The changes could not be saved. Close and discard them?"));
+    EXPECT_EQ(box->question, QStringLiteral("Изменения не удалось сохранить. Закрыть окно без них?"));
     EXPECT_EQ(box->buttonTexts.size(), 2);
-    EXPECT_TRUE(box->buttonTexts.contains(QStringLiteral("Discard and close")));
-    EXPECT_EQ(box->defaultButton, QStringLiteral("Return to the window"));
-    EXPECT_EQ(box->escapeButton, QStringLiteral("Return to the window"));
+    EXPECT_TRUE(box->buttonTexts.contains(QStringLiteral("Закрыть без сохранения")));
+    EXPECT_EQ(box->defaultButton, QStringLiteral("Вернуться в окно"));
+    EXPECT_EQ(box->escapeButton, QStringLiteral("Вернуться в окно"));
     EXPECT_EQ(box->modality, Qt::ApplicationModal);
   }
 }
@@ -138,7 +138,7 @@ TEST(LoginDialog, SaysSoOnlyWhenTheAnswerBeforeWasNotAccepted) {
     auto* refusal = dialog.findChild<QLabel*>(QStringLiteral("Refusal"));
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->isVisible(), refused);
-    EXPECT_EQ(refusal->text(), QStringLiteral("The account name or password was not accepted."));
+    EXPECT_EQ(refusal->text(), QStringLiteral("Имя учётной записи или пароль не приняты."));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("UserName"))->text(), QStringLiteral("clerk"));
   }
 }

@@ -30,7 +30,7 @@ class TRecordingInteraction : public TInteraction {
   void ShowMessage(const QString& caption, const QString& text) override;
   // Takes the next scripted answer; OK when the script is empty.
   bool ConfirmDelete() override;
-  // Records the error and takes the next scripted answer; "Return to the window" when the
+  // Records the error and takes the next scripted answer; «Вернуться в окно» when the
   // script is empty.
   bool ConfirmDiscard(const QString& caption, const QString& error) override;
   // Takes the next scripted answer; when the script is empty, "tester" / "secret" for a

@@ -4,6 +4,7 @@
 #include "Sodium.h"
 #include "StoreServices.h"
 #include "Workgroup.h"
+#include "Wording.h"
 
 #include <QFileInfo>
 #include <QVector>
@@ -51,7 +52,7 @@ bool PassedBefore(const TPassedCheck& check) {
   return false;
 }
 
-QString RefusedMessage() { return QStringLiteral("Not a valid account name or password."); }
+QString RefusedMessage() { return Worded("Not a valid account name or password.", "Имя учётной записи или пароль неверны."); }
 
 // Whether the workgroup file accepts the account; throws when the file cannot be read.
 bool Accepts(const QString& workgroupPath, const QString& name, const QString& password) {

@@ -6,6 +6,7 @@
 
 #include "Exceptions.h"
 #include "HookGuard.h"
+#include "Wording.h"
 
 // An account name and its password, kept in memory for the run only.
 struct TCredentials {
@@ -28,7 +29,8 @@ using TCredentialsProvider = std::function<std::optional<TCredentials>(const TLo
 // whose opening meets it opens none of its other data sets and is not opened at all.
 class ELoginCancelled : public EDatabaseError {
  public:
-  ELoginCancelled() : EDatabaseError(QStringLiteral("Login cancelled: the card index was not opened.")) {}
+  ELoginCancelled() : EDatabaseError(Worded("Login cancelled: the card index was not opened.",
+                                              "Вход отменён: картотека не открыта.")) {}
 };
 
 // The store refused the account: not a valid name or password.

@@ -1,6 +1,7 @@
 #include "DatabaseAccess.h"
 
 #include "SqliteError.h"
+#include "Wording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,8 @@ TDatabaseAccess DatabaseAccess(const QString& path, bool repair) {
   }
   const QString reason =
       Writable(path)
-          ? QStringLiteral("The folder '%1' of the database cannot be written; changes cannot be saved").arg(Folder(path))
+          ? Worded("The folder '%1' of the database cannot be written; changes cannot be saved",
+                   "В папку базы данных «%1» нельзя писать; изменения не сохранить").arg(Folder(path))
           : ReadOnlyFileMessage(path);
   // Without a writer there are no companion files, and none can be made: read without locks.
   bool companionThere = false;

@@ -5,6 +5,7 @@
 #include "SqliteError.h"
 #include "StoreNotice.h"
 #include "StoreServices.h"
+#include "Wording.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -109,14 +110,19 @@ void TSqliteDatabase::EnterWal() {
   const QString wanted = share ? QStringLiteral("delete") : QStringLiteral("wal");
   const QString mode = Value(QStringLiteral("PRAGMA journal_mode=") + wanted).toString();
   if (share)
-    TellStoreNotice(QStringLiteral("The card index '%1' lies on a network share, where SQLite cannot keep its write-ahead "
-                                   "log: it is opened with a rollback journal instead, and locking over the network may "
-                                   "fail when several workstations write at once. A PostgreSQL server (provider "
-                                   "Normfond.PostgreSQL) is the safe way for several workstations")
+    TellStoreNotice(Worded("The card index '%1' lies on a network share, where SQLite cannot keep its write-ahead "
+                           "log: it is opened with a rollback journal instead, and locking over the network may "
+                           "fail when several workstations write at once. A PostgreSQL server (provider "
+                           "Normfond.PostgreSQL) is the safe way for several workstations",
+                           "Картотека «%1» лежит в сетевой папке, где SQLite не может вести журнал упреждающей "
+                           "записи: она открыта с обычным журналом отката, и блокировка по сети может не "
+                           "сработать, когда в картотеку пишут сразу несколько рабочих мест. Для нескольких "
+                           "рабочих мест надёжен сервер PostgreSQL (поставщик Normfond.PostgreSQL)")
                         .arg(path_));
   if (mode.compare(wanted, Qt::CaseInsensitive) != 0)
     throw EDatabaseError(
-        QStringLiteral("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of %3")
+        Worded("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of %3",
+               "Базу данных «%1» не могут открыть сразу несколько окон: её журнал остаётся «%2», а не %3")
             .arg(path_, mode, wanted.toUpper()));
 }
 

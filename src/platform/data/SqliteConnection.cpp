@@ -2,6 +2,7 @@
 
 #include "FieldType.h"
 #include "SqliteError.h"
+#include "Wording.h"
 
 #include <QStringList>
 
@@ -101,7 +102,7 @@ QVector<TStoreColumn> TSqliteConnection::Columns(const QString& table) {
   if (keyColumns > 1)
     for (TStoreColumn& c : columns) c.autoIncrement = false;
   if (columns.isEmpty())
-    throw EDatabaseError(QStringLiteral("Table '%1' not found in the database '%2'").arg(table, db_.Path()));
+    throw EDatabaseError(Worded("Table '%1' not found in the database '%2'", "Таблица «%1» не найдена в базе данных «%2»").arg(table, db_.Path()));
   return columns;
 }
 
@@ -165,7 +166,7 @@ qint64 TSqliteConnection::Insert(const QString& table, const QVector<TStoreColum
     insert.Step();
   }
   const qint64 rowId = db_.LastInsertRowId();
-  if (!ReadRow(table, columns, rowId, values)) throw EDatabaseError(QStringLiteral("The new record could not be read back"));
+  if (!ReadRow(table, columns, rowId, values)) throw EDatabaseError(Worded("The new record could not be read back", "Новую запись не удалось прочитать после записи"));
   tx.Commit();
   return rowId;
 }

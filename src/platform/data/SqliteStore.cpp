@@ -5,13 +5,14 @@
 #include "PostgresStore.h"
 #include "SqliteConnection.h"
 #include "Store.h"
+#include "Wording.h"
 
 #include <QFileInfo>
 
 namespace {
 
 void RequireFile(const QString& path) {
-  if (!QFileInfo(path).isFile()) throw EDatabaseError(QStringLiteral("Could not find file '%1'").arg(path));
+  if (!QFileInfo(path).isFile()) throw EDatabaseError(Worded("Could not find file '%1'", "Не найден файл «%1»").arg(path));
 }
 
 // Checks the account of `settings` against `workgroup`; without a password in the settings

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Exceptions.h"
 #include "Sodium.h"
+#include "Wording.h"
 
 #include <QFile>
 #include <QSet>
@@ -39,9 +40,10 @@ constexpr unsigned long long kLeastMemoryKiB = crypto_pwhash_MEMLIMIT_MIN / 1024
 constexpr unsigned long long kMostMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
 
 QByteArray HashPassword(const QString& password, TWorkgroup::Strength strength) {
-  if (password.isEmpty()) throw EDatabaseError(QStringLiteral("The password must not be empty"));
+  if (password.isEmpty()) throw EDatabaseError(Worded("The password must not be empty", "Пароль не может быть пустым"));
   if (!password.isValidUtf16())
-    throw EDatabaseError(QStringLiteral("The password is not valid Unicode text; type it again"));
+    throw EDatabaseError(Worded("The password is not valid Unicode text; type it again",
+                                "Пароль — не правильный текст Юникода; наберите его заново"));
   EnsureSodium();
   const bool interactive = strength == TWorkgroup::Strength::Interactive;
   const unsigned long long ops = interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
@@ -49,17 +51,20 @@ QByteArray HashPassword(const QString& password, TWorkgroup::Strength strength) 
   const PasswordBytes bytes(password);
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, bytes.Data(), bytes.Size(), ops, mem) != 0)
-    throw EDatabaseError(QStringLiteral("The password could not be hashed: out of memory"));
+    throw EDatabaseError(Worded("The password could not be hashed: out of memory",
+                                "Не удалось вычислить хеш пароля: не хватает памяти"));
   return QByteArray(out);
 }
 
 void CheckName(const QString& name) {
-  if (name.isEmpty()) throw EDatabaseError(QStringLiteral("The account name must not be empty"));
-  if (!name.isValidUtf16()) throw EDatabaseError(QStringLiteral("The account name is not valid Unicode text"));
+  if (name.isEmpty()) throw EDatabaseError(Worded("The account name must not be empty", "Имя учётной записи не может быть пустым"));
+  if (!name.isValidUtf16()) throw EDatabaseError(Worded("The account name is not valid Unicode text",
+                                                              "Имя учётной записи — не правильный текст Юникода"));
   for (const QChar c : name)
     if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(':'))
       throw EDatabaseError(
-          QStringLiteral("The account name '%1' must not hold a tab, a line break or a colon").arg(name));
+          Worded("The account name '%1' must not hold a tab, a line break or a colon",
+                 "Имя учётной записи «%1» не может содержать табуляцию, перевод строки или двоеточие").arg(name));
 }
 
 // The characters of the PHC strings crypto_pwhash_str writes: the algorithm, the settings
@@ -86,7 +91,7 @@ constexpr qsizetype Base64Length(size_t bytes) { return static_cast<qsizetype>((
 QString VerifyProblem(const QByteArray& hash) {
   const QList<QByteArray> parts = hash.split('$');  // "", "argon2id", "v=19", "m=..,t=..,p=..", salt, hash
   if (parts.size() != 6 || parts[1] != "argon2id" || parts[2] != "v=19")
-    return QStringLiteral("its hash is not an Argon2id hash of version 19");
+    return Worded("its hash is not an Argon2id hash of version 19", "её хеш — не хеш Argon2id версии 19");
   unsigned long long memory = 0, ops = 0, lanes = 0;
   int seen = 0;
   for (const QByteArray& setting : parts[3].split(',')) {
@@ -99,22 +104,25 @@ QString VerifyProblem(const QByteArray& hash) {
   }
   if (seen != 7 || memory < kLeastMemoryKiB || memory > kMostMemoryKiB || ops < kLeastOps || ops > kMostOps ||
       lanes != 1)
-    return QStringLiteral("its hash has costs this program never writes (%1; at most m=%2,t=%3,p=1)")
+    return Worded("its hash has costs this program never writes (%1; at most m=%2,t=%3,p=1)",
+                  "у её хеша стоимость, которую эта программа не пишет (%1; не больше m=%2,t=%3,p=1)")
         .arg(QString::fromLatin1(parts[3]), QString::number(kMostMemoryKiB), QString::number(kMostOps));
   EnsureSodium();
   if (parts[4].size() != Base64Length(crypto_pwhash_SALTBYTES) || parts[5].size() != Base64Length(kHashBytes) ||
       crypto_pwhash_str_needs_rehash(hash.constData(), ops, memory * 1024) < 0)
-    return QStringLiteral("its hash is damaged (the salt or the hash itself)");
+    return Worded("its hash is damaged (the salt or the hash itself)", "её хеш повреждён (соль или сам хеш)");
   return QString();
 }
 
 EDatabaseError Damaged(const QString& path, int line, const QString& why) {
-  return EDatabaseError(QStringLiteral("The workgroup information file '%1' is damaged: line %2: %3")
+  return EDatabaseError(Worded("The workgroup information file '%1' is damaged: line %2: %3",
+                               "Файл рабочей группы «%1» повреждён: строка %2: %3")
                             .arg(path, QString::number(line), why));
 }
 
 EDatabaseError WriteFailed(const QString& path, int error) {
-  return EDatabaseError(QStringLiteral("Cannot write the workgroup information file '%1': %2")
+  return EDatabaseError(Worded("Cannot write the workgroup information file '%1': %2",
+                               "Не удаётся записать файл рабочей группы «%1»: %2")
                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 }  // namespace
@@ -122,7 +130,8 @@ EDatabaseError WriteFailed(const QString& path, int error) {
 void TWorkgroup::RequireFile(const QString& path) {
   if (!QFile::exists(path))
     throw EDatabaseError(
-        QStringLiteral("Cannot open the workgroup information file '%1': the file does not exist.").arg(path));
+        Worded("Cannot open the workgroup information file '%1': the file does not exist.",
+               "Не удаётся открыть файл рабочей группы «%1»: такого файла нет.").arg(path));
 }
 
 TWorkgroup TWorkgroup::Load(const QString& path) {
@@ -130,7 +139,8 @@ TWorkgroup TWorkgroup::Load(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EDatabaseError(
-        QStringLiteral("Cannot open the workgroup information file '%1': %2").arg(path, file.errorString()));
+        Worded("Cannot open the workgroup information file '%1': %2",
+               "Не удаётся открыть файл рабочей группы «%1»: %2").arg(path, file.errorString()));
   return FromText(file.readAll(), path);
 }
 
@@ -138,7 +148,7 @@ TWorkgroup TWorkgroup::FromText(const QByteArray& text, const QString& path) {
   QList<QByteArray> lines = text.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   if (lines.isEmpty() || lines.first() != kHeader)
-    throw Damaged(path, 1, QStringLiteral("not a workgroup information file"));
+    throw Damaged(path, 1, Worded("not a workgroup information file", "это не файл рабочей группы"));
 
   TWorkgroup result;
   QSet<QString> seen;  // the names read so far, so a file of many accounts reads in linear time
@@ -146,13 +156,14 @@ TWorkgroup TWorkgroup::FromText(const QByteArray& text, const QString& path) {
     const QByteArray& line = lines[i];
     const qsizetype tab = line.indexOf('\t');
     if (tab <= 0 || line.count('\t') != 1)
-      throw Damaged(path, i + 1, QStringLiteral("expected a name, a tab and a password hash"));
+      throw Damaged(path, i + 1, Worded("expected a name, a tab and a password hash", "ожидались имя, табуляция и хеш пароля"));
     if (!QUtf8StringView(line.left(tab)).isValidUtf8())
-      throw Damaged(path, i + 1, QStringLiteral("the account name is not valid UTF-8 text"));
+      throw Damaged(path, i + 1, Worded("the account name is not valid UTF-8 text", "имя учётной записи — не правильный текст UTF-8"));
     const QString name = QString::fromUtf8(line.left(tab));
     const QByteArray hash = line.mid(tab + 1);
-    if (!LooksLikeHash(hash)) throw Damaged(path, i + 1, QStringLiteral("not a password hash"));
-    if (seen.contains(name)) throw Damaged(path, i + 1, QStringLiteral("the account '%1' appears twice").arg(name));
+    if (!LooksLikeHash(hash)) throw Damaged(path, i + 1, Worded("not a password hash", "это не хеш пароля"));
+    if (seen.contains(name))
+      throw Damaged(path, i + 1, Worded("the account '%1' appears twice", "учётная запись «%1» записана дважды").arg(name));
     seen.insert(name);
     try {
       CheckName(name);
@@ -161,8 +172,10 @@ TWorkgroup TWorkgroup::FromText(const QByteArray& text, const QString& path) {
     }
     const QString problem = VerifyProblem(hash);
     if (!problem.isEmpty())
-      result.refused_.append(QStringLiteral("The workgroup information file '%1', line %2: the account '%3' cannot log "
-                                            "in: %4; give it a new password with normfond-admin user passwd")
+      result.refused_.append(Worded("The workgroup information file '%1', line %2: the account '%3' cannot log "
+                                    "in: %4; give it a new password with normfond-admin user passwd",
+                                    "Файл рабочей группы «%1», строка %2: учётная запись «%3» не может войти: "
+                                    "%4; задайте ей новый пароль командой normfond-admin user passwd")
                                  .arg(path, QString::number(i + 1), name, problem));
     result.accounts_.append({name, hash, problem.isEmpty()});
   }
@@ -184,8 +197,10 @@ void TWorkgroup::Save(const QString& path) const {
     file.Commit(TAtomicFile::TCommit::Replace);
   } catch (const EFileError& e) {
     if (e.Step() != EFileError::TStep::KeepOwner) throw WriteFailed(path, e.Errno());
-    throw EDatabaseError(QStringLiteral("Cannot write the workgroup information file '%1' keeping its owner and "
-                                        "group: %2; nothing was changed")
+    throw EDatabaseError(Worded("Cannot write the workgroup information file '%1' keeping its owner and "
+                                "group: %2; nothing was changed",
+                                "Не удаётся записать файл рабочей группы «%1», сохранив его владельца и "
+                                "группу: %2; ничего не изменено")
                              .arg(path, QString::fromLocal8Bit(std::strerror(e.Errno()))));
   }
 }
@@ -193,7 +208,7 @@ void TWorkgroup::Save(const QString& path) const {
 void TWorkgroup::AddAccount(const QString& name, const QString& password, Strength strength) {
   CheckName(name);
   if (AccountNames().contains(name))
-    throw EDatabaseError(QStringLiteral("The account '%1' already exists").arg(name));
+    throw EDatabaseError(Worded("The account '%1' already exists", "Учётная запись «%1» уже есть").arg(name));
   accounts_.append({name, HashPassword(password, strength), true});
 }
 
@@ -204,7 +219,7 @@ void TWorkgroup::SetPassword(const QString& name, const QString& password, Stren
     a.usable = true;
     return;
   }
-  throw EDatabaseError(QStringLiteral("There is no account '%1'").arg(name));
+  throw EDatabaseError(Worded("There is no account '%1'", "Учётной записи «%1» нет").arg(name));
 }
 
 void TWorkgroup::RemoveAccount(const QString& name) {
@@ -213,7 +228,7 @@ void TWorkgroup::RemoveAccount(const QString& name) {
     accounts_.removeAt(i);
     return;
   }
-  throw EDatabaseError(QStringLiteral("There is no account '%1'").arg(name));
+  throw EDatabaseError(Worded("There is no account '%1'", "Учётной записи «%1» нет").arg(name));
 }
 
 QStringList TWorkgroup::AccountNames() const {

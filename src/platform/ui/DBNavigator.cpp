@@ -18,10 +18,11 @@ struct ButtonLook {
 
 // Names, pictures and default hints, in the fixed order of the buttons.
 constexpr ButtonLook kLooks[] = {
-    {"nbFirst", "|\u25C0", "First record"},  {"nbPrior", "\u25C0", "Prior record"}, {"nbNext", "\u25B6", "Next record"},
-    {"nbLast", "\u25B6|", "Last record"},    {"nbInsert", "+", "Insert record"},    {"nbDelete", "\u2212", "Delete record"},
-    {"nbEdit", "\u25B2", "Edit record"},    {"nbPost", "\u2714", "Post edit"},     {"nbCancel", "\u2716", "Cancel edit"},
-    {"nbRefresh", "\u21BB", "Refresh data"},
+    {"nbFirst", "|\u25C0", "Первая запись"},         {"nbPrior", "\u25C0", "Предыдущая запись"},
+    {"nbNext", "\u25B6", "Следующая запись"},        {"nbLast", "\u25B6|", "Последняя запись"},
+    {"nbInsert", "+", "Вставить запись"},            {"nbDelete", "\u2212", "Удалить запись"},
+    {"nbEdit", "\u25B2", "Изменить запись"},         {"nbPost", "\u2714", "Сохранить изменения"},
+    {"nbCancel", "\u2716", "Отменить изменения"},    {"nbRefresh", "\u21BB", "Обновить данные"},
 };
 }  // namespace
 
@@ -40,7 +41,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_u
     connect(button, &QToolButton::clicked, this, [this, which] { Guarded([&] { BtnClick(which); }); });
     layout->addWidget(button);
     buttons_[i] = button;
-    hints_ << QString::fromLatin1(kLooks[i].hint);
+    hints_ << QString::fromUtf8(kLooks[i].hint);
   }
   ApplyHints();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Guarded([&] { FollowFocus(now); }); });
@@ -80,7 +81,7 @@ void TDBNavigator::ApplyHints() {
   for (int i = 0; i < kButtonCount; ++i) {
     buttons_[i]->setToolTip(showHint_ ? hints_[i] : QString());
     // The glyph says nothing to a screen reader; the hint, or else the kind in words, does.
-    buttons_[i]->setAccessibleName(hints_[i].isEmpty() ? QString::fromLatin1(kLooks[i].hint) : hints_[i]);
+    buttons_[i]->setAccessibleName(hints_[i].isEmpty() ? QString::fromUtf8(kLooks[i].hint) : hints_[i]);
   }
 }
 

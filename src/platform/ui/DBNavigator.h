@@ -43,7 +43,7 @@ class TDBNavigator : public QWidget {
   // The buttons shown.
   TNavButtonSet VisibleButtons() const;
   // The hints of the ten buttons in the fixed order (missing ones keep theirs). A button's
-  // accessible name is its hint, shown or not, or its kind ("First record") without one.
+  // accessible name is its hint, shown or not, or its kind ("Первая запись") without one.
   void SetHints(const QStringList& hints);
   // The hints of the ten buttons in the fixed order.
   QStringList Hints() const { return hints_; }

@@ -23,8 +23,8 @@ class TInteraction {
   // Asks "Delete record?" with OK and Cancel; true when the user chose OK.
   virtual bool ConfirmDelete() = 0;
   // Shows `error`, a save that failed while a window was closing, under `caption` with the
-  // question "The changes could not be saved. Close and discard them?" and the buttons
-  // "Discard and close" and "Return to the window"; true when the user chose to discard.
+  // question «Изменения не удалось сохранить. Закрыть окно без них?» and the buttons
+  // «Закрыть без сохранения» and «Вернуться в окно»; true when the user chose to discard.
   virtual bool ConfirmDiscard(const QString& caption, const QString& error) = 0;
   // Asks for an account name (the request's proposed one) and its password, saying that the
   // answer before was not accepted when the request was refused; nothing on a cancel.

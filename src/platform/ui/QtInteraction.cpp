@@ -8,10 +8,17 @@
 #include "LoginDialog.h"
 
 namespace {
+// The platform's buttons keep their own words (OK, Cancel) whatever language the toolkit's
+// translations give the standard buttons.
+const QList<std::pair<QMessageBox::StandardButton, const char*>> kButtonWords{{QMessageBox::Ok, "OK"},
+                                                                               {QMessageBox::Cancel, "Cancel"}};
+
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                     QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  for (const auto& [button, word] : kButtonWords)
+    if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromLatin1(word));
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 }  // namespace
@@ -27,16 +34,16 @@ void TQtInteraction::ShowMessage(const QString& caption, const QString& text) {
 }
 
 bool TQtInteraction::ConfirmDelete() {
-  return ShowBox(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+  return ShowBox(QMessageBox::Question, QStringLiteral("Подтверждение"), QStringLiteral("Delete record?"),
                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool TQtInteraction::ConfirmDiscard(const QString& caption, const QString& error) {
   QMessageBox box(QMessageBox::Warning, caption, error, QMessageBox::NoButton, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
-  box.setInformativeText(QStringLiteral("The changes could not be saved. Close and discard them?"));
-  QPushButton* discard = box.addButton(QStringLiteral("Discard and close"), QMessageBox::DestructiveRole);
-  QPushButton* back = box.addButton(QStringLiteral("Return to the window"), QMessageBox::RejectRole);
+  box.setInformativeText(QStringLiteral("Изменения не удалось сохранить. Закрыть окно без них?"));
+  QPushButton* discard = box.addButton(QStringLiteral("Закрыть без сохранения"), QMessageBox::DestructiveRole);
+  QPushButton* back = box.addButton(QStringLiteral("Вернуться в окно"), QMessageBox::RejectRole);
   discard->setObjectName(QStringLiteral("DiscardAndClose"));
   back->setObjectName(QStringLiteral("ReturnToTheWindow"));
   box.setDefaultButton(back);

@@ -14,7 +14,7 @@ class TQtInteraction : public TInteraction {
   void ShowMessage(const QString& caption, const QString& text) override;
   // A QMessageBox with the question icon, OK (default) and Cancel.
   bool ConfirmDelete() override;
-  // A QMessageBox with the warning icon; "Return to the window" is the default and Esc.
+  // A QMessageBox with the warning icon; «Вернуться в окно» is the default and Esc.
   bool ConfirmDiscard(const QString& caption, const QString& error) override;
   // The login dialog (TLoginDialog).
   std::optional<TCredentials> Login(const TLoginRequest& request) override;

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "PgValues.h"
+#include "Wording.h"
 
 #include <QtEndian>
 
@@ -13,7 +14,8 @@ constexpr char kSignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r',
 constexpr qsizetype kHeaderBytes = sizeof kSignature + 8;
 
 [[noreturn]] void ThrowMalformed() {
-  throw EDatabaseError(QStringLiteral("The PostgreSQL server sent rows this program cannot read"));
+  throw EDatabaseError(Worded("The PostgreSQL server sent rows this program cannot read",
+                              "Сервер PostgreSQL прислал строки, которые эта программа не может прочитать"));
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "PgValues.h"
 #include "Sqlite.h"
+#include "Wording.h"
 
 #include <QStringList>
 
@@ -69,10 +70,11 @@ TPgDatabase::TPgDatabase(const TPgLogin& login) {
   char* parseError = nullptr;
   PQconninfoOption* parsed = PQconninfoParse(dataSource.constData(), &parseError);
   if (!parsed) {
-    const QString why = parseError ? OneLine(Utf8(parseError)) : QStringLiteral("out of memory");
+    const QString why = parseError ? OneLine(Utf8(parseError)) : Worded("out of memory", "не хватает памяти");
     PQfreemem(parseError);
     throw EDatabaseError(
-        QStringLiteral("The data source of the connection settings is not a PostgreSQL connection string: %1").arg(why));
+        Worded("The data source of the connection settings is not a PostgreSQL connection string: %1",
+               "Источник данных в настройках подключения — не строка подключения PostgreSQL: %1").arg(why));
   }
   PQconninfoFree(parsed);
 
@@ -86,7 +88,8 @@ TPgDatabase::TPgDatabase(const TPgLogin& login) {
   keys.push_back("client_encoding"), values.push_back("UTF8");
   keys.push_back(nullptr), values.push_back(nullptr);
   conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
-  if (!conn_) throw EDatabaseError(QStringLiteral("Cannot connect to a PostgreSQL server: out of memory"));
+  if (!conn_) throw EDatabaseError(Worded("Cannot connect to a PostgreSQL server: out of memory",
+                                        "Не удаётся подключиться к серверу PostgreSQL: не хватает памяти"));
   PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
   try {
     if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
@@ -108,14 +111,17 @@ QString TPgDatabase::Database() const { return Utf8(PQdb(conn_)); }
 
 void TPgDatabase::ThrowConnectFailure() const {
   if (LoginRefused(conn_))
-    throw ELoginRefused(QStringLiteral("The PostgreSQL server '%1' refused the account '%2': not a valid account name or password")
+    throw ELoginRefused(Worded("The PostgreSQL server '%1' refused the account '%2': not a valid account name or password",
+                               "Сервер PostgreSQL «%1» не принял учётную запись «%2»: имя или пароль неверны")
                             .arg(Server(), Utf8(PQuser(conn_))));
-  throw EDatabaseError(QStringLiteral("Cannot connect to the PostgreSQL server '%1' (database '%2'): %3")
+  throw EDatabaseError(Worded("Cannot connect to the PostgreSQL server '%1' (database '%2'): %3",
+                              "Не удаётся подключиться к серверу PostgreSQL «%1» (база данных «%2»): %3")
                            .arg(Server(), Database(), OneLine(Utf8(PQerrorMessage(conn_)))));
 }
 
 void TPgDatabase::ThrowConnectionLost() const {
-  throw EDatabaseError(QStringLiteral("The connection to the PostgreSQL server '%1' was lost: %2")
+  throw EDatabaseError(Worded("The connection to the PostgreSQL server '%1' was lost: %2",
+                              "Связь с сервером PostgreSQL «%1» потеряна: %2")
                            .arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
 }
 
@@ -142,7 +148,7 @@ TPgResult TPgDatabase::Checked(PGresult* raw) {
   const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
   if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectionLost();
-  throw EDatabaseError(QStringLiteral("The PostgreSQL server '%1' reports: %2").arg(Server(), StatementMessage(raw, conn_)));
+  throw EDatabaseError(Worded("The PostgreSQL server '%1' reports: %2", "Сервер PostgreSQL «%1» сообщает: %2").arg(Server(), StatementMessage(raw, conn_)));
 }
 
 TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool binary) {
@@ -210,7 +216,7 @@ QString TPgDatabase::Quoted(const QString& identifier) { return SqlIdentifier(id
 QString TPgDatabase::Literal(const QString& text) const {
   const QByteArray utf8 = text.toUtf8();
   char* quoted = PQescapeLiteral(conn_, utf8.constData(), size_t(utf8.size()));
-  if (!quoted) throw EDatabaseError(QStringLiteral("The PostgreSQL server '%1' reports: %2").arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
+  if (!quoted) throw EDatabaseError(Worded("The PostgreSQL server '%1' reports: %2", "Сервер PostgreSQL «%1» сообщает: %2").arg(Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
   const QString result = QString::fromUtf8(quoted);
   PQfreemem(quoted);
   return result;
@@ -221,7 +227,8 @@ QString TPgDatabase::PasswordVerifier(const QString& role, const QString& passwo
   char* verifier = PQencryptPasswordConn(conn_, secret.constData(), role.toUtf8().constData(), nullptr);
   secret.fill('\0');
   if (!verifier)
-    throw EDatabaseError(QStringLiteral("Cannot prepare the password of '%1' for the PostgreSQL server '%2': %3")
+    throw EDatabaseError(Worded("Cannot prepare the password of '%1' for the PostgreSQL server '%2': %3",
+                "Не удаётся подготовить пароль «%1» для сервера PostgreSQL «%2»: %3")
                              .arg(role, Server(), OneLine(Utf8(PQerrorMessage(conn_)))));
   const QString result = QString::fromUtf8(verifier);
   PQfreemem(verifier);

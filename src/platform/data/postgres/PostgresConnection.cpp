@@ -2,6 +2,7 @@
 
 #include "PgCopyReader.h"
 #include "PgValues.h"
+#include "Wording.h"
 
 #include <QStringList>
 
@@ -44,7 +45,8 @@ const TPostgresConnection::Table& TPostgresConnection::Resolve(const QString& ta
   if (known != tables_.constEnd()) return *known;
   const TPgResult result = db_.Exec(QString::fromUtf8(kColumnsSql), {table});
   if (result.Rows() == 0)
-    throw EDatabaseError(QStringLiteral("Table '%1' not found in the database '%2' of the PostgreSQL server '%3'")
+    throw EDatabaseError(Worded("Table '%1' not found in the database '%2' of the PostgreSQL server '%3'",
+                                "Таблица «%1» не найдена в базе данных «%2» сервера PostgreSQL «%3»")
                              .arg(table, db_.Database(), db_.Server()));
   Table t;
   t.name = result.Value(0, 0).toString();
@@ -62,7 +64,8 @@ const TPostgresConnection::Table& TPostgresConnection::Resolve(const QString& ta
 const TPostgresConnection::Table& TPostgresConnection::Writable(const QString& table) {
   const Table& t = Resolve(table);
   if (t.key.isEmpty())
-    throw EDatabaseError(QStringLiteral("The table '%1' has no key of one integer column, so its rows cannot be written").arg(t.name));
+    throw EDatabaseError(Worded("The table '%1' has no key of one integer column, so its rows cannot be written",
+                                "У таблицы «%1» нет ключа из одного целочисленного столбца, поэтому её строки не записать").arg(t.name));
   return t;
 }
 
