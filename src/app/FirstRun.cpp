@@ -8,8 +8,10 @@
 #include "ImportWriter.h"
 #include "JetImport.h"
 #include "JetReader.h"
+#include "NewPassword.h"
 #include "Schema.h"
 #include "Sodium.h"
+#include "StoreServices.h"
 #include "WorkingFolder.h"
 
 #include <QApplication>
@@ -27,7 +29,8 @@ using TFill = std::function<void(const QString& database)>;
 // Makes a new card index in `folder` with one account and makes the folder current; the
 // database is given to `fill` before it gets its name.
 void CreateIn(const QString& folder, const TFirstRunChoice& choice, const TFill& fill) {
-  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create the folder '%1'").arg(folder));
+  CheckNewPassword(choice.password);
+  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Не удаётся создать папку «%1»").arg(folder));
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder);
   try {
@@ -58,7 +61,7 @@ void WriteEveryRow(const QString& database, const TJetImport& import) {
   for (const TImportCount& count : WriteImport(database, import.Tables()))
     if (count.read != count.written) disagreeing.append(count.table);
   if (!disagreeing.isEmpty())
-    throw EDatabaseError(QStringLiteral("The rows written to %1 do not agree with the rows read")
+    throw EDatabaseError(QStringLiteral("Записанные в %1 строки не совпадают с прочитанными")
                              .arg(disagreeing.join(QStringLiteral(", "))));
 }
 
@@ -92,21 +95,37 @@ void Carry(const TFirstRunChoice& choice, const QString& newFolder, const TOpenO
       return;
   }
 }
+
+// The account the user just made is the run's account, as if the login box had accepted it,
+// so its password, typed twice a moment ago, is not asked a third time. Another folder's
+// workgroup file judges its own accounts: the account accepted before is forgotten.
+void TakeTheRunsAccount(const TFirstRunChoice& choice) {
+  TStoreServices& services = StoreServices();
+  services.passedChecks.clear();
+  if (choice.action == TFirstRunAction::Open) services.accepted.reset();
+  else services.accepted = TCredentials{choice.userName, choice.password};
+}
 }  // namespace
 
 std::unique_ptr<TJetSource> OpenJetFile(const QString& path) { return std::make_unique<TJetReader>(path); }
 
-bool OfferFirstRun(const TOpenOldDatabase& openOld) {
+TFirstRunOutcome OfferFirstRun(const TOpenOldDatabase& openOld, const std::function<bool()>& leave) {
   TFirstRunRequest request;
   request.newFolder = DesktopFolder();
   request.previous.userName = ConnectionSettings::Load().userId;
   for (;;) {
     TFirstRunDialog dialog(request, QApplication::activeWindow());
-    if (Application->Interaction().ExecDialog(dialog) != QDialog::Accepted) return false;
+    if (Application->Interaction().ExecDialog(dialog) != QDialog::Accepted) return TFirstRunOutcome::Cancelled;
     TFirstRunChoice choice = dialog.Choice();
+    if (leave && !leave()) {
+      WipeText(choice.password);
+      return TFirstRunOutcome::Cancelled;
+    }
     const bool done = Guarded([&] { Carry(choice, request.newFolder, openOld); });
+    const bool opened = choice.action == TFirstRunAction::Open;
+    if (done) TakeTheRunsAccount(choice);
     WipeText(choice.password);
-    if (done) return true;
+    if (done) return opened ? TFirstRunOutcome::Opened : TFirstRunOutcome::Created;
     request.previous = choice;
   }
 }

@@ -1,5 +1,7 @@
 #include "FirstRunDialog.h"
 
+#include "NewPassword.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -145,6 +147,8 @@ QString TFirstRunDialog::Missing() const {
     return QStringLiteral("Укажите файл старой базы данных.");
   if (userName_->text().trimmed().isEmpty()) return QStringLiteral("Введите имя учётной записи.");
   if (password_->text().isEmpty()) return QStringLiteral("Введите пароль.");
+  if (password_->text().size() < kShortestPassword)
+    return QStringLiteral("Пароль должен быть не короче %1 знаков.").arg(kShortestPassword);
   if (password_->text() != passwordAgain_->text()) return QStringLiteral("Пароли не совпадают.");
   return {};
 }

@@ -1,6 +1,7 @@
 #include "Forma.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -16,8 +17,11 @@
 #include "CountPanel.h"
 #include "DataSet.h"
 #include "DesignFont.h"
+#include "FirstRun.h"
 #include "ReportsMenu.h"
 #include "StatusBar.h"
+#include "StatusPanel.h"
+#include "WorkingFolder.h"
 
 TMyForma* MyForma = nullptr;
 
@@ -26,6 +30,8 @@ const QRect kOuterBounds(200, 178, 1019, 735);
 constexpr int kStatusBarHeight = 19;
 constexpr int kRecordNumberPanelWidth = 100;
 constexpr int kLastPanelStoredWidth = 50;
+constexpr int kCardIndexStatePanel = 1;
+const QString kNoCardIndex = QStringLiteral("Картотека не открыта: Файл → Создать или открыть картотеку…");
 
 // The About box's five lines.
 const QStringList& AboutLines() {
@@ -61,6 +67,8 @@ void TMyForma::BuildMenu() {
   GlavnoeMenu = menuBar();
   GlavnoeMenu->setObjectName(QStringLiteral("GlavnoeMenu"));
   Menu_File = AddMenu("Menu_File", QStringLiteral("Файл"));
+  Menu_CreateOrOpen = AddItem(Menu_File, "Menu_CreateOrOpen", QStringLiteral("Создать или открыть картотеку…"),
+                              &TMyForma::Menu_CreateOrOpenClick);
   Menu_Backup = AddItem(Menu_File, "Menu_Backup", QStringLiteral("Резервная копия…"), &TMyForma::Menu_BackupClick);
   Menu_Exit = AddItem(Menu_File, "Menu_Exit", QStringLiteral("Выход"), &TMyForma::Menu_ExitClick);
   N3 = AddMenu("N3", QStringLiteral("Картотека"));
@@ -96,11 +104,34 @@ void TMyForma::BuildStatusBar() {
   setStatusBar(StatusBar1);
 }
 
+void TMyForma::FindCardIndex() {
+  if (EnterWorkingFolder()) ShowCardIndexState();
+  else OfferCardIndex();
+}
+
+void TMyForma::OfferCardIndex() {
+  const TFirstRunOutcome outcome = OfferFirstRun(OpenJetFile, [] { return TForm::CloseAll(); });
+  ShowCardIndexState();
+  if (outcome == TFirstRunOutcome::Created) Menu_Kartoteka->trigger();
+}
+
+void TMyForma::ShowCardIndexState() {
+  StatusBar1->Panel(kCardIndexStatePanel)->SetText(CardIndexThere() ? QString() : kNoCardIndex);
+}
+
+void TMyForma::Menu_CreateOrOpenClick(TObject*) { OfferCardIndex(); }
+
 void TMyForma::Menu_BackupClick(TObject*) { BackUpCardIndex(); }
 
 void TMyForma::Menu_ExitClick(TObject*) { close(); }
 
 void TMyForma::Menu_KartotekaClick(TObject*) {
+  if (!CardIndexThere())
+    Application->Interaction().ShowMessage(
+        Application->Title(),
+        QStringLiteral("Картотека не открыта: в папке «%1» её нет. Создайте новую картотеку или откройте папку с "
+                       "картотекой: Файл → Создать или открыть картотеку…")
+            .arg(QDir::currentPath()));
   Application->CreateForm(Kartoteka);
   Kartoteka->SetTop(8);
   Kartoteka->SetLeft(18);

@@ -24,6 +24,7 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
 
   QMenuBar* GlavnoeMenu;
   QMenu* Menu_File;
+  QAction* Menu_CreateOrOpen;
   QAction* Menu_Backup;
   QAction* Menu_Exit;
   QMenu* N3;
@@ -36,11 +37,25 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   // Panel 0 shows the card index's record number; panel 1 stays empty.
   TStatusBar* StatusBar1;
 
+  // At the start: works in the folder that holds the card index, or else offers the first
+  // run's dialog; then says in the status bar whether a card index is open.
+  void FindCardIndex();
+  // Offers the first run's dialog; a choice closes the open windows first (saving as the
+  // program's end does; nothing changes when one stays open). A card index just made opens
+  // in a card index window at once, its account already logged in.
+  void OfferCardIndex();
+  // Panel 1 of the status bar says that no card index is open and how to open one, or
+  // nothing while one is.
+  void ShowCardIndexState();
+
+  // "Создать или открыть картотеку…": offers the first run's dialog again (OfferCardIndex).
+  void Menu_CreateOrOpenClick(TObject* Sender);
   // "Резервная копия…": writes a backup of the card index, with a progress box.
   void Menu_BackupClick(TObject* Sender);
   // "Выход": closes the main window, which ends the program.
   void Menu_ExitClick(TObject* Sender);
-  // "Картотека ГОСТ-ов": opens one more card index window.
+  // "Картотека ГОСТ-ов": opens one more card index window; without a card index it first
+  // says how to open one, and the window then shows each data set's failure.
   void Menu_KartotekaClick(TObject* Sender);
   // "Структурные подразделения": opens one more departments window.
   void N2Click(TObject* Sender);

@@ -33,6 +33,11 @@ QString DesktopFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/normfond");
 }
 
+bool CardIndexThere() {
+  const std::optional<TCardIndexFiles> files = CardIndexFiles();
+  return !files || QFileInfo(files->database).isFile();
+}
+
 bool EnterWorkingFolder() {
   if (!CardIndexFiles()) return true;
   const QString started = QDir::currentPath();
@@ -44,11 +49,11 @@ bool EnterWorkingFolder() {
 
 void OpenWorkingFolder(const QString& folder) {
   const QString previous = QDir::currentPath();
-  if (!QDir::setCurrent(folder)) throw Exception(QStringLiteral("Cannot open the folder '%1'").arg(folder));
+  if (!QDir::setCurrent(folder)) throw Exception(QStringLiteral("Не удаётся открыть папку «%1»").arg(folder));
   const QString database = CardIndexFiles().value_or(TCardIndexFiles{}).database;
   if (!QFileInfo(database).isFile()) {
     QDir::setCurrent(previous);
-    throw Exception(QStringLiteral("The folder '%1' holds no card index: there is no file '%2'").arg(folder, database));
+    throw Exception(QStringLiteral("В папке «%1» нет картотеки: нет файла «%2»").arg(folder, database));
   }
   Settings().setValue(kFolderKey, QDir::currentPath());
 }

@@ -20,6 +20,10 @@ QString DesktopFolder();
 // was. Always true for a card index on a database server.
 bool EnterWorkingFolder();
 
+// True when the card index the settings name is there: its database file, found from the
+// current folder, exists, or a database server keeps it.
+bool CardIndexThere();
+
 // Makes `folder` current when it holds a card index, and remembers it as the folder to work
 // in when the program is started where there is none. Throws Exception naming the file that
 // is missing otherwise, and leaves the current folder as it was.

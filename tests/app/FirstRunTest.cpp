@@ -20,12 +20,16 @@
 #include "CardIndexSample.h"
 #include "Child_Kartoteka.h"
 #include "CountPanel.h"
+#include "DataSet.h"
+#include "StoreServices.h"
 #include "FirstRun.h"
 #include "FirstRunDialog.h"
 #include "Forma.h"
 #include "RecordingInteraction.h"
 #include "Schema.h"
 #include "Sqlite.h"
+#include "StatusBar.h"
+#include "StatusPanel.h"
 #include "WorkingFolder.h"
 #include "Workgroup.h"
 
@@ -135,6 +139,7 @@ class FirstRunTest : public ::testing::Test {
   void TearDown() override {
     QDir::setCurrent(previousDir);
     ForgetEverything();
+    StoreServices().accepted.reset();  // the account a first run made is the run's
   }
   static void ForgetEverything() {
     QDir(DesktopFolder()).removeRecursively();
@@ -156,7 +161,7 @@ TEST_F(FirstRunTest, FindsNoCardIndexAndACancelCreatesNothing) {
     Find<QPushButton>(dialog, "Cancel")->click();
     return dialog.result();
   });
-  EXPECT_FALSE(OfferFirstRun());
+  EXPECT_EQ(OfferFirstRun(), TFirstRunOutcome::Cancelled);
   EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
   EXPECT_TRUE(offeredFolder.endsWith(DesktopFolder())) << offeredFolder.toStdString();
   EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
@@ -166,7 +171,7 @@ TEST_F(FirstRunTest, FindsNoCardIndexAndACancelCreatesNothing) {
 
 TEST_F(FirstRunTest, CreatesACardIndexInTheDesktopFolderThatTheMainWindowOpens) {
   Recorder().dialogAnswers.push_back(Choose(Create(true)));
-  ASSERT_TRUE(OfferFirstRun());
+  ASSERT_EQ(OfferFirstRun(), TFirstRunOutcome::Created);
 
   EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
   EXPECT_TRUE(TWorkgroup::Load(DesktopFolder() + QStringLiteral("/Data/data.dm"))
@@ -190,7 +195,7 @@ TEST_F(FirstRunTest, CreatesACardIndexInTheDesktopFolderThatTheMainWindowOpens) 
 
 TEST_F(FirstRunTest, ANewCardIndexWithoutTheDemonstrationIsEmptyAndFoundAtTheNextStart) {
   Recorder().dialogAnswers.push_back(Choose(Create(false)));
-  ASSERT_TRUE(OfferFirstRun());
+  ASSERT_EQ(OfferFirstRun(), TFirstRunOutcome::Created);
   EXPECT_EQ(Rows(DesktopDatabase(), "GOST"), 0);
 
   QTemporaryDir elsewhere;
@@ -200,19 +205,92 @@ TEST_F(FirstRunTest, ANewCardIndexWithoutTheDemonstrationIsEmptyAndFoundAtTheNex
   EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
 }
 
-TEST_F(FirstRunTest, TheDialogTakesNoPasswordsThatDiffer) {
-  QString missing;
-  Recorder().dialogAnswers.push_back([&missing](QDialog& dialog) {
-    Type(dialog, "UserName", QStringLiteral("office"));
-    Type(dialog, "Password", QStringLiteral("drawer-7"));
-    Type(dialog, "PasswordAgain", QStringLiteral("drawer-8"));
-    missing = Find<QLabel>(dialog, "Missing")->text();
-    Find<QPushButton>(dialog, "OK")->click();
+TEST_F(FirstRunTest, TheDialogTakesNoPasswordsThatDifferOrAreShorterThanEightCharacters) {
+  struct Case {
+    const char* password;
+    const char* again;
+    const char* missing;
+  };
+  for (const Case& c : {Case{"drawer-7", "drawer-8", "Пароли не совпадают."},
+                        Case{"drawer7", "drawer7", "Пароль должен быть не короче 8 знаков."}}) {
+    QString missing;
+    bool enabled = true;
+    Recorder().dialogAnswers.push_back([&](QDialog& dialog) {
+      Type(dialog, "UserName", QStringLiteral("office"));
+      Type(dialog, "Password", QString::fromUtf8(c.password));
+      Type(dialog, "PasswordAgain", QString::fromUtf8(c.again));
+      missing = Find<QLabel>(dialog, "Missing")->text();
+      enabled = Find<QPushButton>(dialog, "OK")->isEnabled();
+      Find<QPushButton>(dialog, "OK")->click();
+      return dialog.result();
+    });
+    EXPECT_EQ(OfferFirstRun(), TFirstRunOutcome::Cancelled) << c.password;
+    EXPECT_EQ(missing, QString::fromUtf8(c.missing));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
+  }
+}
+
+TEST_F(FirstRunTest, AfterACreationTheCardIndexOpensWithoutAskingThePasswordAgain) {
+  const THookGuard login = AskLoginThroughTheInteraction();
+  Recorder().dialogAnswers.push_back(Choose(Create(true)));
+  TMyForma window;
+  window.show();
+  window.FindCardIndex();
+  QApplication::processEvents();
+  EXPECT_TRUE(Recorder().loginRequests.empty()) << "the password was typed in the first run's dialog";
+  ASSERT_EQ(window.ClientArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(Kartoteka->ADOTable1->Active());
+  EXPECT_EQ(Kartoteka->Kolichestvo_GOSTOV->Caption(), QString::number(Rows(DesktopDatabase(), "GOST")));
+  EXPECT_EQ(window.StatusBar1->Panel(1)->Text(), QString());
+  window.Menu_Kartoteka->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(Recorder().loginRequests.empty()) << "and is kept for the run";
+  EXPECT_TRUE(Errors().empty());
+  TForm::DestroyAll();
+}
+
+TEST_F(FirstRunTest, WithoutACardIndexTheMainWindowSaysSoAndItsMenuOffersTheDialogAgain) {
+  const QString kWayOut = QStringLiteral("Файл → Создать или открыть картотеку…");
+  Recorder().dialogAnswers.push_back([](QDialog& dialog) {
+    Find<QPushButton>(dialog, "Cancel")->click();
     return dialog.result();
   });
-  EXPECT_FALSE(OfferFirstRun());
-  EXPECT_EQ(missing, QStringLiteral("Пароли не совпадают."));
-  EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
+  TMyForma window;
+  window.show();
+  window.FindCardIndex();
+  EXPECT_EQ(window.StatusBar1->Panel(1)->Text(), QStringLiteral("Картотека не открыта: ") + kWayOut);
+
+  window.Menu_Kartoteka->trigger();
+  QApplication::processEvents();
+  std::vector<TAskedEvent> boxes;
+  for (const TAskedEvent& e : Recorder().events)
+    if (e.kind == TAsked::Message || e.kind == TAsked::Error) boxes.push_back(e);
+  ASSERT_GE(boxes.size(), 7u) << "the way out, then a box for each data set";
+  EXPECT_EQ(boxes[0].kind, TAsked::Message);
+  EXPECT_TRUE(boxes[0].text.contains(kWayOut)) << boxes[0].text.toStdString();
+  ASSERT_EQ(window.ClientArea()->subWindowList().size(), 1);
+
+  Recorder().Clear();
+  Recorder().dialogAnswers.push_back([](QDialog& dialog) {
+    Find<QPushButton>(dialog, "Cancel")->click();
+    return dialog.result();
+  });
+  window.Menu_CreateOrOpen->trigger();
+  EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
+  EXPECT_EQ(window.ClientArea()->subWindowList().size(), 1) << "a cancel leaves the windows open";
+
+  QTemporaryDir existing;
+  CreateCardIndex(existing.filePath(QStringLiteral("Data/Baza.dat")), existing.filePath(QStringLiteral("Data/data.dm")),
+                  QStringLiteral("office"), QStringLiteral("pw"), TWorkgroup::Strength::Minimal);
+  Recorder().dialogAnswers.push_back(Choose(Open(existing.path())));
+  window.Menu_CreateOrOpen->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(window.ClientArea()->subWindowList().isEmpty()) << "the windows on the folder before are closed";
+  EXPECT_EQ(QDir::currentPath(), existing.path());
+  EXPECT_EQ(window.StatusBar1->Panel(1)->Text(), QString());
+  EXPECT_TRUE(Errors().empty());
+  TForm::DestroyAll();
 }
 
 TEST_F(FirstRunTest, OpensAFolderWithACardIndexAfterOneWithoutAndWorksThereFromThen) {
@@ -222,10 +300,10 @@ TEST_F(FirstRunTest, OpensAFolderWithACardIndexAfterOneWithoutAndWorksThereFromT
   QTemporaryDir empty;
   TShown again;
   Recorder().dialogAnswers = {Choose(Open(empty.path())), Choose(Open(existing.path()), &again)};
-  ASSERT_TRUE(OfferFirstRun());
+  ASSERT_EQ(OfferFirstRun(), TFirstRunOutcome::Opened);
 
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_TRUE(Errors()[0].contains(QStringLiteral("holds no card index"))) << Errors()[0].toStdString();
+  EXPECT_TRUE(Errors()[0].contains(QStringLiteral("нет картотеки"))) << Errors()[0].toStdString();
   EXPECT_EQ(again.action, TFirstRunAction::Open);
   EXPECT_EQ(again.folder, empty.path()) << "offered again as typed";
   EXPECT_EQ(QDir::currentPath(), existing.path());
@@ -266,7 +344,7 @@ TEST_F(FirstRunImportTest, ImportsTheOldCardIndexOnceItsWarningsAreAccepted) {
                               AnswerWarnings(false, &declined),
                               Choose(Import(QStringLiteral("old.mdb"))),
                               AnswerWarnings(true, &accepted)};
-  ASSERT_TRUE(OfferFirstRun(&Sample));
+  ASSERT_EQ(OfferFirstRun(&Sample), TFirstRunOutcome::Created);
 
   ASSERT_EQ(Errors().size(), 1u) << "the missing file, and nothing for the warnings turned down";
   EXPECT_TRUE(Errors()[0].contains(QStringLiteral("none.mdb"))) << Errors()[0].toStdString();

@@ -185,7 +185,7 @@ TEST_F(UnpackedPackageTest, ProgramsRunFromThePackage) {
   ASSERT_TRUE(folder.isValid());
   const Outcome init = Program(QStringLiteral("normfond-admin"),
                             {"init", folder.path(), "--user", "tester", "--password-stdin", "--fast-hash"}, {},
-                            "secret\n");
+                            "secret-pw\n");
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
   EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Data/Baza.dat"))));
   const Outcome check = Program(QStringLiteral("normfond-admin"), {"check"}, folder.path());

@@ -49,7 +49,7 @@ class AdminOnPostgresTest : public ::testing::Test {
   Outcome InitFolder() const {
     return Admin({QStringLiteral("init"), folder.path(), QStringLiteral("--user"), QStringLiteral("tester"),
                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                 "secret\n");
+                 "secret-pw\n");
   }
 };
 

@@ -41,7 +41,7 @@ TEST_F(AdminToolTest, TheFoldersInitMakesGetTheUmasksOwnerAndGroupBitsOnly) {
     const QString dir = office + QStringLiteral("/cards");
     const Outcome init = Admin({QStringLiteral("init"), dir, QStringLiteral("--user"), QStringLiteral("tester"),
                                 QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                               "secret\n", QStringLiteral("someone"), [mask = c.umask] { ::umask(mask); });
+                               "secret-pw\n", QStringLiteral("someone"), [mask = c.umask] { ::umask(mask); });
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     for (const QString& folder : {office, dir, dir + QStringLiteral("/Data")})
       EXPECT_EQ(ModeOf(folder), c.folder) << folder.toStdString() << " under umask " << std::oct << c.umask;
@@ -53,7 +53,7 @@ TEST_F(AdminToolTest, TheFoldersInitMakesGetTheUmasksOwnerAndGroupBitsOnly) {
 // Killed while it writes the database (here by the file size limit), init leaves neither
 // file under its name, so a second init goes through.
 TEST_F(AdminToolTest, AnInterruptedInitLeavesNoHalfMadeCardIndex) {
-  const Outcome killed = Init("secret\n", [] {
+  const Outcome killed = Init("secret-pw\n", [] {
     const rlimit small{16384, 16384};
     ::setrlimit(RLIMIT_FSIZE, &small);
   });
@@ -68,7 +68,7 @@ TEST_F(AdminToolTest, AnInterruptedInitLeavesNoHalfMadeCardIndex) {
 TEST_F(AdminToolTest, AFailedInitLeavesNothingBehind) {
   ASSERT_TRUE(QDir(Dir()).mkdir(QStringLiteral("Data")));
   ASSERT_TRUE(SetMode(Dir() + QStringLiteral("/Data"), 0555));
-  ExpectOneErrorLine(Init("secret\n", &DropFileOverrideInChild));
+  ExpectOneErrorLine(Init("secret-pw\n", &DropFileOverrideInChild));
   SetMode(Dir() + QStringLiteral("/Data"), 0755);
   EXPECT_EQ(DataEntries(Dir()), QStringList());
 }
@@ -96,7 +96,7 @@ TEST_F(AdminToolTest, HashLinesOfCostsTheToolNeverWritesAreRefusedAndReported) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(text);
   file.close();
-  EXPECT_FALSE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_FALSE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("secret-pw")));
   const Outcome check = Admin({QStringLiteral("check"), Dir()});
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_EQ(check.out,
@@ -104,8 +104,8 @@ TEST_F(AdminToolTest, HashLinesOfCostsTheToolNeverWritesAreRefusedAndReported) {
                            "has costs this program never writes (m=4194304,t=13,p=1; at most m=65536,t=2,p=1); give "
                            "it a new password with normfond-admin user passwd\n")
                 .arg(QDir::cleanPath(Workgroup())));
-  EXPECT_EQ(User({QStringLiteral("passwd"), QStringLiteral("tester")}, "new\n").exitCode, 0);
-  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("new")));
+  EXPECT_EQ(User({QStringLiteral("passwd"), QStringLiteral("tester")}, "new password\n").exitCode, 0);
+  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("new password")));
 }
 
 // Text in another encoding would fold into U+FFFD: two different passwords would be one.
@@ -122,7 +122,7 @@ TEST_F(AdminToolTest, PasswordsAndNamesThatAreNotUtf8AreRefused) {
       {QStringLiteral("-c"),
        QStringLiteral("exec \"$0\" user add \"$(printf '\\310\\342\\340\\355')\" --dir \"$1\" --password-stdin --fast-hash"),
        QStringLiteral(NORMFOND_ADMIN), Dir()},
-      {.input = "secret\n", .environment = {{QStringLiteral("USER"), QStringLiteral("someone")}}});
+      {.input = "secret-pw\n", .environment = {{QStringLiteral("USER"), QStringLiteral("someone")}}});
   EXPECT_EQ(name.exitCode, 1);
   EXPECT_TRUE(name.err.contains(QStringLiteral("not valid UTF-8"))) << name.err.toStdString();
   EXPECT_EQ(ReadBytes(Workgroup()), before);

@@ -32,7 +32,7 @@ class AdminToolTest : public ::testing::Test {
   QString Database() const { return dir.filePath(QStringLiteral("Data/Baza.dat")); }
   QString Workgroup() const { return dir.filePath(QStringLiteral("Data/data.dm")); }
   // init with the account "tester" and the weakest hash; `inChild` as for Admin.
-  Outcome Init(const QByteArray& password = "secret\n", const std::function<void()>& inChild = {}) const {
+  Outcome Init(const QByteArray& password = "secret-pw\n", const std::function<void()>& inChild = {}) const {
     return Admin({QStringLiteral("init"), Dir(), QStringLiteral("--user"), QStringLiteral("tester"),
                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
                  password, QStringLiteral("someone"), inChild);

@@ -14,15 +14,23 @@ TEST_F(AdminToolTest, InitCreatesAFolderThatChecksOk) {
   const Outcome init = Init();
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
   EXPECT_TRUE(QFileInfo(Database()).isFile());
-  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("tester"), QStringLiteral("secret-pw")));
   const Outcome check = Admin({QStringLiteral("check"), Dir()});
   EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
   EXPECT_EQ(check.out, QStringLiteral("OK\n"));
 }
 
+TEST_F(AdminToolTest, InitTakesNoPasswordShorterThanEightCharactersAndMakesNothing) {
+  const Outcome init = Init("seven-7\n");
+  ExpectOneErrorLine(init);
+  EXPECT_NE(init.err.indexOf(QStringLiteral("The password must have at least 8 characters")), -1) << init.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Database()));
+  EXPECT_FALSE(QFileInfo::exists(Workgroup()));
+}
+
 TEST_F(AdminToolTest, InitNamesTheAccountAfterTheLoginByDefault) {
   ASSERT_EQ(Admin({QStringLiteral("init"), Dir(), QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                  "pw\n", QStringLiteral("Иван"))
+                  "password\n", QStringLiteral("Иван"))
                 .exitCode,
             0);
   EXPECT_EQ(User({QStringLiteral("list")}).out, QStringLiteral("Иван\n"));
@@ -41,12 +49,12 @@ TEST_F(AdminToolTest, InitNeverOverwrites) {
   ASSERT_EQ(Init().exitCode, 0);
   const QByteArray workgroup = ReadBytes(Workgroup());
   const QByteArray database = ReadBytes(Database());
-  ExpectOneErrorLine(Init("other\n"));
+  ExpectOneErrorLine(Init("other-password\n"));
   EXPECT_EQ(ReadBytes(Workgroup()), workgroup);
   EXPECT_EQ(ReadBytes(Database()), database);
 
   ASSERT_TRUE(QFile::remove(Database()));
-  ExpectOneErrorLine(Init("other\n"));
+  ExpectOneErrorLine(Init("other-password\n"));
   EXPECT_FALSE(QFileInfo::exists(Database()));
   EXPECT_EQ(ReadBytes(Workgroup()), workgroup);
 }
@@ -100,15 +108,15 @@ TEST_F(AdminToolTest, CheckReportsMissingAndDamagedFiles) {
 
 TEST_F(AdminToolTest, AccountsAreAddedChangedAndRemoved) {
   ASSERT_EQ(Init().exitCode, 0);
-  EXPECT_EQ(User({QStringLiteral("add"), QStringLiteral("Иван")}, "пароль\n").exitCode, 0);
+  EXPECT_EQ(User({QStringLiteral("add"), QStringLiteral("Иван")}, "пароль 12\n").exitCode, 0);
   EXPECT_EQ(User({QStringLiteral("list")}).out, QStringLiteral("tester\nИван\n"));
-  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("Иван"), QStringLiteral("пароль")));
+  EXPECT_TRUE(TWorkgroup::Load(Workgroup()).Verify(QStringLiteral("Иван"), QStringLiteral("пароль 12")));
 
-  EXPECT_EQ(User({QStringLiteral("passwd"), QStringLiteral("Иван")}, "новый\n").exitCode, 0);
+  EXPECT_EQ(User({QStringLiteral("passwd"), QStringLiteral("Иван")}, "новый пароль\n").exitCode, 0);
   const TWorkgroup changed = TWorkgroup::Load(Workgroup());
-  EXPECT_TRUE(changed.Verify(QStringLiteral("Иван"), QStringLiteral("новый")));
-  EXPECT_FALSE(changed.Verify(QStringLiteral("Иван"), QStringLiteral("пароль")));
-  EXPECT_TRUE(changed.Verify(QStringLiteral("tester"), QStringLiteral("secret")));
+  EXPECT_TRUE(changed.Verify(QStringLiteral("Иван"), QStringLiteral("новый пароль")));
+  EXPECT_FALSE(changed.Verify(QStringLiteral("Иван"), QStringLiteral("пароль 12")));
+  EXPECT_TRUE(changed.Verify(QStringLiteral("tester"), QStringLiteral("secret-pw")));
 
   EXPECT_EQ(User({QStringLiteral("remove"), QStringLiteral("tester")}).exitCode, 0);
   EXPECT_EQ(User({QStringLiteral("list")}).out, QStringLiteral("Иван\n"));
@@ -118,10 +126,15 @@ TEST_F(AdminToolTest, AccountsAreAddedChangedAndRemoved) {
 TEST_F(AdminToolTest, AccountChangesThatMakeNoSenseAreRefused) {
   ASSERT_EQ(Init().exitCode, 0);
   const QByteArray before = ReadBytes(Workgroup());
-  ExpectOneErrorLine(User({QStringLiteral("add"), QStringLiteral("tester")}, "x\n"));
-  ExpectOneErrorLine(User({QStringLiteral("add"), QStringLiteral("a:b")}, "x\n"));
+  ExpectOneErrorLine(User({QStringLiteral("add"), QStringLiteral("tester")}, "long enough\n"));
+  ExpectOneErrorLine(User({QStringLiteral("add"), QStringLiteral("a:b")}, "long enough\n"));
   ExpectOneErrorLine(User({QStringLiteral("add"), QStringLiteral("new")}, "\n"));
-  ExpectOneErrorLine(User({QStringLiteral("passwd"), QStringLiteral("nobody")}, "x\n"));
+  ExpectOneErrorLine(User({QStringLiteral("passwd"), QStringLiteral("nobody")}, "long enough\n"));
+  for (const QStringList& command : {QStringList{"add", "new"}, QStringList{"passwd", "tester"}}) {
+    const auto shortOne = User(command, "seven-7\n");
+    ExpectOneErrorLine(shortOne);
+    EXPECT_NE(shortOne.err.indexOf(QStringLiteral("at least 8 characters")), -1) << shortOne.err.toStdString();
+  }
   ExpectOneErrorLine(User({QStringLiteral("remove"), QStringLiteral("nobody")}));
   ExpectOneErrorLine(User({QStringLiteral("remove"), QStringLiteral("tester")}));
   EXPECT_EQ(ReadBytes(Workgroup()), before);

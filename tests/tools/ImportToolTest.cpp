@@ -34,7 +34,7 @@ class ImportToolTest : public ::testing::Test {
   QString Dir() const { return target.filePath(QStringLiteral("office")); }
   // The import of `old` into Dir() fails with one line that says `says`, and leaves no file.
   void ExpectRefused(const QString& old, const QString& says, const QStringList& more = {}) {
-    const Outcome run = Import(QStringList{old, Dir(), QStringLiteral("--password-stdin")} + more, "secret\n");
+    const Outcome run = Import(QStringList{old, Dir(), QStringLiteral("--password-stdin")} + more, "secret-pw\n");
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("normfond-admin: "))) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
@@ -74,7 +74,7 @@ TEST_F(ImportToolTest, AnExistingCardIndexIsNeverImportedInto) {
   QFile workgroup(Dir() + QStringLiteral("/Data/data.dm"));
   ASSERT_TRUE(workgroup.open(QIODevice::WriteOnly) && workgroup.write("tester:hash\n") > 0);
   workgroup.close();
-  const Outcome run = Import({Old(Fixture("jet4-nulls.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  const Outcome run = Import({Old(Fixture("jet4-nulls.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret-pw\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("already exists; nothing was changed"))) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty()) << "the old file is not even read: " << run.out.toStdString();
@@ -84,7 +84,7 @@ TEST_F(ImportToolTest, AnExistingCardIndexIsNeverImportedInto) {
 }
 
 TEST_F(ImportToolTest, TheProgressIsShownBeforeTheRefusal) {
-  const Outcome run = Import({Old(Fixture("jet3-types.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret\n");
+  const Outcome run = Import({Old(Fixture("jet3-types.mdb")), Dir(), QStringLiteral("--password-stdin")}, "secret-pw\n");
   EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             (QStringList{QStringLiteral("Reading %1 (Jet 3)").arg(scratch.filePath(QStringLiteral("Baza.mdb"))),
                          QStringLiteral("Jet 3 texts are read in the code page CP1251 (the file names the code page "
