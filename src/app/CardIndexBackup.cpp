@@ -16,9 +16,9 @@ constexpr int kShowProgressAfterMs = 400;
 
 void BackUpCardIndex() {
   const std::optional<TCardIndexFiles> files = CardIndexFiles();
-  if (!files) throw Exception(QStringLiteral("The card index is kept by a database server; back it up there"));
+  if (!files) throw Exception(QStringLiteral("Картотеку хранит сервер базы данных; её резервную копию делают на сервере"));
   const std::optional<TSaveTarget> target =
-      AskSaveTarget(kCaption, DatedFileName(QStringLiteral("normfond"), QStringLiteral("backup")),
+      AskSaveTarget(kCaption, DatedFileName(QStringLiteral("Картотека"), QStringLiteral("backup")),
                     {QStringLiteral("Резервные копии картотеки (*.backup)")});
   if (!target) return;
   QProgressDialog progress(QStringLiteral("Копирование картотеки…"), QStringLiteral("Стоп"), 0, 1,

@@ -10,6 +10,7 @@
 
 #include "Application.h"
 #include "CardIndexBackup.h"
+#include "CardIndexRestore.h"
 #include "Child_Kartoteka.h"
 #include "Child_KodOKC.h"
 #include "Child_Podrazdelenie.h"
@@ -70,6 +71,8 @@ void TMyForma::BuildMenu() {
   Menu_CreateOrOpen = AddItem(Menu_File, "Menu_CreateOrOpen", QStringLiteral("Создать или открыть картотеку…"),
                               &TMyForma::Menu_CreateOrOpenClick);
   Menu_Backup = AddItem(Menu_File, "Menu_Backup", QStringLiteral("Резервная копия…"), &TMyForma::Menu_BackupClick);
+  Menu_Restore = AddItem(Menu_File, "Menu_Restore", QStringLiteral("Восстановить из резервной копии…"),
+                         &TMyForma::Menu_RestoreClick);
   Menu_Exit = AddItem(Menu_File, "Menu_Exit", QStringLiteral("Выход"), &TMyForma::Menu_ExitClick);
   N3 = AddMenu("N3", QStringLiteral("Картотека"));
   Menu_Kartoteka =
@@ -122,6 +125,12 @@ void TMyForma::ShowCardIndexState() {
 void TMyForma::Menu_CreateOrOpenClick(TObject*) { OfferCardIndex(); }
 
 void TMyForma::Menu_BackupClick(TObject*) { BackUpCardIndex(); }
+
+void TMyForma::Menu_RestoreClick(TObject*) {
+  if (!RestoreCardIndexFromBackup()) return;
+  ShowCardIndexState();
+  Menu_Kartoteka->trigger();
+}
 
 void TMyForma::Menu_ExitClick(TObject*) { close(); }
 

@@ -26,6 +26,7 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   QMenu* Menu_File;
   QAction* Menu_CreateOrOpen;
   QAction* Menu_Backup;
+  QAction* Menu_Restore;
   QAction* Menu_Exit;
   QMenu* N3;
   QAction* Menu_Kartoteka;
@@ -52,6 +53,9 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   void Menu_CreateOrOpenClick(TObject* Sender);
   // "Резервная копия…": writes a backup of the card index, with a progress box.
   void Menu_BackupClick(TObject* Sender);
+  // "Восстановить из резервной копии…": replaces the card index by a backup the user chooses
+  // (closing every window first) and opens the restored one in a card index window.
+  void Menu_RestoreClick(TObject* Sender);
   // "Выход": closes the main window, which ends the program.
   void Menu_ExitClick(TObject* Sender);
   // "Картотека ГОСТ-ов": opens one more card index window; without a card index it first

@@ -8,6 +8,7 @@
 #include "SqliteBackup.h"
 #include "TableDdl.h"
 #include "Workgroup.h"
+#include "Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ void Copy(TSqliteDatabase& target, TSqliteDatabase& source, const TCopyProgress&
 QByteArray ReadWorkgroup(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw EDatabaseError(QStringLiteral("Cannot read the workgroup file '%1': %2").arg(path, file.errorString()));
+    throw EDatabaseError(Worded("Cannot read the workgroup file '%1': %2", "Не удаётся прочитать файл рабочей группы «%1»: %2").arg(path, file.errorString()));
   return file.readAll();
 }
 
@@ -64,13 +65,15 @@ void RequireIntact(TSqliteDatabase& backup) {
   TSqliteStatement check(backup, QStringLiteral("PRAGMA integrity_check(10)"));
   while (check.Step()) problems.append(check.Text(0));
   if (problems != QStringList{QStringLiteral("ok")})
-    throw EDatabaseError(QStringLiteral("Cannot restore '%1': the backup is damaged (%2); nothing was changed")
+    throw EDatabaseError(Worded("Cannot restore '%1': the backup is damaged (%2); nothing was changed",
+                                "Не удаётся восстановить «%1»: резервная копия повреждена (%2); ничего не изменено")
                              .arg(backup.Path(), problems.join(QStringLiteral("; "))));
 }
 
 EDatabaseError NotACardIndex(const QString& backup, const QString& why) {
   return EDatabaseError(
-      QStringLiteral("Cannot restore '%1': it is no backup of a card index (%2); nothing was changed").arg(backup, why));
+      Worded("Cannot restore '%1': it is no backup of a card index (%2); nothing was changed",
+             "Не удаётся восстановить «%1»: это не резервная копия картотеки (%2); ничего не изменено").arg(backup, why));
 }
 
 // The six tables with their fields, as the card index windows open them.
@@ -83,14 +86,15 @@ void RequireTables(TSqliteDatabase& backup) {
 QByteArray BackupAccounts(TSqliteDatabase& backup) {
   const QVariant tables = backup.Value(
       QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"), {kAccountsTable});
-  if (tables.toInt() != 1) throw NotACardIndex(backup.Path(), QStringLiteral("it holds no accounts"));
+  if (tables.toInt() != 1) throw NotACardIndex(backup.Path(), Worded("it holds no accounts", "в ней нет учётных записей"));
   const QByteArray accounts =
       backup.Value(QStringLiteral("SELECT Content FROM %1").arg(SqlIdentifier(kAccountsTable))).toByteArray();
   try {
     if (TWorkgroup::FromText(accounts, backup.Path()).AccountNames().isEmpty())
-      throw EDatabaseError(QStringLiteral("not one account"));
+      throw EDatabaseError(Worded("not one account", "ни одной учётной записи"));
   } catch (const EDatabaseError& e) {
-    throw EDatabaseError(QStringLiteral("Cannot restore '%1': the accounts it holds are damaged (%2); nothing was changed")
+    throw EDatabaseError(Worded("Cannot restore '%1': the accounts it holds are damaged (%2); nothing was changed",
+                                "Не удаётся восстановить «%1»: её учётные записи повреждены (%2); ничего не изменено")
                              .arg(backup.Path(), e.Message()));
   }
   return accounts;
@@ -100,7 +104,7 @@ void MakeFolder(const QString& folder) {
   if (QFileInfo(folder).isDir()) return;
   if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
       (::mkdir(QFile::encodeName(folder).constData(), 0770) != 0 && errno != EEXIST))
-    throw EDatabaseError(QStringLiteral("Cannot create the folder '%1'").arg(folder));
+    throw EDatabaseError(Worded("Cannot create the folder '%1'", "Не удаётся создать папку «%1»").arg(folder));
 }
 }  // namespace
 
@@ -108,7 +112,9 @@ void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath
                      const TCopyProgress& progress) {
   const QString& dbPath = cardIndex.database;
   if (!replace && QFileInfo::exists(backupPath))
-    throw EDatabaseError(QStringLiteral("Cannot write the backup '%1': the file exists").arg(backupPath));
+    throw EDatabaseError(Worded("Cannot write the backup '%1': the file exists",
+                                "Не удаётся записать резервную копию «%1»: такой файл уже есть")
+                             .arg(backupPath));
   const QByteArray accounts = ReadWorkgroup(cardIndex.workgroup);
   TSqliteDatabase source(dbPath, DatabaseAccess(dbPath, false).mode);
   TAtomicFile built(backupPath, S_IRUSR | S_IWUSR);
@@ -131,7 +137,7 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
   const QString& dbPath = cardIndex.database;
   const QString& workgroupPath = cardIndex.workgroup;
   if (!QFileInfo(backupPath).isFile())
-    throw EDatabaseError(QStringLiteral("Cannot restore '%1': the file does not exist").arg(backupPath));
+    throw EDatabaseError(Worded("Cannot restore '%1': the file does not exist", "Не удаётся восстановить «%1»: такого файла нет").arg(backupPath));
   TSqliteDatabase backup(backupPath, DatabaseAccess(backupPath, false).mode);
   RequireIntact(backup);
   const QByteArray accounts = BackupAccounts(backup);
@@ -139,7 +145,8 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
   const bool replacing = QFileInfo::exists(dbPath);
   if (replacing && !replace)
     throw EDatabaseError(
-        QStringLiteral("Cannot restore to '%1': a card index is there; nothing was changed").arg(dbPath));
+        Worded("Cannot restore to '%1': a card index is there; nothing was changed",
+               "Не удаётся восстановить в «%1»: там уже есть картотека; ничего не изменено").arg(dbPath));
   MakeFolder(QFileInfo(dbPath).absolutePath());
   TAtomicFile built(dbPath, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
   {

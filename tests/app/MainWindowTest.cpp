@@ -74,7 +74,10 @@ struct MenuCase {
 
 const std::vector<MenuCase> kMenu{
     {"Menu_File", "Файл",
-     {{"Menu_CreateOrOpen", "Создать или открыть картотеку…"}, {"Menu_Backup", "Резервная копия…"}, {"Menu_Exit", "Выход"}}},
+     {{"Menu_CreateOrOpen", "Создать или открыть картотеку…"},
+      {"Menu_Backup", "Резервная копия…"},
+      {"Menu_Restore", "Восстановить из резервной копии…"},
+      {"Menu_Exit", "Выход"}}},
     {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}}},
     {"N1", "Справочники", {{"N2", "Структурные подразделения"}, {"N6", "Коды ОКС (МКС)"}}},
     {"Menu_Reports",

@@ -132,6 +132,10 @@ TEST_F(ReportsMenuTest, TheExportHoldsWhatTheNewestWindowShowsInItsOrder) {
   ASSERT_EQ(records.size(), 4) << "the CSV filter gives a name without suffix its own";
   EXPECT_EQ(records[1][0], shown[0]);
   EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+  const auto messages = Recorder().Of(TAsked::Message);
+  ASSERT_EQ(messages.size(), 2u) << "each export says where its file went";
+  EXPECT_EQ(messages[0].text, "Список записан в файл " + OutPath("list.xlsx") + ".");
+  EXPECT_EQ(messages[1].text, "Список записан в файл " + OutPath("list.csv") + ".");
 }
 
 TEST_F(ReportsMenuTest, TheFileDialogProposesADatedNameAndACancelWritesNothing) {
@@ -177,6 +181,7 @@ TEST_F(ReportsMenuTest, ACancelledExportLeavesNoFileAndShowsNothing) {
   EXPECT_EQ(Recorder().Of(TAsked::Progress).back().text, "4");
   EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
   EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+  EXPECT_EQ(Recorder().Count(TAsked::Message), 0) << "no word of a file that was not written";
 }
 
 TEST_F(ReportsMenuTest, AnUnsavedCardIsSavedBeforeTheExport) {
@@ -230,6 +235,9 @@ TEST_P(ReportPreviewTest, ThePreviewShowsTheReportAndSavesItAsPdf) {
   const QString flat = text.join(' ').simplified();
   for (const QString& phrase : c.phrases) EXPECT_TRUE(flat.contains(phrase)) << phrase.toStdString() << "\n" << flat.toStdString();
   EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+  const auto messages = Recorder().Of(TAsked::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Отчёт записан в файл " + pdf + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,12 +10,13 @@
 #include <QProgressDialog>
 
 namespace {
+const QString kCaption = QStringLiteral("Экспорт списка");
 const QStringList kFilters = {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("Текст CSV, UTF-8 (*.csv)")};
 constexpr int kShowProgressAfterMs = 400;
 }  // namespace
 
 void ExportListInteractively(const TCardIndexData& data) {
-  const auto target = AskSaveTarget(QStringLiteral("Экспорт списка"), DatedFileName(QStringLiteral("Картотека"), QStringLiteral("xlsx")),
+  const auto target = AskSaveTarget(kCaption, DatedFileName(QStringLiteral("Картотека"), QStringLiteral("xlsx")),
                                     kFilters);
   if (!target) return;
   const TExportFormat format =
@@ -23,7 +24,7 @@ void ExportListInteractively(const TCardIndexData& data) {
   QProgressDialog progress(QStringLiteral("Экспорт списка в %1…").arg(QFileInfo(target->path).fileName()),
                            QStringLiteral("Отмена"), 0, 1, QApplication::activeWindow());
   progress.setObjectName(QStringLiteral("ExportProgress"));
-  progress.setWindowTitle(QStringLiteral("Экспорт списка"));
+  progress.setWindowTitle(kCaption);
   progress.setWindowModality(Qt::ApplicationModal);
   progress.setMinimumDuration(kShowProgressAfterMs);
   progress.setAutoReset(false);
@@ -31,4 +32,6 @@ void ExportListInteractively(const TCardIndexData& data) {
     progress.setMaximum(int(std::max<qint64>(total, 1)));
     return Application->Interaction().ShowProgress(progress, int(done));
   });
+  progress.close();
+  Application->Interaction().ShowMessage(kCaption, QStringLiteral("Список записан в файл %1.").arg(target->path));
 }

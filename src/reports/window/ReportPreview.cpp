@@ -14,10 +14,14 @@
 #include <QToolBar>
 
 namespace {
+const QString kSavePdfCaption = QStringLiteral("Сохранить отчёт в PDF");
+
 void SavePdf(const TReport& report) {
-  const auto target = AskSaveTarget(QStringLiteral("Сохранить отчёт в PDF"), DatedFileName(report.title, QStringLiteral("pdf")),
+  const auto target = AskSaveTarget(kSavePdfCaption, DatedFileName(report.title, QStringLiteral("pdf")),
                                     {QStringLiteral("Документ PDF (*.pdf)")});
-  if (target) SaveReportPdf(report, target->path);
+  if (!target) return;
+  SaveReportPdf(report, target->path);
+  Application->Interaction().ShowMessage(kSavePdfCaption, QStringLiteral("Отчёт записан в файл %1.").arg(target->path));
 }
 
 // The preview's own button for a PDF file, beside its print button.
