@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "PendingFile.h"
+#include "WholeRows.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -68,6 +69,7 @@ int PaintReport(const TReport& report, QPagedPaintDevice& device) {
   const double band = QFontMetricsF(MarginFont(*report.document), &LayoutDevice()).height() * 2.5;
   const QSizeF bodySize(page.width(), page.height() - 2 * band);
   body->setPageSize(bodySize);
+  KeepTableRowsWhole(*body);
   const int count = body->pageCount();
 
   QPainter painter;

@@ -5,7 +5,9 @@
 #include "Readers.h"
 #include "Reports.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QTextTable>
 
 namespace {
 // The text of `text` with runs of blanks and line breaks made single blanks, for phrases that wrap.
@@ -128,6 +130,53 @@ TEST_F(ReportTest, ALongListBreaksIntoNumberedPagesEachWithTheTitleRow) {
   for (auto it = found; it.hasNext();) numbers.append(it.next().captured(1));
   ASSERT_EQ(numbers.size(), 1500) << "each card once";
   for (int i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i].toInt(), i + 1) << "in list order";
+}
+
+// The rows of the report's tables whose text starts on one page and ends on another, as
+// "table T row R (pages A-B)", once the report was laid out for printing.
+QStringList SplitRows(const TReport& report) {
+  QTextDocument& document = *report.document;
+  const double pageHeight = document.pageSize().height();
+  QStringList split;
+  int number = 0;
+  for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    ++number;
+    for (int r = table->format().headerRowCount(); r < table->rows(); ++r) {
+      double top = 1e12, bottom = -1;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
+             b = b.next()) {
+          const QRectF rect = document.documentLayout()->blockBoundingRect(b);
+          top = std::min(top, rect.top());
+          bottom = std::max(bottom, rect.bottom());
+        }
+      }
+      const int first = int(top / pageHeight), last = int((bottom - 0.5) / pageHeight);
+      if (first != last) split.append(QStringLiteral("table %1 row %2 (pages %3-%4)").arg(number).arg(r).arg(first + 1).arg(last + 1));
+    }
+  }
+  return split;
+}
+
+TEST_F(ReportTest, ATableRowIsNeverSplitAcrossAPageBreak) {
+  db->Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                          "INSERT INTO GOST (Name_GOST, Opisanie_GOST, ID_Sostoyanie_GOST) "
+                          "SELECT printf('ГОСТ 80000-%03d', i), ? || ' (' || i || ')', 1 FROM n"),
+           {kLongTitle});
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const TReport report = BuildReport(TReportKind::List, tables->Data(), 90, today);
+  const QString path = OutPath("list.pdf");
+  const int pages = SaveReportPdf(report, path);
+  ASSERT_GT(pages, 3);
+  EXPECT_EQ(SplitRows(report), QStringList());
+  const QString text = Flat(PdfText(path));
+  for (int i = 1; i <= 150; ++i) {
+    ASSERT_TRUE(text.contains(QStringLiteral("ГОСТ 80000-%1").arg(i, 3, 10, QLatin1Char('0')))) << "every row is printed: " << i;
+    ASSERT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "to the end of its title: " << i;
+  }
 }
 
 // The expiring report around its bounds: the cards ended before today or ending by today +
