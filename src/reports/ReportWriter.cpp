@@ -1,5 +1,7 @@
 #include "ReportWriter.h"
 
+#include "Organisation.h"
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextTable>
@@ -40,7 +42,9 @@ TReportWriter::TReportWriter(const QString& title, const QDate& printed) {
   report_.document->setDocumentMargin(0);
   report_.document->setMetaInformation(QTextDocument::DocumentTitle, title);
   cursor_ = QTextCursor(report_.document.get());
-  Paragraph(title, kTitlePoints, true, 0);
+  if (const QString organisation = OrganisationName(); !organisation.isEmpty())
+    Paragraph(organisation, kSectionPoints, true, 0);
+  Paragraph(title, kTitlePoints, true, first_ ? 0 : 4);
 }
 
 void TReportWriter::Paragraph(const QString& text, double pointSize, bool bold, double spaceBefore) {

@@ -18,7 +18,8 @@ struct TReportColumn {
 // repeated on every page. Text is always inserted as plain text, never read as markup.
 class TReportWriter {
  public:
-  // Starts a report titled `title`, made on `printed`; the title becomes its heading.
+  // Starts a report titled `title`, made on `printed`; the title becomes its heading, under
+  // the organisation's name when that is set (OrganisationName).
   TReportWriter(const QString& title, const QDate& printed);
 
   // A line of text; `bold` for the emphasised ones.

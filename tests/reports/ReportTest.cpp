@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTextTable>
 
 namespace {
@@ -177,6 +178,27 @@ TEST_F(ReportTest, ATableRowIsNeverSplitAcrossAPageBreak) {
     ASSERT_TRUE(text.contains(QStringLiteral("ГОСТ 80000-%1").arg(i, 3, 10, QLatin1Char('0')))) << "every row is printed: " << i;
     ASSERT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "to the end of its title: " << i;
   }
+}
+
+TEST_F(ReportTest, TheOrganisationsNameWhenSetHeadsEveryReport) {
+  tables->LocateCard(kCardWithLists);
+  QSettings settings(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
+  for (const TReportKind kind : {TReportKind::Card, TReportKind::Register, TReportKind::List, TReportKind::Expiring}) {
+    settings.remove(QStringLiteral("Reports/Organisation"));
+    settings.sync();
+    const QString title = ReportTitle(kind);
+    QStringList lines = Pages(kind).value(0).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], title) << "the running head, then the title";
+
+    settings.setValue(QStringLiteral("Reports/Organisation"), QStringLiteral("  АО «Завод № 1»  "));
+    settings.sync();
+    lines = Pages(kind).value(0).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("АО «Завод № 1»")) << title.toStdString();
+    EXPECT_EQ(lines[2], title);
+  }
+  settings.remove(QStringLiteral("Reports"));
 }
 
 // The expiring report around its bounds: the cards ended before today or ending by today +
