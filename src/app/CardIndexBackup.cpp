@@ -2,16 +2,14 @@
 
 #include "Application.h"
 #include "Backup.h"
+#include "CopyProgressBox.h"
 #include "Exceptions.h"
 #include "SaveFileQuestion.h"
 #include "WorkingFolder.h"
 
-#include <QApplication>
-#include <QProgressDialog>
 
 namespace {
 const QString kCaption = QStringLiteral("Резервная копия");
-constexpr int kShowProgressAfterMs = 400;
 }  // namespace
 
 void BackUpCardIndex() {
@@ -21,19 +19,10 @@ void BackUpCardIndex() {
       AskSaveTarget(kCaption, DatedFileName(QStringLiteral("Картотека"), QStringLiteral("backup")),
                     {QStringLiteral("Резервные копии картотеки (*.backup)")});
   if (!target) return;
-  QProgressDialog progress(QStringLiteral("Копирование картотеки…"), QStringLiteral("Стоп"), 0, 1,
-                           QApplication::activeWindow());
-  progress.setObjectName(QStringLiteral("BackupProgress"));
-  progress.setWindowTitle(kCaption);
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoReset(false);
+  TCopyProgressBox progress(kCaption, QStringLiteral("Копирование картотеки…"), QStringLiteral("BackupProgress"));
   // The user was asked before an existing file is replaced.
-  BackupCardIndex(*files, target->path, true, [&progress](int copied, int total) {
-    progress.setMaximum(total);
-    return Application->Interaction().ShowProgress(progress, copied);
-  });
-  progress.close();
+  BackupCardIndex(*files, target->path, true, progress.Callback());
+  progress.Close();
   Application->Interaction().ShowMessage(
       kCaption, QStringLiteral("Резервная копия картотеки записана в файл %1.").arg(target->path));
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Backup.h"
+#include "CopyProgressBox.h"
 #include "DatabaseAccess.h"
 #include "Exceptions.h"
 #include "Form.h"
@@ -14,13 +15,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 
 namespace {
 const QString kCaption = QStringLiteral("Восстановление картотеки");
-constexpr int kShowProgressAfterMs = 400;
 
 // "1 карточка", "3 карточки", "5 карточек".
 QString Cards(qlonglong n) {
@@ -81,19 +80,9 @@ bool RestoreCardIndexFromBackup() {
   if (!files) throw Exception(QStringLiteral("Картотеку хранит сервер базы данных; восстанавливают её на сервере"));
   const std::optional<QString> backup = AskBackupFile();
   if (!backup || !MayRestore(*backup, files->database) || !TForm::CloseAll()) return false;
-  QProgressDialog progress(QStringLiteral("Восстановление картотеки…"), QStringLiteral("Стоп"), 0, 1,
-                           QApplication::activeWindow());
-  progress.setObjectName(QStringLiteral("RestoreProgress"));
-  progress.setWindowTitle(kCaption);
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoReset(false);
-  const TRestoredAccounts accounts =
-      RestoreCardIndex(*backup, *files, true, [&progress](int copied, int total) {
-        progress.setMaximum(total);
-        return Application->Interaction().ShowProgress(progress, copied);
-      });
-  progress.close();
+  TCopyProgressBox progress(kCaption, QStringLiteral("Восстановление картотеки…"), QStringLiteral("RestoreProgress"));
+  const TRestoredAccounts accounts = RestoreCardIndex(*backup, *files, true, progress.Callback());
+  progress.Close();
   Application->Interaction().ShowMessage(
       kCaption, accounts == TRestoredAccounts::FromBackup
                     ? QStringLiteral("Картотека восстановлена из «%1» вместе с её учётными записями.").arg(*backup)
