@@ -151,9 +151,10 @@ QString AdminUsage(std::span<const TAdminCommand> commands) {
       "Where a command takes DIR it also takes postgres:CONNINFO, a card index in the\n"
       "PostgreSQL database that the libpq connection string or URI CONNINFO names. The\n"
       "administrator logs in as libpq does (CONNINFO, PGUSER, PGPASSWORD, ~/.pgpass); the\n"
-      "accounts are the server's roles in the group role normfond_clerk, which init makes\n"
-      "and gives the rights a clerk needs; init makes an account only when --user is given.\n"
-      "\n"
+      "accounts are the server's roles in that database's own clerks' role,\n"
+      "normfond_clerk_DATABASE (a longer name cut and marked with a digest), which init\n"
+      "makes and alone lets connect; init makes an account only when --user is given.\n"
+      "Account names there take at most 63 bytes.\n"      "\n"
       "Commands:\n");
   for (const TAdminCommand& command : commands)
     usage += HelpEntry(QString::fromLatin1(command.name), QString::fromLatin1(command.synopsis),

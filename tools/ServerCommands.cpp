@@ -18,8 +18,15 @@
 namespace {
 const QString kPrefix = QStringLiteral("postgres:");
 
-bool RoleExists(TPgDatabase& db, const QString& name) {
-  return db.Value(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = $1"), {name}).toInt() > 0;
+// Refuses a name the server would cut to 63 bytes: cut, two names could become one role.
+void RequireServerName(const QString& name) {
+  const qsizetype bytes = name.toUtf8().size();
+  if (bytes > kPostgresNameBytes)
+    throw Exception(QStringLiteral("the account name '%1' is %2 bytes long; a PostgreSQL server takes names of at most %3 "
+                                   "bytes (UTF-8)")
+                        .arg(name)
+                        .arg(bytes)
+                        .arg(kPostgresNameBytes));
 }
 
 // The password clause of a role, from a new password read for it and wiped at once.
@@ -31,27 +38,78 @@ QString PasswordClause(TPgDatabase& db, const QString& role, bool fromStdin) {
 }
 
 void RefuseExistingRole(TPgDatabase& db, const QString& name) {
-  if (RoleExists(db, name)) throw Exception(QStringLiteral("the account '%1' already exists").arg(name));
+  if (PostgresRoleExists(db, name)) throw Exception(QStringLiteral("the account '%1' already exists").arg(name));
 }
 
-void AddClerk(TPgDatabase& db, const QString& name, const QString& passwordClause) {
-  db.ExecScript(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(TPgDatabase::Quoted(name), PostgresClerkRole()) +
+// The clerks' role of the card index `a` names, which `db` is connected to; throws when the
+// card index has none: one made by an older normfond-admin, whose clerks are still those
+// of every card index on the server.
+QString ClerkRole(TPgDatabase& db, const AdminArguments& a) {
+  const QString role = PostgresClerkRole(db.Database());
+  if (!PostgresRoleExists(db, role))
+    throw Exception(QStringLiteral("%1 has no clerks' role of its own (%2); a card index made by an older normfond-admin "
+                                   "gets one with 'normfond-admin upgrade'")
+                        .arg(TargetName(a.dir), role));
+  return role;
+}
+
+void AddClerk(TPgDatabase& db, const QString& role, const QString& name, const QString& passwordClause) {
+  db.ExecScript(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(TPgDatabase::Quoted(name), TPgDatabase::Quoted(role)) +
                 passwordClause);
 }
 
-QStringList ClerkNames(TPgDatabase& db) {
-  const TPgResult result = db.Exec(QStringLiteral("SELECT r.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
-                                                  "JOIN pg_roles g ON g.oid = m.roleid WHERE g.rolname = $1 ORDER BY 1"),
-                                   {PostgresClerkRole()});
+// The role names `column` (r: the member, g: the group) of the memberships that `where`
+// picks with the parameters `params`, sorted.
+QStringList Memberships(TPgDatabase& db, const char* column, const char* where, const QVariantList& params) {
+  const TPgResult result = db.Exec(QStringLiteral("SELECT %1.rolname FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+                                                  "JOIN pg_roles g ON g.oid = m.roleid WHERE %2 ORDER BY 1")
+                                       .arg(QLatin1String(column), QLatin1String(where)),
+                                   params);
   QStringList names;
   for (int r = 0; r < result.Rows(); ++r) names << result.Value(r, 0).toString();
   return names;
 }
 
-// Refuses an account that is not among the clerks: user passwd and remove never touch another role.
-void RequireClerk(TPgDatabase& db, const AdminArguments& a) {
-  if (!ClerkNames(db).contains(a.account))
+// The direct members of `role`.
+QStringList Members(TPgDatabase& db, const QString& role) { return Memberships(db, "r", "g.rolname = $1", {role}); }
+
+// The roles `member` belongs to directly.
+QStringList RolesOf(TPgDatabase& db, const QString& member) { return Memberships(db, "g", "r.rolname = $1", {member}); }
+
+// Refuses an account that is not among the clerks of this card index: user passwd and
+// remove never touch another role, nor another card index's clerk.
+void RequireClerk(TPgDatabase& db, const QString& role, const AdminArguments& a) {
+  if (!Members(db, role).contains(a.account))
     throw Exception(QStringLiteral("there is no account '%1' among the clerks of %2").arg(a.account, TargetName(a.dir)));
+}
+
+// Whether the database's own access list lets `role` (an empty name: PUBLIC) connect.
+bool MayConnect(TPgDatabase& db, const QString& role) {
+  return db.Value(QStringLiteral("SELECT count(*) FROM pg_database d, aclexplode(coalesce(d.datacl, acldefault('d', d.datdba))) a "
+                                 "WHERE d.datname = current_database() AND a.privilege_type = 'CONNECT' "
+                                 "AND a.grantee = coalesce((SELECT oid FROM pg_roles WHERE rolname = $1), 0)"),
+                  {role})
+             .toInt() > 0;
+}
+
+// The accounts of the shared role that could work with the card index `db` is connected
+// to: those that may log in and connect to it. The server keeps no trace of which card
+// index a clerk of the shared role worked in, so each of them is taken.
+QStringList SharedClerks(TPgDatabase& db) {
+  return Memberships(db, "r",
+                     "g.rolname = $1 AND r.rolcanlogin AND has_database_privilege(r.oid, current_database(), 'CONNECT')",
+                     {SharedClerkRole()});
+}
+
+// Takes from the shared role every right it has on the card index `db` is connected to.
+void RevokeSharedRights(TPgDatabase& db) {
+  const QString shared = TPgDatabase::Quoted(SharedClerkRole());
+  QStringList tables;
+  for (const TableDefinition& table : TableDefinitions()) tables << TPgDatabase::Quoted(table.name);
+  db.ExecScript(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2;\nREVOKE ALL ON SCHEMA %3 FROM %2;\nREVOKE ALL ON %4 FROM %2")
+                    .arg(TPgDatabase::Quoted(db.Database()), shared,
+                         TPgDatabase::Quoted(db.Value(QStringLiteral("SELECT current_schema()")).toString()),
+                         tables.join(QStringLiteral(", "))));
 }
 
 // The declared fields of `table` that the server's columns lack or hold in another kind.
@@ -71,18 +129,18 @@ QStringList FieldProblems(const TableDefinition& table, const QVector<TStoreColu
   return problems;
 }
 
-// The rights a clerk needs on `table` that the clerks' group role lacks.
-QStringList RightProblems(TPgDatabase& db, const TableDefinition& table) {
+// The rights a clerk needs on `table` that the clerks' role `role` lacks.
+QStringList RightProblems(TPgDatabase& db, const QString& role, const TableDefinition& table) {
   QStringList needed{QStringLiteral("SELECT")};
   if (table.declaresFields) needed << QStringLiteral("INSERT") << QStringLiteral("UPDATE") << QStringLiteral("DELETE");
   QStringList lacking;
   for (const QString& right : needed)
     if (db.Value(QStringLiteral("SELECT has_table_privilege($1, $2, $3)"),
-                 {PostgresClerkRole(), TPgDatabase::Quoted(table.name), right})
+                 {role, TPgDatabase::Quoted(table.name), right})
             .toString() != QLatin1String("t"))
       lacking << right;
   if (lacking.isEmpty()) return {};
-  return {QStringLiteral("%1: the clerks' role %2 lacks %3").arg(table.name, PostgresClerkRole(), lacking.join(QLatin1Char(',')))};
+  return {QStringLiteral("%1: the clerks' role %2 lacks %3").arg(table.name, role, lacking.join(QLatin1Char(',')))};
 }
 
 // Makes the card index and, with --user, its first account; then `fill` writes into it. Roles
@@ -90,12 +148,13 @@ QStringList RightProblems(TPgDatabase& db, const TableDefinition& table) {
 void MakeCardIndex(TPgDatabase& db, const AdminArguments& a, const std::function<void()>& fill) {
   QString passwordClause;
   if (!a.initUser.isEmpty()) {
+    RequireServerName(a.initUser);
     RefuseExistingRole(db, a.initUser);
     passwordClause = PasswordClause(db, a.initUser, a.passwordStdin);
   }
   TPgTransaction transaction(db);
   CreatePostgresCardIndex(db);
-  if (!a.initUser.isEmpty()) AddClerk(db, a.initUser, passwordClause);
+  if (!a.initUser.isEmpty()) AddClerk(db, PostgresClerkRole(db.Database()), a.initUser, passwordClause);
   if (fill) fill();
   transaction.Commit();
 }
@@ -127,21 +186,24 @@ int InitOnServer(const AdminArguments& a, const TPrintLine& print) {
 
 int ListClerksOnServer(const AdminArguments& a, const TPrintLine& print) {
   TPgDatabase db(ServerLogin(a.dir));
-  for (const QString& name : ClerkNames(db)) print(name);
+  for (const QString& name : Members(db, ClerkRole(db, a))) print(name);
   return 0;
 }
 
 int AddClerkOnServer(const AdminArguments& a, const TPrintLine& print) {
+  RequireServerName(a.account);
   TPgDatabase db(ServerLogin(a.dir));
+  const QString role = ClerkRole(db, a);
   RefuseExistingRole(db, a.account);
-  AddClerk(db, a.account, PasswordClause(db, a.account, a.passwordStdin));
+  AddClerk(db, role, a.account, PasswordClause(db, a.account, a.passwordStdin));
   print(QStringLiteral("Added the account '%1'.").arg(a.account));
   return 0;
 }
 
 int SetClerkPasswordOnServer(const AdminArguments& a, const TPrintLine& print) {
+  RequireServerName(a.account);
   TPgDatabase db(ServerLogin(a.dir));
-  RequireClerk(db, a);
+  RequireClerk(db, ClerkRole(db, a), a);
   db.ExecScript(QStringLiteral("ALTER ROLE %1").arg(TPgDatabase::Quoted(a.account)) +
                 PasswordClause(db, a.account, a.passwordStdin));
   print(QStringLiteral("Changed the password of '%1'.").arg(a.account));
@@ -149,10 +211,19 @@ int SetClerkPasswordOnServer(const AdminArguments& a, const TPrintLine& print) {
 }
 
 int RemoveClerkOnServer(const AdminArguments& a, const TPrintLine& print) {
+  RequireServerName(a.account);
   TPgDatabase db(ServerLogin(a.dir));
-  RequireClerk(db, a);
-  db.ExecScript(QStringLiteral("DROP ROLE %1").arg(TPgDatabase::Quoted(a.account)));
-  print(QStringLiteral("Removed the account '%1'.").arg(a.account));
+  const QString role = ClerkRole(db, a);
+  RequireClerk(db, role, a);
+  TPgTransaction transaction(db);
+  db.ExecScript(QStringLiteral("REVOKE %1 FROM %2").arg(TPgDatabase::Quoted(role), TPgDatabase::Quoted(a.account)));
+  // An account that is also another card index's clerk (or in another group) stays for that one.
+  const QStringList others = RolesOf(db, a.account);
+  if (others.isEmpty()) db.ExecScript(QStringLiteral("DROP ROLE %1").arg(TPgDatabase::Quoted(a.account)));
+  transaction.Commit();
+  print(others.isEmpty() ? QStringLiteral("Removed the account '%1'.").arg(a.account)
+                         : QStringLiteral("Removed the account '%1' from the clerks of %2; it stays a member of %3.")
+                               .arg(a.account, TargetName(a.dir), others.join(QStringLiteral(", "))));
   return 0;
 }
 
@@ -161,12 +232,20 @@ int CheckOnServer(const AdminArguments& a, const TPrintLine& print) {
   try {
     TPostgresConnection tables(ServerLogin(a.dir));
     TPgDatabase db(ServerLogin(a.dir));
-    const bool clerksExist = RoleExists(db, PostgresClerkRole());
-    if (!clerksExist) problems << QStringLiteral("The clerks' role %1 does not exist: no clerk can work").arg(PostgresClerkRole());
+    const QString role = PostgresClerkRole(db.Database());
+    const bool clerksExist = PostgresRoleExists(db, role);
+    if (!clerksExist)
+      problems << QStringLiteral("The clerks' role %1 does not exist: no clerk can work; a card index made by an older "
+                                 "normfond-admin gets it with 'normfond-admin upgrade'")
+                      .arg(role);
+    else if (!MayConnect(db, role))
+      problems << QStringLiteral("The clerks' role %1 may not connect to the database").arg(role);
+    if (MayConnect(db, QString()))
+      problems << QStringLiteral("Every role of the server may connect to the database (CONNECT is granted to PUBLIC)");
     for (const TableDefinition& table : TableDefinitions()) {
       try {
         problems += FieldProblems(table, tables.Columns(table.name));
-        if (clerksExist) problems += RightProblems(db, table);
+        if (clerksExist) problems += RightProblems(db, role, table);
       } catch (const EDatabaseError& e) {
         problems << e.Message();
       }
@@ -177,6 +256,45 @@ int CheckOnServer(const AdminArguments& a, const TPrintLine& print) {
   for (const QString& problem : problems) print(problem);
   if (!problems.isEmpty()) return 1;
   print(QStringLiteral("OK"));
+  return 0;
+}
+
+int UpgradeOnServer(const AdminArguments& given, const TPrintLine& print) {
+  AdminArguments a = given;
+  // Given no card index, libpq's defaults and environment name the database.
+  if (a.dir == AdminArguments().dir) a.dir = kPrefix;
+  if (!NamesServer(a.dir))
+    throw Exception(QStringLiteral("'upgrade' works on a card index on a PostgreSQL server (postgres:CONNINFO); a folder's "
+                                   "card index keeps its accounts in its own workgroup file"));
+  TPgDatabase db(ServerLogin(a.dir));
+  const QString role = PostgresClerkRole(db.Database());
+  TPgTransaction transaction(db);
+  // A role of that name that may not connect here is not this card index's: one left by a
+  // dropped database of the same name, whose members must not come in with it.
+  if (PostgresRoleExists(db, role) && !MayConnect(db, role))
+    throw Exception(QStringLiteral("a role named %1 exists already and is not the clerks' role of %2; drop it, or give the "
+                                   "database another name. Nothing was changed")
+                        .arg(role, TargetName(a.dir)));
+  const bool shared = PostgresRoleExists(db, SharedClerkRole());
+  const QStringList moved = shared ? SharedClerks(db) : QStringList();
+  try {
+    GrantClerkRights(db);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(QStringLiteral("Cannot give the card index in %1 a clerks' role of its own: %2").arg(TargetName(a.dir), e.Message()));
+  }
+  for (const QString& clerk : moved)
+    if (!Members(db, role).contains(clerk))
+      db.ExecScript(QStringLiteral("GRANT %1 TO %2").arg(TPgDatabase::Quoted(role), TPgDatabase::Quoted(clerk)));
+  if (shared) RevokeSharedRights(db);
+  transaction.Commit();
+  print(QStringLiteral("The clerks of %1 are the members of its own role %2; %3 may no longer connect to it.")
+            .arg(TargetName(a.dir), role, shared ? SharedClerkRole() : QStringLiteral("no other role")));
+  if (moved.isEmpty()) return 0;
+  print(QStringLiteral("Made clerks of it the accounts of %1 that could connect: %2. They stay in %1 for the card "
+                       "indexes not upgraded yet; take out any who do not belong here with 'normfond-admin user "
+                       "remove NAME --dir postgres:...', which leaves their other card indexes alone. pg_hba.conf "
+                       "lines naming +%1 for this database want +\"%3\" now.")
+            .arg(SharedClerkRole(), moved.join(QStringLiteral(", ")), role));
   return 0;
 }
 

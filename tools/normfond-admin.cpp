@@ -313,6 +313,15 @@ const TAdminCommand kCommands[] = {
      .synopsis = "[--dir DIR]",
      .about = "list the account names",
      .run = &UserList},
+    {.name = "upgrade",
+     .shape = {.positional = {&AdminArguments::dir}},
+     .synopsis = "[postgres:CONNINFO]",
+     .about = "give a card index on a server made by an older version, whose\n"
+              "clerks were those of every card index there, a clerks' role\n"
+              "of its own; its clerks: the old role's accounts that could\n"
+              "connect to it, who keep their other card indexes (CONNINFO:\n"
+              "libpq's defaults and PGDATABASE etc. unless given)",
+     .run = [](const AdminArguments& a) { return UpgradeOnServer(a, Print); }},
     {.name = "check",
      .shape = {.positional = {&AdminArguments::dir}},
      .synopsis = "[DIR]",

@@ -1,14 +1,13 @@
 // normfond-admin on a card index in a PostgreSQL database: init, the clerks' accounts,
 // check, demo, and copying a whole card index between the two stores.
+#include "AdminOnPostgres.h"
 #include "AdminProcess.h"
-#include "DataSet.h"
 #include "Exceptions.h"
 #include "PgTestDatabase.h"
 #include "PgTestServer.h"
 #include "PostgresConnection.h"
 #include "SqliteConnection.h"
 #include "TableDefinitions.h"
-#include "TableFields.h"
 
 #include <QDir>
 
@@ -29,23 +28,9 @@ class AdminOnPostgresTest : public ::testing::Test {
   PgTestDatabase empty{false};
   QTemporaryDir folder;
 
-  // The argument naming database `db` as the administrator reaches it.
-  static QString Target(const PgTestDatabase& db) { return QStringLiteral("postgres:") + TestServer().AdminDataSource(db.Name()); }
+  static QString Target(const PgTestDatabase& db) { return AdminTarget(db); }
   // A role name no other test uses: roles belong to the whole server.
   QString Role(const char* name) const { return QString::fromLatin1(name) + QLatin1Char('_') + empty.Name(); }
-  // Whether a data set opens the cards of `db` as `user` with `password`, and may add one.
-  static bool WorksAs(const PgTestDatabase& db, const QString& user, const QString& password) {
-    TADOTable cards;
-    cards.ConnectionString = db.ConnectionString(user, password);
-    DeclareTableFields(&cards, QStringLiteral("GOST"));
-    try {
-      cards.Open();
-      cards.AppendRecord({QVariant(), QStringLiteral("ГОСТ 1"), QStringLiteral("Наименование")});
-      return true;
-    } catch (const EDatabaseError&) {
-      return false;
-    }
-  }
   Outcome InitFolder() const {
     return Admin({QStringLiteral("init"), folder.path(), QStringLiteral("--user"), QStringLiteral("tester"),
                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
@@ -78,7 +63,8 @@ TEST_F(AdminOnPostgresTest, InitOverACardIndexChangesNothingAndMakesNoAccount) {
 }
 
 TEST_F(AdminOnPostgresTest, UserCommandsKeepTheClerksAccountsAndNoOtherRole) {
-  PgTestDatabase db;
+  PgTestDatabase db{false};
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(db)}).exitCode, 0);
   const QString clerk = Role("vera");
   const auto user = [&](const QStringList& args, const QByteArray& input = {}) {
     return Admin(QStringList{QStringLiteral("user")} + args + QStringList{QStringLiteral("--dir"), Target(db)}, input);
@@ -102,13 +88,16 @@ TEST_F(AdminOnPostgresTest, UserCommandsKeepTheClerksAccountsAndNoOtherRole) {
 }
 
 TEST_F(AdminOnPostgresTest, CheckNamesAMissingFieldAndAMissingRight) {
-  PgTestDatabase db;
-  db.Exec(R"(ALTER TABLE "GOST" DROP COLUMN "Papka_GOST")");
-  db.Exec(R"(REVOKE INSERT ON "Kody_OKC" FROM normfond_clerk)");
-  const Outcome check = Admin({QStringLiteral("check"), Target(db)});
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(empty)}).exitCode, 0);
+  const QString role = QStringLiteral("normfond_clerk_") + empty.Name();
+  empty.Exec(R"(ALTER TABLE "GOST" DROP COLUMN "Papka_GOST")");
+  empty.Exec(QStringLiteral(R"(REVOKE INSERT ON "Kody_OKC" FROM %1)").arg(role));
+  empty.Exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO PUBLIC").arg(empty.Name()));
+  const Outcome check = Admin({QStringLiteral("check"), Target(empty)});
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_NE(check.out.indexOf(QStringLiteral("GOST: Field 'Papka_GOST' not found")), -1) << check.out.toStdString();
-  EXPECT_NE(check.out.indexOf(QStringLiteral("Kody_OKC: the clerks' role normfond_clerk lacks INSERT\n")), -1) << check.out.toStdString();
+  EXPECT_NE(check.out.indexOf(QStringLiteral("Kody_OKC: the clerks' role %1 lacks INSERT\n").arg(role)), -1) << check.out.toStdString();
+  EXPECT_NE(check.out.indexOf(QStringLiteral("Every role of the server may connect")), -1) << check.out.toStdString();
 }
 
 TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKey) {
@@ -120,7 +109,11 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
   const Outcome there = Admin({QStringLiteral("copy"), Target(original), folder.path()});
   ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
   EXPECT_NE(there.out.indexOf(QStringLiteral("GOST: ")), -1) << there.out.toStdString();
-  ASSERT_EQ(Admin({QStringLiteral("init"), Target(back)}).exitCode, 0);
+  const QString clerk = Role("copier");
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(back), QStringLiteral("--user"), clerk, QStringLiteral("--password-stdin")},
+                  "copier's password\n")
+                .exitCode,
+            0);
   const Outcome home = Admin({QStringLiteral("copy"), folder.path(), Target(back)});
   ASSERT_EQ(home.exitCode, 0) << home.err.toStdString();
 
@@ -139,7 +132,7 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
   }
   // The server's counters go on after the largest key copied.
   const qlonglong largest = back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong();
-  ASSERT_TRUE(WorksAs(back, QStringLiteral("tester"), QStringLiteral("secret")));
+  ASSERT_TRUE(WorksAs(back, clerk, QStringLiteral("copier's password")));
   EXPECT_EQ(back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong(), largest + 1);
 }
 

@@ -135,7 +135,9 @@ PgServer PgServer::Attach(const QString& stateFile) {
 }
 
 QString PgServer::DataSource(const QString& database) const {
-  return QStringLiteral("host=%1 port=5432 dbname=%2").arg(socketDir_, database);
+  QString quoted = database;
+  quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+  return QStringLiteral("host=%1 port=5432 dbname='%2'").arg(socketDir_, quoted);
 }
 
 QString PgServer::AdminDataSource(const QString& database) const {

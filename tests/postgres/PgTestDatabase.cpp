@@ -11,12 +11,12 @@ namespace {
 TPgDatabase AdminOf(const QString& database) { return TPgDatabase(TPgLogin{TestServer().AdminDataSource(database), {}, {}}); }
 }  // namespace
 
-PgTestDatabase::PgTestDatabase(bool cardIndex)
-    : name_(QStringLiteral("test_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))) {
+PgTestDatabase::PgTestDatabase(bool cardIndex, const QString& prefix)
+    : name_(prefix + QStringLiteral("test_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))) {
   try {
     AdminOf(QStringLiteral("postgres"))
         .ExecScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
-                        .arg(name_, cardIndex ? QString::fromLatin1(PgTestServer::kTemplate) : QStringLiteral("template0")));
+                        .arg(TPgDatabase::Quoted(name_), cardIndex ? QString::fromLatin1(PgTestServer::kTemplate) : QStringLiteral("template0")));
     admin_ = std::make_unique<TPgDatabase>(TPgLogin{TestServer().AdminDataSource(name_), {}, {}});
   } catch (const Exception& e) {
     ADD_FAILURE() << "cannot make the test database: " << e.Message().toStdString();
@@ -26,7 +26,7 @@ PgTestDatabase::PgTestDatabase(bool cardIndex)
 PgTestDatabase::~PgTestDatabase() {
   admin_.reset();
   try {
-    AdminOf(QStringLiteral("postgres")).ExecScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    AdminOf(QStringLiteral("postgres")).ExecScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(TPgDatabase::Quoted(name_)));
   } catch (const Exception& e) {
     ADD_FAILURE() << "cannot drop the test database: " << e.Message().toStdString();
   }
@@ -64,7 +64,7 @@ QVariantList PgTestDatabase::Column(const QString& sql, const QVariantList& para
 void PgTestDatabase::CutConnections() const {
   try {
     TPgDatabase server = AdminOf(QStringLiteral("postgres"));
-    server.ExecScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name_));
+    server.ExecScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(TPgDatabase::Quoted(name_)));
     server.Exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
                                "WHERE datname = $1 AND usename = $2"),
                 {name_, QString::fromLatin1(PgTestServer::kClerk)});
@@ -75,7 +75,7 @@ void PgTestDatabase::CutConnections() const {
 
 void PgTestDatabase::AllowConnections() const {
   try {
-    AdminOf(QStringLiteral("postgres")).ExecScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name_));
+    AdminOf(QStringLiteral("postgres")).ExecScript(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(TPgDatabase::Quoted(name_)));
   } catch (const Exception& e) {
     ADD_FAILURE() << "cannot let connections in: " << e.Message().toStdString();
   }

@@ -12,8 +12,9 @@
 // an empty database, dropped when the object goes.
 class PgTestDatabase {
  public:
-  // `cardIndex` false makes an empty database (for creating a card index in it).
-  explicit PgTestDatabase(bool cardIndex = true);
+  // `cardIndex` false makes an empty database (for creating a card index in it); its name
+  // is `prefix` (any characters) and a random part.
+  explicit PgTestDatabase(bool cardIndex = true, const QString& prefix = {});
   ~PgTestDatabase();
   PgTestDatabase(const PgTestDatabase&) = delete;
   PgTestDatabase& operator=(const PgTestDatabase&) = delete;

@@ -25,7 +25,8 @@ void MakeTemplate(const PgServer& server) {
   TPgDatabase db(TPgLogin{server.AdminDataSource(PgTestServer::kTemplate), {}, {}});
   CreatePostgresCardIndex(db);
   db.ExecScript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3")
-                    .arg(PgTestServer::kClerk, PgTestServer::kClerkPassword, PostgresClerkRole()));
+                    .arg(PgTestServer::kClerk, PgTestServer::kClerkPassword,
+                         TPgDatabase::Quoted(PostgresClerkRole(QString::fromLatin1(PgTestServer::kTemplate)))));
 }
 
 // A new server with the template in it; nothing is left running when that fails.

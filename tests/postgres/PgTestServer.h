@@ -4,7 +4,8 @@
 
 // The test run's server (PgServer) also holds the database "normfond_template" with the
 // card index, from which every test copies a database of its own, and the clerk account
-// "tester" / "secret" that may work with it.
+// "tester" / "secret" that may work with it: a copy keeps the template's rights on the
+// tables, and lets every role connect as a new database does.
 namespace PgTestServer {
 extern const char* const kTemplate;
 extern const char* const kClerk;
