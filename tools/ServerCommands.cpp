@@ -287,8 +287,8 @@ int UpgradeOnServer(const AdminArguments& given, const TPrintLine& print) {
       db.ExecScript(QStringLiteral("GRANT %1 TO %2").arg(TPgDatabase::Quoted(role), TPgDatabase::Quoted(clerk)));
   if (shared) RevokeSharedRights(db);
   transaction.Commit();
-  print(QStringLiteral("The clerks of %1 are the members of its own role %2; %3 may no longer connect to it.")
-            .arg(TargetName(a.dir), role, shared ? SharedClerkRole() : QStringLiteral("no other role")));
+  print(QStringLiteral("The clerks of %1 are the members of its own role %2, the one role that may connect to it.")
+            .arg(TargetName(a.dir), role));
   if (moved.isEmpty()) return 0;
   print(QStringLiteral("Made clerks of it the accounts of %1 that could connect: %2. They stay in %1 for the card "
                        "indexes not upgraded yet; take out any who do not belong here with 'normfond-admin user "
