@@ -83,6 +83,9 @@ const ForeignValue kForeignValues[] = {
     {"ID_Koda_OKC", "1.5", 1.5},
     {"ID_Koda_OKC", "'первый'", QString("первый")},
     {"Name_GOST", "x'd0'", QByteArray("\xd0", 1)},
+    {"Name_GOST", "'до' || char(0) || 'после'", QString("до") + QChar(0) + QString("после")},
+    {"Name_GOST", "char(65279, 65279) || 'ГОСТ'", QString(2, QChar(0xFEFF)) + QString("ГОСТ")},
+    {"Opisanie_GOST", "char(65279)", QString(QChar(0xFEFF))},
 };
 
 TEST_P(ForeignValueTest, IsReadAsStored) {
@@ -114,7 +117,7 @@ TEST_P(ForeignValueTest, SurvivesAnEditOfAnotherColumn) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignValueTest, ::testing::ValuesIn(kForeignValues));
 
 // A value another program changed after the read, even only in a way this program does
-// not show, makes the save a conflict rather than an overwrite.
+// not show, makes a save that writes that column a conflict rather than an overwrite.
 TEST_F(StoreTest, AChangeElsewhereIsAConflictEvenWhereTheValueIsNotShown) {
   const struct {
     const char* read;
@@ -133,6 +136,7 @@ TEST_F(StoreTest, AChangeElsewhereIsAConflictEvenWhereTheValueIsNotShown) {
     db.Exec(QStringLiteral("UPDATE GOST SET Data_GOST = %1").arg(c.changedTo));
     QVector<QVariant> edited = original;
     edited[Column("Name_GOST")] = QString("ГОСТ 2");
+    edited[Column("Data_GOST")] = Utc(2030, 1, 1);
     try {
       store->Update("GOST", columns, rowId, original, edited);
       ADD_FAILURE() << c.read << " -> " << c.changedTo << " was overwritten";
@@ -210,3 +214,4 @@ TEST(StoreColumnsTest, AColumnOfAKeyOfSeveralColumnsIsWritten) {
   EXPECT_EQ(db.Exec("SELECT a FROM Pairs").toLongLong(), 5);
   EXPECT_TRUE(OpenStoreConnection(TestDatabase::ConnectionString())->Columns("GOST")[0].autoIncrement);
 }
+

@@ -5,6 +5,7 @@
 #include "SqliteError.h"
 #include "StoreNotice.h"
 #include "StoreServices.h"
+#include "Utf8Text.h"
 #include "Wording.h"
 
 #include <QDateTime>
@@ -15,9 +16,6 @@
 #include <array>
 
 namespace {
-// How long a statement waits for another program's write before it gives up.
-constexpr int kBusyTimeoutMs = 5000;
-
 void TellBusyWait(bool waiting) noexcept {
   try {
     const TBusyWaitHandler& handler = StoreServices().busyWait;
@@ -79,7 +77,7 @@ int TSqliteDatabase::OnBusy(void* self, int count) {
       TellBusyWait(true);
     }
   }
-  if (now - db.waitStartedMs_ >= kBusyTimeoutMs) return 0;
+  if (now - db.waitStartedMs_ >= db.options_.busyTimeoutMs) return 0;
   static constexpr std::array<int, 12> kDelaysMs = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   sqlite3_sleep(kDelaysMs[size_t(std::min(count, int(kDelaysMs.size()) - 1))]);
   return 1;
@@ -90,7 +88,8 @@ int TSqliteDatabase::WithBusyWait(const std::function<int()>& call) {
   return call();
 }
 
-TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode) : path_(path) {
+TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode, const TSqliteOptions& options)
+    : path_(path), options_(options) {
   const int rc = sqlite3_open_v2(FileUri(path, mode).constData(), &db_, OpenFlags(mode), nullptr);
   if (rc != SQLITE_OK) {
     const EDatabaseError error = db_ ? Error(rc) : SqliteError(path_, rc, Utf8(sqlite3_errstr(rc)), 0);
@@ -231,8 +230,8 @@ QVariant TSqliteStatement::Value(int index) const {
     default: break;
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, index));
-  // fromUtf8 reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
+  QString s = ::Utf8Text(text, sqlite3_column_bytes(stmt_, index));
+  // Decoding reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
   if (s.capacity() > s.size()) s.squeeze();
   return QVariant(std::move(s));
 }

@@ -24,6 +24,14 @@ using TBusyWaitHandler = std::function<void(bool waiting)>;
 
 class TSqliteStatement;
 
+// How a connection waits for other programs' writes.
+struct TSqliteOptions {
+  // The default wait, long enough for any save of another program to end.
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+  // How long a statement waits for another program's write before it gives up.
+  int busyTimeoutMs = kDefaultBusyTimeoutMs;
+};
+
 // `identifier` (a table or column name) quoted for SQL text.
 QString SqlIdentifier(const QString& identifier);
 
@@ -37,8 +45,8 @@ class TSqliteDatabase {
     Immutable,  // an existing file in a folder nobody writes now: read without any lock
   };
 
-  // Opens the existing file `path`; waits up to the one busy timeout for other writers.
-  TSqliteDatabase(const QString& path, TMode mode);
+  // Opens the existing file `path`; waits up to `options`' busy timeout for other writers.
+  TSqliteDatabase(const QString& path, TMode mode, const TSqliteOptions& options = {});
   // Closes the connection.
   ~TSqliteDatabase();
   TSqliteDatabase(const TSqliteDatabase&) = delete;
@@ -74,6 +82,7 @@ class TSqliteDatabase {
   int WithBusyWait(const std::function<int()>& call);
 
   QString path_;
+  TSqliteOptions options_;
   sqlite3* db_ = nullptr;
   bool waiting_ = false;
   qint64 waitStartedMs_ = 0;
