@@ -3,6 +3,13 @@
 #include "TestDatabase.h"
 
 #include <QDateTime>
+#include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -215,3 +222,62 @@ TEST(StoreColumnsTest, AColumnOfAKeyOfSeveralColumnsIsWritten) {
   EXPECT_TRUE(OpenStoreConnection(TestDatabase::ConnectionString())->Columns("GOST")[0].autoIncrement);
 }
 
+// Writers that save without a pause each get their turn, in the order they came: none is
+// left waiting while another saves again and again.
+TEST(SqliteWritersTest, FourWritersThatSaveWithoutAPauseEachSave) {
+  TestDatabase db;
+  constexpr int kWriters = 4;
+  for (int w = 0; w < kWriters; ++w) db.Exec("INSERT INTO GOST (Name_GOST) VALUES (?)", {QStringLiteral("ГОСТ %1").arg(w)});
+  struct Writer {
+    std::unique_ptr<TStoreConnection> store;
+    std::unique_ptr<TStoreTable> cards;
+    qint64 rowId = 0;
+    QVector<QVariant> values;
+    int saves = 0;
+    QStringList refusals;
+  };
+  std::vector<Writer> writers(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    Writer& writer = writers[size_t(w)];
+    // A wait longer than the run: a writer left waiting saves nothing while it lasts.
+    writer.store = OpenStoreConnection(TestDatabase::ConnectionString() + QStringLiteral(";Busy Timeout=1500"));
+    int row = 0;
+    writer.store->ReadAll("GOST", writer.store->Columns("GOST"), [&](qint64 id, QVector<QVariant>& values) {
+      if (row++ != w) return;
+      writer.rowId = id;
+      writer.values = values;
+    });
+    writer.cards = writer.store->OpenTable("GOST", writer.store->Columns("GOST"));
+  }
+  const QVector<TStoreColumn>& columns = writers[0].cards->Columns();
+  const int title = int(std::find_if(columns.begin(), columns.end(), [](const TStoreColumn& c) {
+                          return c.name == QLatin1String("Opisanie_GOST");
+                        }) - columns.begin());
+  ASSERT_LT(title, columns.size());
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> threads;
+  for (Writer& writer : writers)
+    threads.emplace_back([&writer, &stop, title] {
+      while (!stop) {
+        QVector<QVariant> edited = writer.values;
+        edited[title] = QStringLiteral("Правка %1").arg(writer.saves);
+        try {
+          writer.cards->Update(writer.rowId, writer.values, edited);
+          writer.values = edited;
+          ++writer.saves;
+        } catch (const EDatabaseError& e) {
+          writer.refusals << e.Message();
+        }
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  stop = true;
+  for (std::thread& t : threads) t.join();
+  // Taking turns, each saves about as often as the others; a writer left waiting saves once
+  // or never while another saves hundreds of times.
+  const auto [fewest, most] = std::minmax_element(writers.begin(), writers.end(),
+                                                  [](const Writer& a, const Writer& b) { return a.saves < b.saves; });
+  EXPECT_GE(fewest->saves, 2);
+  EXPECT_GE(fewest->saves * 4, most->saves) << "fewest " << fewest->saves << ", most " << most->saves;
+  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(writers[size_t(w)].refusals, QStringList()) << "writer " << w;
+}

@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "NetworkShare.h"
 #include "SqliteError.h"
+#include "SqliteWriterTurns.h"
 #include "StoreNotice.h"
 #include "StoreServices.h"
 #include "Utf8Text.h"
@@ -101,6 +102,24 @@ TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode, const TSqliteO
 }
 
 TSqliteDatabase::~TSqliteDatabase() { sqlite3_close_v2(db_); }
+
+void TSqliteDatabase::TakeTurns() {
+  if (!turns_) turns_ = std::make_unique<TSqliteWriterTurns>(path_);
+}
+
+void TSqliteDatabase::BeginTurn() {
+  if (!turns_ || !turns_->Turns()) return;
+  BusyWait wait(*this);
+  const bool mine = turns_->Take(options_.busyTimeoutMs, [this] {
+    waiting_ = true;
+    TellBusyWait(true);
+  });
+  if (!mine) throw SqliteError(path_, SQLITE_BUSY, QStringLiteral("database is locked"), 0);
+}
+
+void TSqliteDatabase::EndTurn() {
+  if (turns_) turns_->Release();
+}
 
 bool TSqliteDatabase::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
@@ -263,7 +282,15 @@ std::pair<const char*, qsizetype> TSqliteStatement::Utf8Text(int index) const {
 
 QString TSqliteStatement::Text(int index) const { return Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index))); }
 
-TSqliteTransaction::TSqliteTransaction(TSqliteDatabase& db) : db_(db) { db_.Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+TSqliteTransaction::TSqliteTransaction(TSqliteDatabase& db) : db_(db) {
+  db_.BeginTurn();
+  try {
+    db_.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  } catch (...) {
+    db_.EndTurn();
+    throw;
+  }
+}
 
 TSqliteTransaction::~TSqliteTransaction() {
   if (!open_) return;
@@ -272,9 +299,11 @@ TSqliteTransaction::~TSqliteTransaction() {
   } catch (const Exception&) {
     // SQLite rolls back itself after the errors that leave no transaction to end.
   }
+  db_.EndTurn();
 }
 
 void TSqliteTransaction::Commit() {
   db_.Exec(QStringLiteral("COMMIT"));
   open_ = false;
+  db_.EndTurn();
 }

@@ -8,7 +8,9 @@ TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess&
     : db_(path, access.mode, options), readOnlyReason_(access.readOnlyReason) {
   if (readOnlyReason_.isEmpty() && db_.ReadOnly())  // write-protected since the access was judged
     readOnlyReason_ = ReadOnlyFileMessage(path);
-  if (readOnlyReason_.isEmpty()) db_.EnterWal();
+  if (!readOnlyReason_.isEmpty()) return;
+  db_.EnterWal();
+  db_.TakeTurns();
 }
 
 bool TSqliteConnection::ReadOnly() const { return !readOnlyReason_.isEmpty(); }

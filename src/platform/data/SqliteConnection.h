@@ -9,8 +9,8 @@
 class TSqliteConnection final : public TStoreConnection {
  public:
   // Opens `path` the way `access` says, waiting up to `options`' busy timeout for other
-  // writers; a writable connection is put in WAL mode and refused when the database does
-  // not take it.
+  // writers; a writable connection is put in WAL mode (refused when the database does not
+  // take it), and its saves take their turn with the other writers.
   TSqliteConnection(const QString& path, const TDatabaseAccess& access, const TSqliteOptions& options = {});
 
   bool ReadOnly() const override;
