@@ -1,8 +1,10 @@
 #include "Exceptions.h"
+#include "SqliteWriterTurns.h"
 #include "Store.h"
 #include "TestDatabase.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -280,4 +282,31 @@ TEST(SqliteWritersTest, FourWritersThatSaveWithoutAPauseEachSave) {
   EXPECT_GE(fewest->saves, 2);
   EXPECT_GE(fewest->saves * 4, most->saves) << "fewest " << fewest->saves << ", most " << most->saves;
   for (int w = 0; w < kWriters; ++w) EXPECT_EQ(writers[size_t(w)].refusals, QStringList()) << "writer " << w;
+}
+
+// A writer waits for the turn before its own no longer than its timeout, and a writer
+// whose connection ends while it holds the turn passes it on (its program may have died).
+TEST(SqliteWriterTurnsTest, AWaitEndsAtTheTimeoutAndATurnEndsWithItsHolder) {
+  TestDatabase db;
+  auto holder = std::make_unique<TSqliteWriterTurns>(db.DatabasePath());
+  ASSERT_TRUE(holder->Turns());
+  ASSERT_TRUE(holder->Take(0, [] {}));
+  TSqliteWriterTurns next(db.DatabasePath());
+  int waits = 0;
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_FALSE(next.Take(50, [&] { ++waits; }));
+  EXPECT_GE(waited.elapsed(), 50);
+  EXPECT_EQ(waits, 1);
+
+  TSqliteWriterTurns last(db.DatabasePath());
+  std::atomic<bool> taken = false;
+  std::thread waiter([&] { taken = last.Take(5000, [] {}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(taken) << "the turn was taken while its holder held it";
+  waited.restart();
+  holder.reset();
+  waiter.join();
+  EXPECT_TRUE(taken);
+  EXPECT_LT(waited.elapsed(), 2000);
 }

@@ -226,7 +226,7 @@ class TDataSet : public QObject {
   struct TPendingRead;
   void BindColumns(const QVector<TStoreColumn>& columns);
   void UnbindColumns();
-  // Reads every row of the table through `connection`, into new rows sorted by `sortTerms`.
+  // Reads every row of `table`, into new rows sorted by `sortTerms`.
   TStoredRows ReadRows(TStoreTable& table, TSortColumns sortTerms) const;
   // ReadRows through the data set's connection for Requery and Refresh, for rows that
   // replace the rows held. Their sort keys are dropped first, so the read can use that

@@ -48,20 +48,21 @@ bool TSqliteWriterTurns::Lock(short type, qint64 offset, qint64 length, bool wai
   }
 }
 
-bool TSqliteWriterTurns::Held(qint64 ticket) const {
+bool TSqliteWriterTurns::EarlierHeld(qint64 ticket) const {
+  if (ticket == 0) return false;
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  lock.l_start = off_t(TicketByte(ticket));
-  lock.l_len = 1;
+  lock.l_start = off_t(TicketByte(0));
+  lock.l_len = off_t(ticket);
   if (::fcntl(fd_, F_OFD_GETLK, &lock) != 0) return false;
   return lock.l_type != F_UNLCK;
 }
 
 bool TSqliteWriterTurns::Take(int timeoutMs, const std::function<void()>& waiting) {
   if (fd_ < 0 || ticket_ >= 0) return false;
-  // The counter is locked only while a ticket is taken and its byte locked, so the ticket
-  // before a writer's is always held from the moment it was given until its turn ends.
+  // The counter is locked only while a ticket is taken and its byte locked, so every ticket
+  // is held from the moment it was given until its turn ends or its wait is given up.
   if (!Lock(F_WRLCK, 0, kCounterBytes, true)) return false;
   qint64 next = 0;
   if (::pread(fd_, &next, sizeof next, 0) != qint64(sizeof next) || next < 0) next = 0;
@@ -71,11 +72,11 @@ bool TSqliteWriterTurns::Take(int timeoutMs, const std::function<void()>& waitin
   Lock(F_UNLCK, 0, kCounterBytes, false);
   if (!taken) return false;
   ticket_ = ticket;
-  if (ticket == 0 || !Held(ticket - 1)) return true;
+  if (!EarlierHeld(ticket)) return true;
   waiting();
   QElapsedTimer waited;
   waited.start();
-  while (Held(ticket - 1)) {
+  while (EarlierHeld(ticket)) {
     if (waited.elapsed() >= timeoutMs) {
       Release();
       return false;

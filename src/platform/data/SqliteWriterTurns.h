@@ -9,8 +9,8 @@
 // again before a waiting one wakes, so a writer that saves without a pause starves the
 // others. The turns are kept in a file beside the database: a ticket counter at its start,
 // and a byte for each ticket, locked (open file description locks) by its holder from
-// taking the ticket until its turn is over, so the next ticket's holder waits for the lock
-// of the one before. A writer whose program ends loses its locks, and its turn passes on.
+// taking the ticket until its turn is over, so a writer waits while a byte before its own
+// is locked. A writer whose program ends loses its locks, and its turn passes on.
 class TSqliteWriterTurns {
  public:
   // The turns of the database `databasePath`, kept in `databasePath` + "-turn" (made with
@@ -34,8 +34,8 @@ class TSqliteWriterTurns {
  private:
   // Locks (F_WRLCK) or unlocks (F_UNLCK) `length` bytes from `offset`, waiting when `wait`.
   bool Lock(short type, qint64 offset, qint64 length, bool wait) const;
-  // True when another holds a lock on the byte of `ticket`.
-  bool Held(qint64 ticket) const;
+  // True when another holds a ticket before `ticket`.
+  bool EarlierHeld(qint64 ticket) const;
 
   int fd_ = -1;
   qint64 ticket_ = -1;  // the ticket of the turn held, or -1
