@@ -33,14 +33,14 @@ class TCellSink {
 
 // One table of a store, opened for a set of its columns: reads and writes those columns,
 // keeping what it prepared for them from one call to the next. Every write is its own
-// transaction. An update writes the columns whose values differ from the row as read and
-// is refused when another connection changed one of those columns (or deleted the row)
-// meanwhile; a change elsewhere in the row is kept. Which values differ is decided by
-// SameStoredValue for every store. A delete is refused when any value of
-// the row changed. Values are read as stored: a value the column's kind does not hold (a
-// date text no date form reads, a number in a date column, a blob) comes as it is
-// (QString, qlonglong, double, QByteArray), never as Null. Throws EDatabaseError on any
-// failure, with a message that names the database. Lives no longer than its connection.
+// transaction. An update writes the columns whose values differ from the row as read (as
+// SameStoredValue judges, for every store) and is refused when another connection changed
+// one of those columns (or deleted the row) meanwhile; a change elsewhere in the row is
+// kept. A delete is refused when any value of the row changed. Values are read as stored:
+// a value the column's kind does not hold (a date text no date form reads, a number in a
+// date column, a blob) comes as it is (QString, qlonglong, double, QByteArray), never as
+// Null. Throws EDatabaseError on any failure, with a message that names the database.
+// Lives no longer than its connection.
 class TStoreTable {
  public:
   virtual ~TStoreTable() = default;
@@ -98,7 +98,7 @@ class TStoreConnection {
                const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row);
   // As TStoreTable::Insert.
   qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values);
-  // As TStoreTable::Update, without reading the row back.
+  // As TStoreTable::Update; the row as now stored is not handed back.
   void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
               const QVector<QVariant>& original, const QVector<QVariant>& values);
   // As TStoreTable::ReadRow.
