@@ -310,6 +310,7 @@ TEST_F(DataSetTest, CancelAfterARefusedPostShowsTheStoredRecord) {
   other->Refresh();
   other->Edit();
   other->FieldByName("Name_GOST")->SetAsString("Я");
+  other->FieldByName("Papka_GOST")->SetAsString("7");
   other->Post();
   refusedEdit("4");
   EXPECT_EQ(Names(*mine), QStringList({"Б", "В", "Я"}));

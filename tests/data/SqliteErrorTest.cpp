@@ -4,6 +4,7 @@
 #include "Store.h"
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ class BusyWaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db.Exec(QStringLiteral("INSERT INTO GOST (Name_GOST) VALUES ('ГОСТ 1')"));
-    store = OpenStoreConnection(TestDatabase::ConnectionString());
+    store = OpenStoreConnection(TestDatabase::ConnectionString() + QStringLiteral(";Busy Timeout=150"));
     columns = store->Columns(QStringLiteral("GOST"));
     store->ReadAll(QStringLiteral("GOST"), columns, [&](qint64 id, QVector<QVariant>& values) {
       rowId = id;
@@ -134,6 +135,8 @@ TEST_F(BusyWaitTest, ASaveWaitsForTheOtherWriterAndTellsOfTheWait) {
 
 TEST_F(BusyWaitTest, AWriterThatStaysGivesAMessageNamingTheFile) {
   const THookGuard busy = SetBusyWaitHandler([&](bool waiting) { heard << waiting; });
+  QElapsedTimer waited;
+  waited.start();
   try {
     Save();
     FAIL() << "saved while another program held the database";
@@ -142,7 +145,21 @@ TEST_F(BusyWaitTest, AWriterThatStaysGivesAMessageNamingTheFile) {
                                .arg(db.DatabasePath()));
   }
   EXPECT_EQ(heard, (QList<bool>{true, false}));
+  EXPECT_LT(waited.elapsed(), 2000) << "the wait is the connection's own, not the default";
   otherWrite.reset();
   EXPECT_EQ(db.Exec(QStringLiteral("SELECT Name_GOST FROM GOST")).toString(), QStringLiteral("ГОСТ 1"));
+}
+
+TEST(StoreOptionsTest, ABusyTimeoutThatIsNoNumberOfMillisecondsIsRefused) {
+  TestDatabase db;
+  for (const QString& value : {QStringLiteral("soon"), QStringLiteral("-5")}) {
+    try {
+      OpenStoreConnection(TestDatabase::ConnectionString() + QStringLiteral(";Busy Timeout=") + value);
+      ADD_FAILURE() << "opened with " << value.toStdString();
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The connection option 'Busy Timeout' takes a number of milliseconds, not '%1'")
+                                 .arg(value));
+    }
+  }
 }
 }  // namespace

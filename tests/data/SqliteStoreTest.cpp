@@ -1,8 +1,17 @@
 #include "Exceptions.h"
+#include "SqliteWriterTurns.h"
 #include "Store.h"
 #include "TestDatabase.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +92,9 @@ const ForeignValue kForeignValues[] = {
     {"ID_Koda_OKC", "1.5", 1.5},
     {"ID_Koda_OKC", "'первый'", QString("первый")},
     {"Name_GOST", "x'd0'", QByteArray("\xd0", 1)},
+    {"Name_GOST", "'до' || char(0) || 'после'", QString("до") + QChar(0) + QString("после")},
+    {"Name_GOST", "char(65279, 65279) || 'ГОСТ'", QString(2, QChar(0xFEFF)) + QString("ГОСТ")},
+    {"Opisanie_GOST", "char(65279)", QString(QChar(0xFEFF))},
 };
 
 TEST_P(ForeignValueTest, IsReadAsStored) {
@@ -114,7 +126,7 @@ TEST_P(ForeignValueTest, SurvivesAnEditOfAnotherColumn) {
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignValueTest, ::testing::ValuesIn(kForeignValues));
 
 // A value another program changed after the read, even only in a way this program does
-// not show, makes the save a conflict rather than an overwrite.
+// not show, makes a save that writes that column a conflict rather than an overwrite.
 TEST_F(StoreTest, AChangeElsewhereIsAConflictEvenWhereTheValueIsNotShown) {
   const struct {
     const char* read;
@@ -133,6 +145,7 @@ TEST_F(StoreTest, AChangeElsewhereIsAConflictEvenWhereTheValueIsNotShown) {
     db.Exec(QStringLiteral("UPDATE GOST SET Data_GOST = %1").arg(c.changedTo));
     QVector<QVariant> edited = original;
     edited[Column("Name_GOST")] = QString("ГОСТ 2");
+    edited[Column("Data_GOST")] = Utc(2030, 1, 1);
     try {
       store->Update("GOST", columns, rowId, original, edited);
       ADD_FAILURE() << c.read << " -> " << c.changedTo << " was overwritten";
@@ -209,4 +222,91 @@ TEST(StoreColumnsTest, AColumnOfAKeyOfSeveralColumnsIsWritten) {
   store->Update("Pairs", columns, rowId, original, edited);
   EXPECT_EQ(db.Exec("SELECT a FROM Pairs").toLongLong(), 5);
   EXPECT_TRUE(OpenStoreConnection(TestDatabase::ConnectionString())->Columns("GOST")[0].autoIncrement);
+}
+
+// Writers that save without a pause each get their turn, in the order they came: none is
+// left waiting while another saves again and again.
+TEST(SqliteWritersTest, FourWritersThatSaveWithoutAPauseEachSave) {
+  TestDatabase db;
+  constexpr int kWriters = 4;
+  for (int w = 0; w < kWriters; ++w) db.Exec("INSERT INTO GOST (Name_GOST) VALUES (?)", {QStringLiteral("ГОСТ %1").arg(w)});
+  struct Writer {
+    std::unique_ptr<TStoreConnection> store;
+    std::unique_ptr<TStoreTable> cards;
+    qint64 rowId = 0;
+    QVector<QVariant> values;
+    int saves = 0;
+    QStringList refusals;
+  };
+  std::vector<Writer> writers(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    Writer& writer = writers[size_t(w)];
+    // A wait longer than the run: a writer left waiting saves nothing while it lasts.
+    writer.store = OpenStoreConnection(TestDatabase::ConnectionString() + QStringLiteral(";Busy Timeout=1500"));
+    int row = 0;
+    writer.store->ReadAll("GOST", writer.store->Columns("GOST"), [&](qint64 id, QVector<QVariant>& values) {
+      if (row++ != w) return;
+      writer.rowId = id;
+      writer.values = values;
+    });
+    writer.cards = writer.store->OpenTable("GOST", writer.store->Columns("GOST"));
+  }
+  const QVector<TStoreColumn>& columns = writers[0].cards->Columns();
+  const int title = int(std::find_if(columns.begin(), columns.end(), [](const TStoreColumn& c) {
+                          return c.name == QLatin1String("Opisanie_GOST");
+                        }) - columns.begin());
+  ASSERT_LT(title, columns.size());
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> threads;
+  for (Writer& writer : writers)
+    threads.emplace_back([&writer, &stop, title] {
+      while (!stop) {
+        QVector<QVariant> edited = writer.values;
+        edited[title] = QStringLiteral("Правка %1").arg(writer.saves);
+        try {
+          writer.cards->Update(writer.rowId, writer.values, edited);
+          writer.values = edited;
+          ++writer.saves;
+        } catch (const EDatabaseError& e) {
+          writer.refusals << e.Message();
+        }
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  stop = true;
+  for (std::thread& t : threads) t.join();
+  // Taking turns, each saves about as often as the others; a writer left waiting saves once
+  // or never while another saves hundreds of times.
+  const auto [fewest, most] = std::minmax_element(writers.begin(), writers.end(),
+                                                  [](const Writer& a, const Writer& b) { return a.saves < b.saves; });
+  EXPECT_GE(fewest->saves, 2);
+  EXPECT_GE(fewest->saves * 4, most->saves) << "fewest " << fewest->saves << ", most " << most->saves;
+  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(writers[size_t(w)].refusals, QStringList()) << "writer " << w;
+}
+
+// A writer waits for the turn before its own no longer than its timeout, and a writer
+// whose connection ends while it holds the turn passes it on (its program may have died).
+TEST(SqliteWriterTurnsTest, AWaitEndsAtTheTimeoutAndATurnEndsWithItsHolder) {
+  TestDatabase db;
+  auto holder = std::make_unique<TSqliteWriterTurns>(db.DatabasePath());
+  ASSERT_TRUE(holder->Turns());
+  ASSERT_TRUE(holder->Take(0, [] {}));
+  TSqliteWriterTurns next(db.DatabasePath());
+  int waits = 0;
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_FALSE(next.Take(50, [&] { ++waits; }));
+  EXPECT_GE(waited.elapsed(), 50);
+  EXPECT_EQ(waits, 1);
+
+  TSqliteWriterTurns last(db.DatabasePath());
+  std::atomic<bool> taken = false;
+  std::thread waiter([&] { taken = last.Take(5000, [] {}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(taken) << "the turn was taken while its holder held it";
+  waited.restart();
+  holder.reset();
+  waiter.join();
+  EXPECT_TRUE(taken);
+  EXPECT_LT(waited.elapsed(), 2000);
 }

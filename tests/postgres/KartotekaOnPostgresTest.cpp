@@ -103,6 +103,7 @@ TEST_F(KartotekaOnPostgresTest, OpensFiltersAndSavesACardOnTheServer) {
   RenameTheCurrentCard(QStringLiteral("ГОСТ 12.1.004-2017"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w->ADOTable1->State() == dsBrowse; }));
   other->Edit();
+  other->FieldByName("Name_GOST")->SetAsString("ГОСТ 12.1.004-2018");
   other->FieldByName("Opisanie_GOST")->SetAsString("Другое рабочее место");
   try {
     other->Post();
@@ -117,6 +118,7 @@ TEST_F(KartotekaOnPostgresTest, ASaveOverAnotherWorkstationsChangeIsRefusedAndKe
   const qlonglong key = KeyOf(QStringLiteral("ГОСТ 12.1.004-91"));
   auto other = OtherWorkstation();
   other->Edit();
+  other->FieldByName("Name_GOST")->SetAsString("ГОСТ 12.1.004-2018");
   other->FieldByName("Opisanie_GOST")->SetAsString("Другое рабочее место");
   other->Post();
   FilterBy(QStringLiteral("12.1"));
@@ -125,7 +127,7 @@ TEST_F(KartotekaOnPostgresTest, ASaveOverAnotherWorkstationsChangeIsRefusedAndKe
   EXPECT_NE(Recorder().Of(TAsked::Error)[0].text.indexOf(kConflict), -1) << Recorder().Of(TAsked::Error)[0].text.toStdString();
   EXPECT_NE(w->ADOTable1->State(), dsBrowse);
   EXPECT_EQ(w->ADOTable1->FieldByName("Name_GOST")->AsString(), "ГОСТ 12.1.004-2016");
-  EXPECT_EQ(db.Exec(R"(SELECT "Name_GOST" FROM "GOST" WHERE "ID_GOST" = $1)", {key}).toString(), "ГОСТ 12.1.004-91");
+  EXPECT_EQ(db.Exec(R"(SELECT "Name_GOST" FROM "GOST" WHERE "ID_GOST" = $1)", {key}).toString(), "ГОСТ 12.1.004-2018");
   EXPECT_EQ(db.Exec(R"(SELECT "Opisanie_GOST" FROM "GOST" WHERE "ID_GOST" = $1)", {key}).toString(), "Другое рабочее место");
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "TableFields.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <deque>
 
@@ -172,6 +173,81 @@ TEST_P(StoreTest, ARowChangedThroughAnotherConnectionIsNotOverwritten) {
     }
     EXPECT_EQ(CardValue("Opisanie_GOST", key), c.firstDeletes ? QVariant() : QVariant(QStringLiteral("Первый")));
   }
+}
+
+// Every text comes back exactly as it was stored, written by a window or by another
+// program: a leading byte order mark stays, and so does (in SQLite: the server's text
+// holds none) a NUL character within.
+TEST_P(StoreTest, ATextComesBackExactlyAsStored) {
+  const QChar mark(0xFEFF), nul(0);
+  QStringList texts{mark + QStringLiteral("ГОСТ с меткой"), QString(mark), QString(mark) + mark + QStringLiteral("два")};
+  if (!store->IsServer()) texts << QStringLiteral("до") + nul + QStringLiteral("после") << QString(nul) << QStringLiteral("end") + nul;
+  QList<qlonglong> byProgram;
+  for (const QString& text : texts) byProgram << AddCard(QStringLiteral("Чужой %1").arg(byProgram.size()), text);
+  auto cards = Open("GOST");
+  QList<qlonglong> byWindow;
+  for (const QString& text : texts) {
+    cards->Append();
+    cards->FieldByName("Name_GOST")->SetAsString(QStringLiteral("Свой %1").arg(byWindow.size()));
+    cards->FieldByName("Opisanie_GOST")->SetAsString(text);
+    cards->Post();
+    EXPECT_EQ(cards->FieldByName("Opisanie_GOST")->AsString(), text);
+    byWindow << cards->FieldByName("ID_GOST")->Value().toLongLong();
+  }
+  auto again = Open("GOST");
+  QHash<qlonglong, QString> read;
+  for (again->First(); !again->Eof(); again->Next())
+    read.insert(again->FieldByName("ID_GOST")->Value().toLongLong(), again->FieldByName("Opisanie_GOST")->AsString());
+  for (int i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CardValue("Opisanie_GOST", byWindow[i]).toString(), texts[i]);
+    EXPECT_EQ(read.value(byProgram[i]), texts[i]);
+    EXPECT_EQ(read.value(byWindow[i]), texts[i]);
+  }
+  if (!store->IsServer()) return;
+  // The server's text cannot hold NUL: such a text is refused, never stored cut short.
+  cards->Append();
+  cards->FieldByName("Name_GOST")->SetAsString(QStringLiteral("до") + nul + QStringLiteral("после"));
+  try {
+    cards->Post();
+    ADD_FAILURE() << "stored";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message().indexOf(QStringLiteral("NUL character")), -1) << e.Message().toStdString();
+  }
+  EXPECT_EQ(store->Exec(R"(SELECT count(*) FROM "GOST" WHERE "Name_GOST" = 'до')").toInt(), 0);
+  cards->Cancel();
+}
+
+// Two clerks who change different fields of one card both keep their change; the second
+// window shows the card as now stored, and a later save of a field the first one changed
+// (as read before that change) is still refused.
+TEST_P(StoreTest, ChangesOfDifferentFieldsOfOneCardAreBothKept) {
+  const qlonglong key = AddCard("ГОСТ 1", "Как прочитано", Utc(2010, 1, 1, 8, 0, 1));
+  auto first = Open("GOST");
+  auto second = Open("GOST");
+  auto stale = Open("GOST");
+  first->Edit();
+  first->FieldByName("Opisanie_GOST")->SetAsString("Первый");
+  first->Post();
+  second->Edit();
+  second->FieldByName("Name_GOST")->SetAsString("ГОСТ 2");
+  second->FieldByName("Data_GOST")->SetValue(Utc(2011, 2, 3));
+  ASSERT_NO_THROW(second->Post());
+  EXPECT_EQ(CardValue("Opisanie_GOST", key).toString(), "Первый");
+  EXPECT_EQ(CardValue("Name_GOST", key).toString(), "ГОСТ 2");
+  EXPECT_EQ(second->FieldByName("Opisanie_GOST")->AsString(), "Первый");
+  EXPECT_EQ(second->FieldByName("Data_GOST")->Value().toDateTime(), Utc(2011, 2, 3));
+
+  stale->Edit();
+  stale->FieldByName("Opisanie_GOST")->SetAsString("Третий");
+  EXPECT_THROW(stale->Post(), EDatabaseError);
+  EXPECT_EQ(CardValue("Opisanie_GOST", key).toString(), "Первый");
+  // The second window saves again from the row it was shown, without a conflict.
+  second->Edit();
+  second->FieldByName("Opisanie_GOST")->SetAsString("Второй");
+  ASSERT_NO_THROW(second->Post());
+  EXPECT_EQ(CardValue("Opisanie_GOST", key).toString(), "Второй");
+  EXPECT_EQ(CardValue("Name_GOST", key).toString(), "ГОСТ 2");
 }
 
 // Esc after such a refusal shows the row as now stored, or drops it when it was deleted.

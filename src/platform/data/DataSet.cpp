@@ -44,6 +44,7 @@ void TDataSet::AdoptField(std::unique_ptr<TField> field) {
 
 struct TDataSet::TPendingRead {
   std::unique_ptr<TStoreConnection> connection;
+  std::unique_ptr<TStoreTable> table;  // of `connection`, which outlives it
   TSortColumns sortTerms;
   std::optional<TRowFilter> filter;
   int masterColumn = -1;
@@ -70,6 +71,7 @@ void TDataSet::PrepareRead() {
     read->sortTerms = SortColumns(SortText());
     if (filtered_) read->filter = CompileFilter(filter_);
     read->masterColumn = MasterColumn();
+    read->table = read->connection->OpenTable(TableName, columns_);
   } catch (...) {
     UnbindColumns();
     throw;
@@ -81,7 +83,7 @@ void TDataSet::ReadAside() noexcept {
   if (!pending_) return;
   TPendingRead& read = *pending_;
   try {
-    read.rows = ReadRows(*read.connection, std::move(read.sortTerms));
+    read.rows = ReadRows(*read.table, std::move(read.sortTerms));
     // A detail finds its card's rows through the runs; made here, they cost the opening
     // one pass over the sorted keys, where the first move would read the rows at random.
     read.sorted = SortRecords(read.rows, read.masterColumn >= 0);
@@ -99,6 +101,7 @@ void TDataSet::TakeRead() {
     std::rethrow_exception(read->failure);
   }
   connection_ = std::move(read->connection);
+  table_ = std::move(read->table);
   // The filter was compiled when the read was prepared; it applies while the filter is on.
   view_.SetFilter(filtered_ ? std::move(read->filter) : std::nullopt);
   view_.FollowMaster(read->masterColumn);
@@ -118,6 +121,7 @@ void TDataSet::Close() {
   }
   if (!Active()) return;
   state_ = dsInactive;
+  table_.reset();
   connection_.reset();
   TakeRows(TStoredRows(), {});
   cursor_.Clear();
@@ -157,11 +161,11 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
   }
 }
 
-TStoredRows TDataSet::ReadRows(TStoreConnection& connection, TSortColumns sortTerms) const {
+TStoredRows TDataSet::ReadRows(TStoreTable& table, TSortColumns sortTerms) const {
   TStoredRows rows(ColumnCount());
-  rows.Reserve(connection.RowCount(TableName));
+  rows.Reserve(table.RowCount());
   TStoredRowsFiller filler(rows);
-  connection.ReadCells(TableName, columns_, filler);
+  table.ReadCells(filler);
   rows.SetSortTerms(std::move(sortTerms));
   return rows;
 }
@@ -170,7 +174,7 @@ TStoredRows TDataSet::ReadRowsAgain(TSortColumns sortTerms) {
   // The new rows are read beside the rows held: the sort keys are freed for them to use.
   rows_.DropDerived();
   try {
-    return ReadRows(*connection_, std::move(sortTerms));
+    return ReadRows(*table_, std::move(sortTerms));
   } catch (...) {
     rows_.RebuildSortKeys();
     throw;

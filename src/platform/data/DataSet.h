@@ -20,6 +20,7 @@
 class TDataSource;
 class TMasterDataLink;
 class TStoreConnection;
+class TStoreTable;
 
 
 // The states of a data set: closed, browsing, editing the current row, inserting a new one.
@@ -225,8 +226,8 @@ class TDataSet : public QObject {
   struct TPendingRead;
   void BindColumns(const QVector<TStoreColumn>& columns);
   void UnbindColumns();
-  // Reads every row of the table through `connection`, into new rows sorted by `sortTerms`.
-  TStoredRows ReadRows(TStoreConnection& connection, TSortColumns sortTerms) const;
+  // Reads every row of `table`, into new rows sorted by `sortTerms`.
+  TStoredRows ReadRows(TStoreTable& table, TSortColumns sortTerms) const;
   // ReadRows through the data set's connection for Requery and Refresh, for rows that
   // replace the rows held. Their sort keys are dropped first, so the read can use that
   // memory; when the read fails they are computed again and the rows held are as they were.
@@ -255,6 +256,7 @@ class TDataSet : public QObject {
 
   TDataSetState state_ = dsInactive;
   std::unique_ptr<TStoreConnection> connection_;
+  std::unique_ptr<TStoreTable> table_;  // the table read and written, of connection_
   std::unique_ptr<TPendingRead> pending_;
   std::vector<std::unique_ptr<TField>> fields_;
   std::vector<TField*> fieldList_;

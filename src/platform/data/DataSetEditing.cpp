@@ -72,7 +72,7 @@ void TDataSet::Post() {
   int record = -1;
   if (state_ == dsInsert) {
     QVector<QVariant> values = edit_.Values();
-    const qint64 rowId = connection_->Insert(TableName, columns_, values);
+    const qint64 rowId = table_->Insert(values);
     record = rows_.Append(rowId, values);
     // In table order the new row stays before the row it was inserted above.
     const int insertPos = edit_.InsertPos();
@@ -80,13 +80,15 @@ void TDataSet::Post() {
   } else {
     record = CurrentRecord();
     if (edit_.Modified()) {
+      // The row comes back as now stored, with what others changed in the columns left alone.
+      QVector<QVariant> stored = edit_.Values();
       try {
-        connection_->Update(TableName, columns_, rows_.RowId(record), rows_.Values(record), edit_.Values());
+        table_->Update(rows_.RowId(record), rows_.Values(record), stored);
       } catch (...) {
         edit_.MarkRefused();
         throw;
       }
-      rows_.SetValues(record, edit_.Values());
+      rows_.SetValues(record, stored);
       view_.Place(record);
     }
   }
@@ -118,7 +120,7 @@ void TDataSet::RereadCurrentRecord() {
   QVector<QVariant> values(ColumnCount());
   bool stored = true;
   try {
-    stored = connection_->ReadRow(TableName, columns_, rows_.RowId(record), values);
+    stored = table_->ReadRow(rows_.RowId(record), values);
   } catch (const EDatabaseError&) {
     // The store cannot say (a damaged file, a lost server): the row keeps the values held.
     return;
@@ -153,7 +155,7 @@ void TDataSet::Delete() {
   if (view_.Empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
   Notify(TDataEvent::deCheckBrowseMode);
   const int record = CurrentRecord();
-  connection_->Delete(TableName, columns_, rows_.RowId(record), rows_.Values(record));
+  table_->Delete(rows_.RowId(record), rows_.Values(record));
   DropCurrentRecord();
   edit_.Clear();
   state_ = dsBrowse;
@@ -179,7 +181,7 @@ void TDataSet::AppendRecord(const QVariantList& values) {
       row[f->column_] = NormalizedValue(f, values[i]);
     }
   }
-  const qint64 rowId = connection_->Insert(TableName, columns_, row);
+  const qint64 rowId = table_->Insert(row);
   const int record = rows_.Append(rowId, row);
   view_.Place(record);
   RebuildView(record);

@@ -3,8 +3,10 @@
 #include "DateText.h"
 #include "NetworkShare.h"
 #include "SqliteError.h"
+#include "SqliteWriterTurns.h"
 #include "StoreNotice.h"
 #include "StoreServices.h"
+#include "Utf8Text.h"
 #include "Wording.h"
 
 #include <QDateTime>
@@ -15,9 +17,6 @@
 #include <array>
 
 namespace {
-// How long a statement waits for another program's write before it gives up.
-constexpr int kBusyTimeoutMs = 5000;
-
 void TellBusyWait(bool waiting) noexcept {
   try {
     const TBusyWaitHandler& handler = StoreServices().busyWait;
@@ -79,7 +78,7 @@ int TSqliteDatabase::OnBusy(void* self, int count) {
       TellBusyWait(true);
     }
   }
-  if (now - db.waitStartedMs_ >= kBusyTimeoutMs) return 0;
+  if (now - db.waitStartedMs_ >= db.options_.busyTimeoutMs) return 0;
   static constexpr std::array<int, 12> kDelaysMs = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
   sqlite3_sleep(kDelaysMs[size_t(std::min(count, int(kDelaysMs.size()) - 1))]);
   return 1;
@@ -90,7 +89,8 @@ int TSqliteDatabase::WithBusyWait(const std::function<int()>& call) {
   return call();
 }
 
-TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode) : path_(path) {
+TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode, const TSqliteOptions& options)
+    : path_(path), options_(options) {
   const int rc = sqlite3_open_v2(FileUri(path, mode).constData(), &db_, OpenFlags(mode), nullptr);
   if (rc != SQLITE_OK) {
     const EDatabaseError error = db_ ? Error(rc) : SqliteError(path_, rc, Utf8(sqlite3_errstr(rc)), 0);
@@ -102,6 +102,24 @@ TSqliteDatabase::TSqliteDatabase(const QString& path, TMode mode) : path_(path) 
 }
 
 TSqliteDatabase::~TSqliteDatabase() { sqlite3_close_v2(db_); }
+
+void TSqliteDatabase::TakeTurns() {
+  if (!turns_) turns_ = std::make_unique<TSqliteWriterTurns>(path_);
+}
+
+void TSqliteDatabase::BeginTurn() {
+  if (!turns_ || !turns_->Turns()) return;
+  BusyWait wait(*this);
+  const bool mine = turns_->Take(options_.busyTimeoutMs, [this] {
+    waiting_ = true;
+    TellBusyWait(true);
+  });
+  if (!mine) throw SqliteError(path_, SQLITE_BUSY, QStringLiteral("database is locked"), 0);
+}
+
+void TSqliteDatabase::EndTurn() {
+  if (turns_) turns_->Release();
+}
 
 bool TSqliteDatabase::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
@@ -231,8 +249,8 @@ QVariant TSqliteStatement::Value(int index) const {
     default: break;
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, index));
-  // fromUtf8 reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
+  QString s = ::Utf8Text(text, sqlite3_column_bytes(stmt_, index));
+  // Decoding reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
   if (s.capacity() > s.size()) s.squeeze();
   return QVariant(std::move(s));
 }
@@ -264,7 +282,15 @@ std::pair<const char*, qsizetype> TSqliteStatement::Utf8Text(int index) const {
 
 QString TSqliteStatement::Text(int index) const { return Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index))); }
 
-TSqliteTransaction::TSqliteTransaction(TSqliteDatabase& db) : db_(db) { db_.Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+TSqliteTransaction::TSqliteTransaction(TSqliteDatabase& db) : db_(db) {
+  db_.BeginTurn();
+  try {
+    db_.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  } catch (...) {
+    db_.EndTurn();
+    throw;
+  }
+}
 
 TSqliteTransaction::~TSqliteTransaction() {
   if (!open_) return;
@@ -273,9 +299,11 @@ TSqliteTransaction::~TSqliteTransaction() {
   } catch (const Exception&) {
     // SQLite rolls back itself after the errors that leave no transaction to end.
   }
+  db_.EndTurn();
 }
 
 void TSqliteTransaction::Commit() {
   db_.Exec(QStringLiteral("COMMIT"));
   open_ = false;
+  db_.EndTurn();
 }

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 struct sqlite3;
@@ -23,6 +24,15 @@ using TBusyWaitHandler = std::function<void(bool waiting)>;
 [[nodiscard]] THookGuard SetBusyWaitHandler(TBusyWaitHandler handler);
 
 class TSqliteStatement;
+class TSqliteWriterTurns;
+
+// How a connection waits for other programs' writes.
+struct TSqliteOptions {
+  // The default wait, long enough for any save of another program to end.
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+  // How long a statement waits for another program's write before it gives up.
+  int busyTimeoutMs = kDefaultBusyTimeoutMs;
+};
 
 // `identifier` (a table or column name) quoted for SQL text.
 QString SqlIdentifier(const QString& identifier);
@@ -37,8 +47,8 @@ class TSqliteDatabase {
     Immutable,  // an existing file in a folder nobody writes now: read without any lock
   };
 
-  // Opens the existing file `path`; waits up to the one busy timeout for other writers.
-  TSqliteDatabase(const QString& path, TMode mode);
+  // Opens the existing file `path`; waits up to `options`' busy timeout for other writers.
+  TSqliteDatabase(const QString& path, TMode mode, const TSqliteOptions& options = {});
   // Closes the connection.
   ~TSqliteDatabase();
   TSqliteDatabase(const TSqliteDatabase&) = delete;
@@ -53,6 +63,9 @@ class TSqliteDatabase {
   // database server is the safe way for several workstations (TellStoreNotice); throws
   // when the journal mode SQLite then reports is another.
   void EnterWal();
+  // From now on this connection's transactions (TSqliteTransaction) take their turn with
+  // the other writers of the file that do so, in the order they came (TSqliteWriterTurns).
+  void TakeTurns();
   // Runs one or more statements that return no rows of interest.
   void Exec(const QString& sql);
   // The first column of the first row of `sql` with `params` bound, or Null without a row.
@@ -67,6 +80,12 @@ class TSqliteDatabase {
  private:
   friend class TSqliteStatement;
   friend class TSqliteBackup;
+  friend class TSqliteTransaction;
+  // Waits for this connection's turn to write, telling the handler of the wait; throws as
+  // a busy database does when the wait outlasts the busy timeout. Nothing without turns.
+  void BeginTurn();
+  // Ends the turn taken, when one is.
+  void EndTurn();
   // The SQLite call around which a wait may start; tells the handler when it ends.
   class BusyWait;
   static int OnBusy(void* self, int count);
@@ -74,6 +93,8 @@ class TSqliteDatabase {
   int WithBusyWait(const std::function<int()>& call);
 
   QString path_;
+  TSqliteOptions options_;
+  std::unique_ptr<TSqliteWriterTurns> turns_;
   sqlite3* db_ = nullptr;
   bool waiting_ = false;
   qint64 waitStartedMs_ = 0;
@@ -132,10 +153,11 @@ class TSqliteStatement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// BEGIN IMMEDIATE ... COMMIT on one connection, rolled back when left by an exception.
+// BEGIN IMMEDIATE ... COMMIT on one connection, rolled back when left by an exception; on
+// a connection that takes turns, the turn is held from before the BEGIN to the end.
 class TSqliteTransaction {
  public:
-  // Begins; throws when another writer holds the database past the busy timeout.
+  // Begins; throws when another writer holds the database (or the turn) past the busy timeout.
   explicit TSqliteTransaction(TSqliteDatabase& db);
   // Rolls back unless committed.
   ~TSqliteTransaction();

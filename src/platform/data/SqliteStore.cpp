@@ -24,6 +24,21 @@ void CheckSettingsAccount(const TConnectionString& settings, const QString& work
   else CheckAccount(workgroup, name, password);
 }
 
+// The options the settings give the connection: "Busy Timeout", how many milliseconds a
+// save waits for another program's write (the default when absent).
+TSqliteOptions SqliteOptions(const TConnectionString& settings) {
+  TSqliteOptions options;
+  const QString key = QStringLiteral("Busy Timeout");
+  if (!settings.Has(key)) return options;
+  bool number = false;
+  options.busyTimeoutMs = settings.Value(key).trimmed().toInt(&number);
+  if (!number || options.busyTimeoutMs < 0)
+    throw EDatabaseError(Worded("The connection option '%1' takes a number of milliseconds, not '%2'",
+                                "Параметр подключения «%1» задаётся числом миллисекунд, а не «%2»")
+                             .arg(key, settings.Value(key)));
+  return options;
+}
+
 }  // namespace
 
 QString StoreProviderName() { return QStringLiteral("Normfond.SQLite"); }
@@ -37,9 +52,10 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
                              .arg(settings.Value(QStringLiteral("Provider"))));
   const QString database = TConnectionString::ResolvePath(settings.Value(QStringLiteral("Data Source")));
   const QString workgroup = TConnectionString::ResolvePath(settings.Value(QStringLiteral("Jet OLEDB:System database")));
+  const TSqliteOptions options = SqliteOptions(settings);
   RequireFile(workgroup);
   RequireFile(database);
   CheckSettingsAccount(settings, workgroup);
 
-  return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true));
+  return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true), options);
 }

@@ -13,9 +13,54 @@ QString RowChangedMessage() {
 
 void ThrowRowChanged() { throw EDatabaseError(RowChangedMessage()); }
 
-void TStoreConnection::ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink) {
-  ReadAll(table, columns, [&sink](qint64 rowId, QVector<QVariant>& values) {
-    sink.Row(rowId);
-    for (const QVariant& value : values) sink.Value(value);
-  });
+namespace {
+// Gathers each row's cells and hands the row on once its last cell came.
+class TRowGatherer final : public TCellSink {
+ public:
+  TRowGatherer(int columns, const std::function<void(qint64, QVector<QVariant>&)>& row)
+      : values_(columns), row_(row) {}
+  void Row(qint64 rowId) override {
+    rowId_ = rowId;
+    next_ = 0;
+    if (values_.isEmpty()) row_(rowId_, values_);
+  }
+  void Value(const QVariant& value) override {
+    values_[next_++] = value;
+    if (next_ == values_.size()) row_(rowId_, values_);
+  }
+
+ private:
+  QVector<QVariant> values_;
+  const std::function<void(qint64, QVector<QVariant>&)>& row_;
+  qint64 rowId_ = 0;
+  qsizetype next_ = 0;
+};
+}  // namespace
+
+qint64 TStoreConnection::RowCount(const QString& table) { return OpenTable(table, {})->RowCount(); }
+
+void TStoreConnection::ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
+                               const std::function<void(qint64, QVector<QVariant>&)>& row) {
+  TRowGatherer gatherer(int(columns.size()), row);
+  OpenTable(table, columns)->ReadCells(gatherer);
+}
+
+qint64 TStoreConnection::Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) {
+  return OpenTable(table, columns)->Insert(values);
+}
+
+void TStoreConnection::Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+                              const QVector<QVariant>& original, const QVector<QVariant>& values) {
+  QVector<QVariant> written = values;
+  OpenTable(table, columns)->Update(rowId, original, written);
+}
+
+bool TStoreConnection::ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+                               QVector<QVariant>& values) {
+  return OpenTable(table, columns)->ReadRow(rowId, values);
+}
+
+void TStoreConnection::Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+                              const QVector<QVariant>& original) {
+  OpenTable(table, columns)->Delete(rowId, original);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf8Text.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -22,19 +24,61 @@ class TCellSink {
   virtual void Row(qint64 rowId) = 0;
   // The next column's value.
   virtual void Value(const QVariant& value) = 0;
-  // The next column's value: the text of `size` bytes of UTF-8 at `utf8`, as
-  // QString::fromUtf8 reads them.
-  virtual void Utf8(const char* utf8, qsizetype size) { Value(QString::fromUtf8(utf8, size)); }
+  // The next column's value: the text of `size` bytes of UTF-8 at `utf8`, as Utf8Text
+  // reads them.
+  virtual void Utf8(const char* utf8, qsizetype size) { Value(Utf8Text(utf8, size)); }
   // The next column's value: an integer (a qlonglong).
   virtual void Integer(qint64 value) { Value(QVariant(qlonglong(value))); }
 };
 
-// One connection of one data set to the store. Every write is its own transaction and
-// carries the row's values as read, so a row changed meanwhile through another connection
-// is refused rather than overwritten. Values are read as stored: a value the column's kind
-// does not hold (a date text no date form reads, a number in a date column, a blob) comes
-// as it is (QString, qlonglong, double, QByteArray), never as Null. Throws EDatabaseError
-// on any failure, with a message that names the database file.
+// One table of a store, opened for a set of its columns: reads and writes those columns,
+// keeping what it prepared for them from one call to the next. Every write is its own
+// transaction. An update writes the columns whose values differ from the row as read (as
+// SameStoredValue judges, for every store) and is refused when another connection changed
+// one of those columns (or deleted the row) meanwhile; a change elsewhere in the row is
+// kept. A delete is refused when any value of the row changed. Values are read as stored:
+// a value the column's kind does not hold (a date text no date form reads, a number in a
+// date column, a blob) comes as it is (QString, qlonglong, double, QByteArray), never as
+// Null. Throws EDatabaseError on any failure, with a message that names the database.
+// Lives no longer than its connection.
+class TStoreTable {
+ public:
+  virtual ~TStoreTable() = default;
+  TStoreTable(const TStoreTable&) = delete;
+  TStoreTable& operator=(const TStoreTable&) = delete;
+
+  // The columns the table was opened for, in the order every value vector holds them.
+  const QVector<TStoreColumn>& Columns() const { return columns_; }
+  // The number of rows now (lets a reader reserve room for them).
+  virtual qint64 RowCount() = 0;
+  // Reads every row in table order, handing `sink` the row identity and the values cell by
+  // cell; text and integers as they lie where the store can, without a Qt value for each.
+  virtual void ReadCells(TCellSink& sink) = 0;
+  // Inserts a row, returns its identity; the row is then read back into `values` (so keys
+  // and defaults the store assigned are seen).
+  virtual qint64 Insert(QVector<QVariant>& values) = 0;
+  // Writes the values of `values` that differ from `original` (the row as read) and reads
+  // the row as now stored back into `values`, so changes made meanwhile to other columns
+  // are seen. Refused (ThrowRowChanged) when the row is gone or a written column no longer
+  // holds its value of `original`; when no value differs, when any column does not.
+  virtual void Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) = 0;
+  // Reads row `rowId` into `values`, as ReadCells reads it; false, with `values` untouched,
+  // when the row is no longer stored.
+  virtual bool ReadRow(qint64 rowId, QVector<QVariant>& values) = 0;
+  // Deletes the row whose current values still equal `original`.
+  virtual void Delete(qint64 rowId, const QVector<QVariant>& original) = 0;
+
+ protected:
+  explicit TStoreTable(QVector<TStoreColumn> columns) : columns_(std::move(columns)) {}
+
+ private:
+  QVector<TStoreColumn> columns_;
+};
+
+// One connection to the store, for one data set (see TStoreTable for what its reads and
+// writes promise). Throws EDatabaseError on any failure, with a message that names the
+// database. The calls naming a table open it for that one call, for callers that read or
+// write a table once.
 class TStoreConnection {
  public:
   virtual ~TStoreConnection() = default;
@@ -43,33 +87,31 @@ class TStoreConnection {
   virtual bool ReadOnly() const = 0;
   // The table's columns in table order; throws when the table does not exist.
   virtual QVector<TStoreColumn> Columns(const QString& table) = 0;
-  // The number of rows of `table` now (lets a reader reserve room for them).
-  virtual qint64 RowCount(const QString& table) = 0;
+  // Opens `table` for `columns` (some of Columns(table), in any order); the handle lives
+  // no longer than this connection.
+  virtual std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns) = 0;
+
+  // As TStoreTable::RowCount, of `table`.
+  qint64 RowCount(const QString& table);
   // Reads every row of `columns` in table order; `row` gets the row identity and the values.
-  virtual void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
-                       const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row) = 0;
-  // Reads as ReadAll does, handing `sink` the values cell by cell; a store that can gives
-  // text and integers as they lie, without a Qt value for each. Through ReadAll unless
-  // the store does better.
-  virtual void ReadCells(const QString& table, const QVector<TStoreColumn>& columns, TCellSink& sink);
-  // Inserts a row, returns its identity; the row is then read back into `values`
-  // (so keys and defaults the store assigned are seen).
-  virtual qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) = 0;
-  // Writes the columns of `values` that differ from `original` over the row whose current
-  // values still equal `original` (as read); nothing when no value differs.
-  virtual void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
-                      const QVector<QVariant>& original, const QVector<QVariant>& values) = 0;
-  // Reads row `rowId` of `columns` into `values`, as ReadAll reads it; false, with `values`
-  // untouched, when the row is no longer stored.
-  virtual bool ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
-                       QVector<QVariant>& values) = 0;
-  // Deletes the row whose current values still equal `original`.
-  virtual void Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
-                      const QVector<QVariant>& original) = 0;
+  void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
+               const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row);
+  // As TStoreTable::Insert.
+  qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values);
+  // As TStoreTable::Update; the row as now stored is not handed back.
+  void Update(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+              const QVector<QVariant>& original, const QVector<QVariant>& values);
+  // As TStoreTable::ReadRow.
+  bool ReadRow(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId, QVector<QVariant>& values);
+  // As TStoreTable::Delete.
+  void Delete(const QString& table, const QVector<TStoreColumn>& columns, qint64 rowId,
+              const QVector<QVariant>& original);
 };
 
 // Opens a connection from a connection string: checks the provider, both files and the
-// account. Throws EDatabaseError with the user-facing message when it cannot.
+// account. An SQLite store takes the option "Busy Timeout", the milliseconds a statement
+// waits for another program's write (5000 when absent). Throws EDatabaseError with the
+// user-facing message when it cannot.
 std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionString);
 
 // Why a write was refused when another connection changed or deleted its row since it was

@@ -2,6 +2,7 @@
 
 #include "ByteText.h"
 #include "FieldValues.h"
+#include "Utf8Text.h"
 
 #include <QDateTime>
 
@@ -98,7 +99,7 @@ void TStoredColumn::AppendUtf8(const char* utf8, size_t size) {
   bytes.clear();
   quint64 slot;
   if (!bytetext::EncodeUtf8(utf8, size, bytes) || !Place(true, bytes, slot)) {
-    Append(QVariant(QString::fromUtf8(utf8, qsizetype(size))));
+    Append(QVariant(Utf8Text(utf8, qsizetype(size))));
     return;
   }
   kinds_.push_back(TKind::Bytes);

@@ -33,7 +33,7 @@ class TStoredColumn {
   void Reserve(size_t records);
   // Appends `value` as the next record's.
   void Append(const QVariant& value);
-  // Appends the text of `size` bytes of UTF-8 at `utf8`, as QString::fromUtf8 reads it, as
+  // Appends the text of `size` bytes of UTF-8 at `utf8`, as Utf8Text reads it, as
   // the next record's value, without a Qt value of its own when it is byte text.
   void AppendUtf8(const char* utf8, size_t size);
   // Appends a qlonglong as the next record's value.

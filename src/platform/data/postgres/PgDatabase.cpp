@@ -2,10 +2,12 @@
 
 #include "PgValues.h"
 #include "Sqlite.h"
+#include "Utf8Text.h"
 #include "Wording.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -59,7 +61,7 @@ QVariant TPgResult::Value(int row, int column) const {
   if (PQgetisnull(result_, row, column)) return QVariant();
   const char* data = PQgetvalue(result_, row, column);
   const int bytes = PQgetlength(result_, row, column);
-  if (PQfformat(result_, column) == 0) return QVariant(QString::fromUtf8(data, bytes));
+  if (PQfformat(result_, column) == 0) return QVariant(Utf8Text(data, bytes));
   return PgBinaryValue(PQftype(result_, column), data, bytes);
 }
 
@@ -139,6 +141,7 @@ void TPgDatabase::EnsureConnected() {
   if (PQstatus(conn_) == CONNECTION_OK) return;
   if (inTransaction_) ThrowConnectionLost();
   PQreset(conn_);
+  prepared_.clear();  // the new session knows none of them
   if (PQstatus(conn_) != CONNECTION_OK) ThrowConnectFailure();
   SetUpSession();
 }
@@ -151,21 +154,55 @@ TPgResult TPgDatabase::Checked(PGresult* raw) {
   throw EDatabaseError(Worded("The PostgreSQL server '%1' reports: %2", "Сервер PostgreSQL «%1» сообщает: %2").arg(Server(), StatementMessage(raw, conn_)));
 }
 
-TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool binary) {
-  EnsureConnected();
+// Parameters as libpq takes them, alive as long as this.
+struct TPgParams {
+  explicit TPgParams(const QVariantList& params) {
+    converted.reserve(size_t(params.size()));
+    for (const QVariant& p : params) converted.push_back(PgParam(p));
+    for (const TPgParam& p : converted) {
+      values.push_back(p.null ? nullptr : p.bytes.constData());
+      lengths.push_back(int(p.bytes.size()));
+      formats.push_back(p.binary ? 1 : 0);
+    }
+  }
+  int Count() const { return int(converted.size()); }
+  // True when a parameter sent as text holds NUL, where libpq would end it.
+  bool CutShort() const {
+    return std::any_of(converted.begin(), converted.end(), [](const TPgParam& p) { return !p.binary && p.bytes.contains('\0'); });
+  }
   std::vector<TPgParam> converted;
-  converted.reserve(size_t(params.size()));
-  for (const QVariant& p : params) converted.push_back(PgParam(p));
   std::vector<const char*> values;
   std::vector<int> lengths, formats;
-  for (const TPgParam& p : converted) {
-    values.push_back(p.null ? nullptr : p.bytes.constData());
-    lengths.push_back(int(p.bytes.size()));
-    formats.push_back(p.binary ? 1 : 0);
-  }
+};
+
+void TPgDatabase::RefuseCutShort(const TPgParams& params) const {
+  if (params.CutShort())
+    throw EDatabaseError(Worded("The PostgreSQL server '%1' cannot store a text that holds the NUL character",
+                                "Сервер PostgreSQL «%1» не может хранить текст, в котором есть символ NUL")
+                             .arg(Server()));
+}
+
+TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool binary) {
+  EnsureConnected();
+  const TPgParams p(params);
+  RefuseCutShort(p);
   const QByteArray text = sql.toUtf8();
-  return Checked(PQexecParams(conn_, text.constData(), int(converted.size()), nullptr, values.data(), lengths.data(),
-                              formats.data(), binary ? 1 : 0));
+  return Checked(PQexecParams(conn_, text.constData(), p.Count(), nullptr, p.values.data(), p.lengths.data(),
+                              p.formats.data(), binary ? 1 : 0));
+}
+
+TPgResult TPgDatabase::ExecPrepared(const QString& sql, const QVariantList& params, bool binary) {
+  EnsureConnected();
+  auto name = prepared_.constFind(sql);
+  if (name == prepared_.constEnd()) {
+    const QByteArray next = "normfond_" + QByteArray::number(prepared_.size() + 1);
+    Checked(PQprepare(conn_, next.constData(), sql.toUtf8().constData(), 0, nullptr));
+    name = prepared_.insert(sql, next);
+  }
+  const TPgParams p(params);
+  RefuseCutShort(p);
+  return Checked(PQexecPrepared(conn_, name->constData(), p.Count(), p.values.data(), p.lengths.data(),
+                                p.formats.data(), binary ? 1 : 0));
 }
 
 void TPgDatabase::CopyOut(const QString& sql, const std::function<void(const char*, int)>& piece) {

@@ -3,6 +3,7 @@
 #include "Credentials.h"
 #include "Exceptions.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 using Oid = unsigned int;
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
+struct TPgParams;
 
 // What opens a server connection: the data source (a libpq connection string or URI) and
 // the account, a role of the server, with its password. Empty name or password: the data
@@ -70,6 +72,9 @@ class TPgDatabase {
   // sent on it), unless a transaction was open on it; a connection lost during the
   // statement throws, saying so.
   TPgResult Exec(const QString& sql, const QVariantList& params = {}, bool binary = false);
+  // As Exec, for a statement run again and again: the server prepares it the first time
+  // this session runs `sql` and runs it by name from then on.
+  TPgResult ExecPrepared(const QString& sql, const QVariantList& params = {}, bool binary = false);
   // Runs `sql`, a COPY ... TO STDOUT, and hands each piece of its data to `piece` as it
   // arrives; throws as Exec does, and rethrows what `piece` throws once the connection is
   // ready for the next statement again.
@@ -94,6 +99,9 @@ class TPgDatabase {
   void EnsureConnected();
   void SetUpSession();
   TPgResult Checked(PGresult* result);
+  // Throws, naming the server, when a text of `params` holds NUL, which the server's text
+  // cannot hold and libpq would cut the text at.
+  void RefuseCutShort(const TPgParams& params) const;
   // Throws ELoginRefused or the connection's failure, naming the server.
   [[noreturn]] void ThrowConnectFailure() const;
   // Throws that the connection was lost, with libpq's reason.
@@ -101,6 +109,7 @@ class TPgDatabase {
 
   friend class TPgTransaction;
   PGconn* conn_ = nullptr;
+  QHash<QString, QByteArray> prepared_;  // a statement's text -> its name in this session
   bool readOnly_ = false;
   bool inTransaction_ = false;  // a lost connection is then not made again: the work is gone
 };

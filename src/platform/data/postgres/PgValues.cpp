@@ -1,6 +1,7 @@
 #include "PgValues.h"
 
 #include "DateText.h"
+#include "Utf8Text.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -35,8 +36,8 @@ float Float4(const char* data) {
 }
 
 QVariant Text(const char* data, int bytes) {
-  QString s = QString::fromUtf8(data, bytes);
-  // fromUtf8 reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
+  QString s = Utf8Text(data, bytes);
+  // Decoding reserves one unit per byte; Cyrillic text needs half of that, for as long as it is held.
   if (s.capacity() > s.size()) s.squeeze();
   return QVariant(std::move(s));
 }

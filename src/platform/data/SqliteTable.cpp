@@ -1,0 +1,216 @@
+#include "SqliteTable.h"
+
+#include "FieldType.h"
+#include "FieldValues.h"
+#include "Wording.h"
+
+#include <QStringList>
+
+namespace {
+// The codes of a shape: a column not written, matched exactly, matched as a date.
+constexpr char kSkipped = '-', kExact = '=', kDate = 'd';
+
+// Makes a kept statement ready for its next run however this one ends.
+class TRun {
+ public:
+  explicit TRun(TSqliteStatement& s) : s_(s) {}
+  ~TRun() { s_.Reset(); }
+  TRun(const TRun&) = delete;
+  TRun& operator=(const TRun&) = delete;
+
+ private:
+  TSqliteStatement& s_;
+};
+}  // namespace
+
+TSqliteTable::TSqliteTable(TSqliteDatabase& db, const QString& table, QVector<TStoreColumn> columns,
+                           QString readOnlyReason)
+    : TStoreTable(std::move(columns)), db_(db), table_(SqlIdentifier(table)), readOnlyReason_(std::move(readOnlyReason)) {
+  QStringList names{QStringLiteral("rowid")};
+  for (const TStoreColumn& c : Columns()) {
+    names << SqlIdentifier(c.name);
+    dates_.push_back(ColumnKindMatches(TFieldType::ftDateTime, c.declaredType, false));
+  }
+  selectList_ = names.join(QLatin1Char(','));
+}
+
+TSqliteStatement& TSqliteTable::Statement(QHash<QByteArray, std::shared_ptr<TSqliteStatement>>& kept,
+                                          const QByteArray& shape, const std::function<QString()>& sql) {
+  auto found = kept.find(shape);
+  if (found == kept.end()) found = kept.insert(shape, std::make_shared<TSqliteStatement>(db_, sql()));
+  return **found;
+}
+
+char TSqliteTable::MatchCode(const QVariant& original) {
+  return original.typeId() == QMetaType::QDateTime ? kDate : kExact;
+}
+
+// A date read as a date matches the same instant in any form SQLite reads (fractions of a
+// second included); any other value matches only itself, of the same storage class.
+QString TSqliteTable::MatchTerm(int i, char code) const {
+  const QString name = SqlIdentifier(Columns()[i].name);
+  if (code == kDate) return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f',%1) IS strftime('%Y-%m-%d %H:%M:%f',?)").arg(name);
+  return name + QStringLiteral(" IS ?");
+}
+
+void TSqliteTable::ReadValues(const TSqliteStatement& s, QVector<QVariant>& values) const {
+  for (int i = 0; i < Columns().size(); ++i) values[i] = dates_[size_t(i)] ? s.DateValue(i + 1) : s.Value(i + 1);
+}
+
+void TSqliteTable::RequireWritable() const {
+  if (!readOnlyReason_.isEmpty()) throw EDatabaseError(readOnlyReason_);
+}
+
+qint64 TSqliteTable::RowCount() {
+  TSqliteStatement& count =
+      Statement(reads_, QByteArrayLiteral("count"), [&] { return QStringLiteral("SELECT count(*) FROM %1").arg(table_); });
+  TRun run(count);
+  return count.Step() ? count.Int64(0) : 0;
+}
+
+void TSqliteTable::ReadCells(TCellSink& sink) {
+  TSqliteStatement& select = Statement(reads_, QByteArrayLiteral("all"), [&] {
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selectList_, table_);
+  });
+  TRun run(select);
+  const int columns = int(Columns().size());
+  while (select.Step()) {
+    sink.Row(select.Int64(0));
+    for (int i = 0; i < columns; ++i) {
+      const int cell = i + 1;
+      if (dates_[size_t(i)]) {
+        sink.Value(select.DateValue(cell));
+        continue;
+      }
+      switch (select.Type(cell)) {
+        case TSqliteStatement::TType::Integer: sink.Integer(select.Int64(cell)); break;
+        case TSqliteStatement::TType::Text: {
+          const std::pair<const char*, qsizetype> text = select.Utf8Text(cell);
+          sink.Utf8(text.first, text.second);
+          break;
+        }
+        default: sink.Value(select.Value(cell));
+      }
+    }
+  }
+}
+
+bool TSqliteTable::ReadRow(qint64 rowId, QVector<QVariant>& values) {
+  TSqliteStatement& select = Statement(reads_, QByteArrayLiteral("row"), [&] {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectList_, table_);
+  });
+  TRun run(select);
+  select.Bind(1, QVariant(rowId));
+  if (!select.Step()) return false;
+  ReadValues(select, values);
+  return true;
+}
+
+qint64 TSqliteTable::Insert(QVector<QVariant>& values) {
+  RequireWritable();
+  QByteArray shape(Columns().size(), kExact);
+  for (int i = 0; i < Columns().size(); ++i)
+    if (Columns()[i].autoIncrement && !values[i].isValid()) shape[i] = kSkipped;
+  TSqliteStatement& insert = Statement(inserts_, shape, [&] {
+    QStringList names, marks;
+    for (int i = 0; i < Columns().size(); ++i) {
+      if (shape[i] == kSkipped) continue;
+      names << SqlIdentifier(Columns()[i].name);
+      marks << QStringLiteral("?");
+    }
+    const QString into = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(table_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return into + QStringLiteral(" RETURNING ") + selectList_;
+  });
+  TSqliteTransaction tx(db_);
+  qint64 rowId = 0;
+  {
+    TRun run(insert);
+    int k = 1;
+    for (int i = 0; i < Columns().size(); ++i)
+      if (shape[i] != kSkipped) insert.Bind(k++, values[i]);
+    if (!insert.Step())
+      throw EDatabaseError(Worded("The new record could not be read back", "Новую запись не удалось прочитать после записи"));
+    rowId = insert.Int64(0);
+    ReadValues(insert, values);
+    while (insert.Step()) {
+    }
+  }
+  tx.Commit();
+  return rowId;
+}
+
+void TSqliteTable::Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) {
+  RequireWritable();
+  QByteArray shape(Columns().size(), kSkipped);
+  bool writes = false;
+  for (int i = 0; i < Columns().size(); ++i) {
+    if (Columns()[i].autoIncrement || SameStoredValue(original[i], values[i])) continue;
+    shape[i] = MatchCode(original[i]);
+    writes = true;
+  }
+  if (!writes) {
+    StillAsRead(rowId, original, values);
+    return;
+  }
+  TSqliteStatement& update = Statement(updates_, shape, [&] {
+    QStringList sets;
+    for (int i = 0; i < Columns().size(); ++i)
+      if (shape[i] != kSkipped) sets << SqlIdentifier(Columns()[i].name) + QStringLiteral("=?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+        .arg(table_, sets.join(QLatin1Char(',')), RowMatch(shape), selectList_);
+  });
+  TSqliteTransaction tx(db_);
+  {
+    TRun run(update);
+    int k = 1;
+    for (int i = 0; i < Columns().size(); ++i)
+      if (shape[i] != kSkipped) update.Bind(k++, values[i]);
+    update.Bind(k++, QVariant(rowId));
+    for (int i = 0; i < Columns().size(); ++i)
+      if (shape[i] != kSkipped) update.Bind(k++, original[i]);
+    if (!update.Step()) ThrowRowChanged();
+    ReadValues(update, values);
+    while (update.Step()) {
+    }
+  }
+  tx.Commit();
+}
+
+void TSqliteTable::StillAsRead(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) {
+  QByteArray shape(Columns().size(), kExact);
+  for (int i = 0; i < Columns().size(); ++i) shape[i] = MatchCode(original[i]);
+  TSqliteStatement& select = Statement(reads_, "still" + shape, [&] {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList_, table_, RowMatch(shape));
+  });
+  TRun run(select);
+  select.Bind(1, QVariant(rowId));
+  for (int i = 0; i < Columns().size(); ++i) select.Bind(i + 2, original[i]);
+  if (!select.Step()) ThrowRowChanged();
+  ReadValues(select, values);
+}
+
+QString TSqliteTable::RowMatch(const QByteArray& shape) const {
+  QStringList match{QStringLiteral("rowid=?")};
+  for (int i = 0; i < Columns().size(); ++i)
+    if (shape[i] != kSkipped) match << MatchTerm(i, shape[i]);
+  return match.join(QStringLiteral(" AND "));
+}
+
+void TSqliteTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
+  RequireWritable();
+  QByteArray shape(Columns().size(), kExact);
+  for (int i = 0; i < Columns().size(); ++i) shape[i] = MatchCode(original[i]);
+  TSqliteStatement& del =
+      Statement(deletes_, shape, [&] { return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, RowMatch(shape)); });
+  TSqliteTransaction tx(db_);
+  {
+    TRun run(del);
+    del.Bind(1, QVariant(rowId));
+    for (int i = 0; i < Columns().size(); ++i) del.Bind(i + 2, original[i]);
+    del.Step();
+  }
+  if (db_.Changes() != 1) ThrowRowChanged();
+  tx.Commit();
+}

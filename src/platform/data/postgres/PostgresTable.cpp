@@ -1,0 +1,179 @@
+#include "PostgresTable.h"
+
+#include "FieldValues.h"
+#include "PgCopyReader.h"
+#include "PgValues.h"
+#include "Wording.h"
+
+#include <QStringList>
+
+namespace {
+// Type numbers of the server's text and of the timestamps it keeps to the microsecond.
+constexpr Oid kText = 25, kTimestamp = 1114, kTimestampTz = 1184;
+
+// The codes of a shape: a column not written, and written.
+constexpr char kSkipped = '-', kWritten = '=';
+
+QString Param(int n) { return QStringLiteral("$%1").arg(n); }
+}  // namespace
+
+TPostgresTable::TPostgresTable(TPgDatabase& db, TPgTableInfo info, QVector<TStoreColumn> columns)
+    : TStoreTable(std::move(columns)), db_(db), info_(std::move(info)), target_(TPgDatabase::Quoted(info_.name)) {
+  // The key (when the table has one) and then the columns; a column the store does not read
+  // in binary form comes as its text.
+  QStringList names;
+  if (!info_.key.isEmpty()) names << TPgDatabase::Quoted(info_.key);
+  for (const TStoreColumn& c : Columns()) {
+    const QString name = TPgDatabase::Quoted(c.name);
+    names << (PgReadsBinary(info_.types.value(c.name)) ? name : name + QStringLiteral("::text"));
+  }
+  selectList_ = names.join(QLatin1Char(','));
+}
+
+void TPostgresTable::RequireKey() const {
+  if (info_.key.isEmpty())
+    throw EDatabaseError(Worded("The table '%1' has no key of one integer column, so its rows cannot be written",
+                                "У таблицы «%1» нет ключа из одного целочисленного столбца, поэтому её строки не записать")
+                             .arg(info_.name));
+}
+
+const QString& TPostgresTable::Sql(QHash<QByteArray, QString>& kept, const QByteArray& shape,
+                                   const std::function<QString()>& sql) {
+  auto found = kept.find(shape);
+  if (found == kept.end()) found = kept.insert(shape, sql());
+  return *found;
+}
+
+// Timestamps compare to the millisecond the store reads, and values of the types read as
+// text compare as text.
+QString TPostgresTable::MatchTerm(int i, int param) const {
+  const QString name = TPgDatabase::Quoted(Columns()[i].name);
+  const Oid type = info_.types.value(Columns()[i].name);
+  if (type == kTimestamp || type == kTimestampTz)
+    return QStringLiteral("date_trunc('milliseconds', %1) IS NOT DISTINCT FROM %2").arg(name, Param(param));
+  if (!PgReadsBinary(type)) return QStringLiteral("%1::text IS NOT DISTINCT FROM %2::text").arg(name, Param(param));
+  return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(name, Param(param));
+}
+
+QString TPostgresTable::WholeRowMatch() const {
+  QStringList match{TPgDatabase::Quoted(info_.key) + QStringLiteral("=$1")};
+  for (int i = 0; i < Columns().size(); ++i) match << MatchTerm(i, i + 2);
+  return match.join(QStringLiteral(" AND "));
+}
+
+void TPostgresTable::ReadValues(const TPgResult& result, QVector<QVariant>& values) const {
+  for (int i = 0; i < Columns().size(); ++i) values[i] = result.Value(0, 1 + i);
+}
+
+qint64 TPostgresTable::RowCount() {
+  return db_.ExecPrepared(QStringLiteral("SELECT count(*) FROM %1").arg(target_)).Value(0, 0).toLongLong();
+}
+
+void TPostgresTable::ReadCells(TCellSink& sink) {
+  QString select = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, target_);
+  if (!info_.key.isEmpty()) select += QStringLiteral(" ORDER BY ") + TPgDatabase::Quoted(info_.key);
+  // The fields as the select list sends them: the key first, a column not read in binary form as text.
+  QVector<Oid> types;
+  if (!info_.key.isEmpty()) types << info_.types.value(info_.key);
+  for (const TStoreColumn& c : Columns()) {
+    const Oid type = info_.types.value(c.name);
+    types << (PgReadsBinary(type) ? type : kText);
+  }
+  const int first = info_.key.isEmpty() ? 0 : 1;
+  qint64 ordinal = 0;
+  TPgCopyReader reader(types, [&](QVector<QVariant>& fields) {
+    sink.Row(first ? fields[0].toLongLong() : ++ordinal);
+    for (int i = first; i < fields.size(); ++i) sink.Value(fields[i]);
+  });
+  // COPY streams the rows, so they are read while the server still sends the rest.
+  db_.CopyOut(QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(select),
+              [&](const char* data, int bytes) { reader.Take(data, bytes); });
+  reader.Finish();
+}
+
+bool TPostgresTable::ReadRow(qint64 rowId, QVector<QVariant>& values) {
+  RequireKey();  // only a key names one row
+  const QString& sql = Sql(reads_, QByteArrayLiteral("row"), [&] {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(selectList_, target_, TPgDatabase::Quoted(info_.key));
+  });
+  const TPgResult result = db_.ExecPrepared(sql, {rowId}, true);
+  if (result.Rows() == 0) return false;
+  ReadValues(result, values);
+  return true;
+}
+
+qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
+  RequireKey();
+  QByteArray shape(Columns().size(), kWritten);
+  QVariantList params;
+  for (int i = 0; i < Columns().size(); ++i) {
+    if (Columns()[i].autoIncrement && !values[i].isValid()) shape[i] = kSkipped;
+    else params << values[i];
+  }
+  const QString& sql = Sql(inserts_, shape, [&] {
+    QStringList names, marks;
+    for (int i = 0; i < Columns().size(); ++i) {
+      if (shape[i] == kSkipped) continue;
+      names << TPgDatabase::Quoted(Columns()[i].name);
+      marks << Param(int(marks.size()) + 1);
+    }
+    const QString into = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target_)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(target_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return into + QStringLiteral(" RETURNING ") + selectList_;
+  });
+  const TPgResult result = db_.ExecPrepared(sql, params, true);
+  ReadValues(result, values);
+  return result.Value(0, 0).toLongLong();
+}
+
+void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) {
+  RequireKey();
+  QByteArray shape(Columns().size(), kSkipped);
+  QVariantList params;
+  for (int i = 0; i < Columns().size(); ++i) {
+    if (Columns()[i].autoIncrement || SameStoredValue(original[i], values[i])) continue;
+    shape[i] = kWritten;
+    params << values[i];
+  }
+  if (params.isEmpty()) {
+    // With no column of its own to compare, the save must not take another's change for
+    // the user's: the row must still be as read.
+    QVariantList asRead{rowId};
+    for (const QVariant& v : original) asRead << v;
+    const QString& still = Sql(reads_, QByteArrayLiteral("still"), [&] {
+      return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList_, target_, WholeRowMatch());
+    });
+    const TPgResult result = db_.ExecPrepared(still, asRead, true);
+    if (result.Rows() != 1) ThrowRowChanged();
+    ReadValues(result, values);
+    return;
+  }
+  const qsizetype written = params.size();
+  params << rowId;
+  for (int i = 0; i < Columns().size(); ++i)
+    if (shape[i] != kSkipped) params << original[i];
+  const QString& sql = Sql(updates_, shape, [&] {
+    QStringList sets, match{TPgDatabase::Quoted(info_.key) + QLatin1Char('=') + Param(int(written) + 1)};
+    int matched = int(written) + 2;
+    for (int i = 0; i < Columns().size(); ++i) {
+      if (shape[i] == kSkipped) continue;
+      sets << TPgDatabase::Quoted(Columns()[i].name) + QLatin1Char('=') + Param(int(sets.size()) + 1);
+      match << MatchTerm(i, matched++);
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+        .arg(target_, sets.join(QLatin1Char(',')), match.join(QStringLiteral(" AND ")), selectList_);
+  });
+  const TPgResult result = db_.ExecPrepared(sql, params, true);
+  if (result.Rows() != 1) ThrowRowChanged();
+  ReadValues(result, values);
+}
+
+void TPostgresTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
+  RequireKey();
+  QVariantList params{rowId};
+  for (const QVariant& v : original) params << v;
+  const QString& sql = Sql(reads_, QByteArrayLiteral("delete"),
+                           [&] { return QStringLiteral("DELETE FROM %1 WHERE %2").arg(target_, WholeRowMatch()); });
+  if (db_.ExecPrepared(sql, params).Affected() != 1) ThrowRowChanged();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "PgDatabase.h"
+#include "Store.h"
+
+#include <QByteArray>
+#include <QHash>
+
+// A table as the server holds it: its name as spelled there, its columns and their types,
+// and its key column (empty when it has none).
+struct TPgTableInfo {
+  QString name;
+  QVector<TStoreColumn> columns;
+  QHash<QString, Oid> types;
+  QString key;
+};
+
+// A table of one PostgreSQL connection, opened for some of its columns. A row's identity
+// is the table's key (one integer column, usually an identity column); a table without
+// such a key is read in server order and cannot be written. The whole table is read by one
+// binary COPY, streamed. Every write is one prepared statement, and so its own
+// transaction, kept for the next write of its shape (which columns it writes). An update
+// matches the key and the columns it writes, an update that writes nothing and a delete
+// every column.
+class TPostgresTable final : public TStoreTable {
+ public:
+  // `db` outlives the table.
+  TPostgresTable(TPgDatabase& db, TPgTableInfo info, QVector<TStoreColumn> columns);
+
+  qint64 RowCount() override;
+  void ReadCells(TCellSink& sink) override;
+  qint64 Insert(QVector<QVariant>& values) override;
+  void Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) override;
+  bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
+  void Delete(qint64 rowId, const QVector<QVariant>& original) override;
+
+ private:
+  // Throws unless the table has a key, which a written row is found by.
+  void RequireKey() const;
+  // The statement of `shape` in `kept`, built by `sql()` the first time.
+  const QString& Sql(QHash<QByteArray, QString>& kept, const QByteArray& shape, const std::function<QString()>& sql);
+  // The match of column `i` with its value as read, given as parameter `param`.
+  QString MatchTerm(int i, int param) const;
+  // The match of the key ($1) and every column with its value as read ($2 on).
+  QString WholeRowMatch() const;
+  // Reads the values of a row whose first field is the key from `result` into `values`.
+  void ReadValues(const TPgResult& result, QVector<QVariant>& values) const;
+
+  TPgDatabase& db_;
+  TPgTableInfo info_;
+  QString target_;      // the table's name, quoted
+  QString selectList_;  // the key, then the columns
+  QHash<QByteArray, QString> inserts_, updates_, reads_;
+};
