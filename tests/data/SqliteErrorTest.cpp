@@ -2,6 +2,7 @@
 #include "Sqlite.h"
 #include "SqliteError.h"
 #include "Store.h"
+#include "StoreServices.h"
 #include "TestDatabase.h"
 
 #include <QElapsedTimer>

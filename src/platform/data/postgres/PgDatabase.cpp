@@ -1,7 +1,7 @@
 #include "PgDatabase.h"
 
 #include "PgValues.h"
-#include "Sqlite.h"
+#include "SqlIdentifier.h"
 #include "Utf8Text.h"
 #include "Wording.h"
 

@@ -1,6 +1,6 @@
 #include "PostgresTable.h"
 
-#include "FieldValues.h"
+#include "ValueEquality.h"
 #include "PgCopyReader.h"
 #include "PgValues.h"
 #include "Wording.h"

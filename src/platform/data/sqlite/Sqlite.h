@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Exceptions.h"
-#include "HookGuard.h"
+#include "SqlIdentifier.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,15 +14,6 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Told `true` when a statement starts waiting for another program's write to end and
-// `false` when that wait is over (the lock taken or the wait given up). Runs on the thread
-// of the waiting statement, inside the SQLite call; it must not throw.
-using TBusyWaitHandler = std::function<void(bool waiting)>;
-
-// Installs, in the store services used now, the handler every connection tells about its
-// waits (the program shows a busy pointer) until the guard ends; an empty one tells nobody.
-[[nodiscard]] THookGuard SetBusyWaitHandler(TBusyWaitHandler handler);
-
 class TSqliteStatement;
 class TSqliteWriterTurns;
 
@@ -33,9 +24,6 @@ struct TSqliteOptions {
   // How long a statement waits for another program's write before it gives up.
   int busyTimeoutMs = kDefaultBusyTimeoutMs;
 };
-
-// `identifier` (a table or column name) quoted for SQL text.
-QString SqlIdentifier(const QString& identifier);
 
 // One SQLite connection: the only owner of a sqlite3 handle in the program. Every failure
 // becomes an EDatabaseError that names the file and says the cause in words.
@@ -59,10 +47,9 @@ class TSqliteDatabase {
   // True when the connection cannot write (opened so, or the file is write-protected).
   bool ReadOnly() const;
   // Puts the database in WAL mode (readers and one writer side by side), or, on a network
-  // share, where WAL cannot work, in the rollback journal's mode and tells once that a
-  // database server is the safe way for several workstations (TellStoreNotice); throws
-  // when the journal mode SQLite then reports is another.
-  void EnterWal();
+  // share, where WAL cannot work, in the rollback journal's mode; true in that case, for the
+  // caller to tell. Throws when the journal mode SQLite then reports is another.
+  bool EnterWal();
   // From now on this connection's transactions (TSqliteTransaction) take their turn with
   // the other writers of the file that do so, in the order they came (TSqliteWriterTurns).
   void TakeTurns();

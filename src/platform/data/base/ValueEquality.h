@@ -3,9 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-class EConvertError;
-class TField;
-
 // True when two field values are equal, Null equal only to Null.
 bool SameValue(const QVariant& a, const QVariant& b);
 
@@ -18,13 +15,3 @@ bool SameStoredValue(const QVariant& stored, const QVariant& value);
 // A value as the store holds it, as text: a blob's bytes when they are UTF-8 text and
 // otherwise in SQL's X'…' form, a number in its shortest exact form, empty for Null.
 QString StoredText(const QVariant& value);
-
-// The error refusing `text` as a value of `field`'s kind, in the words of that kind.
-EConvertError NotConvertible(const TField* field, const QString& text);
-
-// `value` in the one representation a field of its kind holds (qlonglong for integers,
-// QDateTime for dates, QString for text), so comparisons and the store agree. Text given
-// for a number or a date is read as typed text. Throws EConvertError for text that does
-// not convert and for a value that would change in converting (a fraction for an
-// integer, a number for a date, a blob for anything).
-QVariant NormalizedValue(const TField* field, const QVariant& value);

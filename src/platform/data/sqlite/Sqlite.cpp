@@ -4,7 +4,6 @@
 #include "NetworkShare.h"
 #include "SqliteError.h"
 #include "SqliteWriterTurns.h"
-#include "StoreNotice.h"
 #include "StoreServices.h"
 #include "Utf8Text.h"
 #include "Wording.h"
@@ -17,15 +16,6 @@
 #include <array>
 
 namespace {
-void TellBusyWait(bool waiting) noexcept {
-  try {
-    const TBusyWaitHandler& handler = StoreServices().busyWait;
-    if (handler) handler(waiting);
-  } catch (...) {
-    // A handler that throws cannot stop the wait: SQLite's frames lie between.
-  }
-}
-
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
 int OpenFlags(TSqliteDatabase::TMode mode) {
@@ -40,16 +30,6 @@ QByteArray FileUri(const QString& path, TSqliteDatabase::TMode mode) {
   return uri.toEncoded();
 }
 }  // namespace
-
-THookGuard SetBusyWaitHandler(TBusyWaitHandler handler) {
-  return ReplaceHook(StoreServices().busyWait, std::move(handler));
-}
-
-QString SqlIdentifier(const QString& identifier) {
-  QString quoted = identifier;
-  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 // Around one SQLite call: when the call waited for another writer, the handler hears that
 // the wait is over once the call returns.
@@ -123,25 +103,16 @@ void TSqliteDatabase::EndTurn() {
 
 bool TSqliteDatabase::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
-void TSqliteDatabase::EnterWal() {
+bool TSqliteDatabase::EnterWal() {
   const bool share = OnNetworkShare(path_);
   const QString wanted = share ? QStringLiteral("delete") : QStringLiteral("wal");
   const QString mode = Value(QStringLiteral("PRAGMA journal_mode=") + wanted).toString();
-  if (share)
-    TellStoreNotice(Worded("The card index '%1' lies on a network share, where SQLite cannot keep its write-ahead "
-                           "log: it is opened with a rollback journal instead, and locking over the network may "
-                           "fail when several workstations write at once. A PostgreSQL server (provider "
-                           "Normfond.PostgreSQL) is the safe way for several workstations",
-                           "Картотека «%1» лежит в сетевой папке, где SQLite не может вести журнал упреждающей "
-                           "записи: она открыта с обычным журналом отката, и блокировка по сети может не "
-                           "сработать, когда в картотеку пишут сразу несколько рабочих мест. Для нескольких "
-                           "рабочих мест надёжен сервер PostgreSQL (поставщик Normfond.PostgreSQL)")
-                        .arg(path_));
   if (mode.compare(wanted, Qt::CaseInsensitive) != 0)
     throw EDatabaseError(
         Worded("The database '%1' cannot be shared by several windows: its journal mode stays '%2' instead of %3",
                "Базу данных «%1» не могут открыть сразу несколько окон: её журнал остаётся «%2», а не %3")
             .arg(path_, mode, wanted.toUpper()));
+  return share;
 }
 
 void TSqliteDatabase::Exec(const QString& sql) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SortOrder.h"
-#include "Store.h"
+#include "CellSink.h"
 #include "StoredColumn.h"
 
 #include <QString>

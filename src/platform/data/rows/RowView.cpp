@@ -1,6 +1,6 @@
 #include "RowView.h"
 
-#include "FieldValues.h"
+#include "ValueEquality.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "StoredColumn.h"
 
 #include "ByteText.h"
-#include "FieldValues.h"
+#include "ValueEquality.h"
 #include "Utf8Text.h"
 
 #include <QDateTime>

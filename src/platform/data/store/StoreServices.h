@@ -3,7 +3,6 @@
 #include "Credentials.h"
 #include "HookGuard.h"
 #include "NetworkShare.h"
-#include "Sqlite.h"
 #include "StoreNotice.h"
 
 #include <QByteArray>
@@ -11,7 +10,13 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
+
+// Told `true` when a statement starts waiting for another program's write to end and
+// `false` when that wait is over (the lock taken or the wait given up). Runs on the thread
+// of the waiting statement, inside the store's call; it must not throw.
+using TBusyWaitHandler = std::function<void(bool waiting)>;
 
 // One account check that passed: the password kept only as a hash keyed for the run.
 struct TPassedCheck {
@@ -42,3 +47,10 @@ TStoreServices& StoreServices();
 // Makes `services` (owned by the caller, alive while the guard is) the ones the stores use,
 // until the guard ends.
 [[nodiscard]] THookGuard InstallStoreServices(TStoreServices& services);
+
+// Installs, in the store services used now, the handler every connection tells about its
+// waits (the program shows a busy pointer) until the guard ends; an empty one tells nobody.
+[[nodiscard]] THookGuard SetBusyWaitHandler(TBusyWaitHandler handler);
+
+// Tells the busy-wait handler of the services used now that a wait began or ended; never throws.
+void TellBusyWait(bool waiting) noexcept;

@@ -1,7 +1,7 @@
 #include "SortOrder.h"
 
 #include "Exceptions.h"
-#include "FieldValues.h"
+#include "ValueEquality.h"
 #include "PackedRecords.h"
 #include "RunInParallel.h"
 #include "RussianCollation.h"

@@ -1,7 +1,7 @@
 #include "SqliteTable.h"
 
 #include "FieldType.h"
-#include "FieldValues.h"
+#include "ValueEquality.h"
 #include "Wording.h"
 
 #include <QStringList>

@@ -2,14 +2,30 @@
 
 #include "SqliteError.h"
 #include "SqliteTable.h"
+#include "StoreNotice.h"
 #include "Wording.h"
+
+namespace {
+// Tells once per card index that its database lies on a network share, and what that means.
+void TellNetworkShareNotice(const QString& path) {
+  TellStoreNotice(Worded("The card index '%1' lies on a network share, where SQLite cannot keep its write-ahead "
+                         "log: it is opened with a rollback journal instead, and locking over the network may "
+                         "fail when several workstations write at once. A PostgreSQL server (provider "
+                         "Normfond.PostgreSQL) is the safe way for several workstations",
+                         "Картотека «%1» лежит в сетевой папке, где SQLite не может вести журнал упреждающей "
+                         "записи: она открыта с обычным журналом отката, и блокировка по сети может не "
+                         "сработать, когда в картотеку пишут сразу несколько рабочих мест. Для нескольких "
+                         "рабочих мест надёжен сервер PostgreSQL (поставщик Normfond.PostgreSQL)")
+                      .arg(path));
+}
+}  // namespace
 
 TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess& access, const TSqliteOptions& options)
     : db_(path, access.mode, options), readOnlyReason_(access.readOnlyReason) {
   if (readOnlyReason_.isEmpty() && db_.ReadOnly())  // write-protected since the access was judged
     readOnlyReason_ = ReadOnlyFileMessage(path);
   if (!readOnlyReason_.isEmpty()) return;
-  db_.EnterWal();
+  if (db_.EnterWal()) TellNetworkShareNotice(path);
   db_.TakeTurns();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf8Text.h"
+#include "CellSink.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,22 +13,6 @@ struct TStoreColumn {
   QString name;
   QString declaredType;
   bool autoIncrement = false;  // an integer key the store assigns
-};
-
-// Takes the cells of a table's rows one after another as a store reads them: each row starts
-// with Row, then gives every column's value in column order, by one of the calls below.
-class TCellSink {
- public:
-  virtual ~TCellSink() = default;
-  // A new row with identity `rowId` starts.
-  virtual void Row(qint64 rowId) = 0;
-  // The next column's value.
-  virtual void Value(const QVariant& value) = 0;
-  // The next column's value: the text of `size` bytes of UTF-8 at `utf8`, as Utf8Text
-  // reads them.
-  virtual void Utf8(const char* utf8, qsizetype size) { Value(Utf8Text(utf8, size)); }
-  // The next column's value: an integer (a qlonglong).
-  virtual void Integer(qint64 value) { Value(QVariant(qlonglong(value))); }
 };
 
 // One table of a store, opened for a set of its columns: reads and writes those columns,
