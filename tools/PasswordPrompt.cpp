@@ -1,6 +1,7 @@
 #include "PasswordPrompt.h"
 
 #include "Exceptions.h"
+#include "NewPassword.h"
 #include "Sodium.h"
 
 #include <QUtf8StringView>
@@ -127,11 +128,19 @@ QString AskOnceOnTerminal(const QString& account) {
 }  // namespace
 
 QString ReadNewPassword(const QString& account, bool fromStdin) {
-  if (!fromStdin) return AskTwiceOnTerminal(account);
-  Secret line;
-  ReadLine(STDIN_FILENO, line);
-  if (line.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
-  return line.ToQString();
+  QString password;
+  if (fromStdin) {
+    Secret line;
+    ReadLine(STDIN_FILENO, line);
+    if (line.Text().empty()) throw Exception(QStringLiteral("an empty password is refused"));
+    password = line.ToQString();
+  } else {
+    password = AskTwiceOnTerminal(account);
+  }
+  const QString problem = NewPasswordProblem(password);
+  if (problem.isEmpty()) return password;
+  WipeText(password);
+  throw EDatabaseError(problem);
 }
 
 QString ReadPassword(const QString& account, bool fromStdin) {

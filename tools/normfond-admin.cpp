@@ -7,7 +7,6 @@
 #include "Exceptions.h"
 #include "FolderOutput.h"
 #include "ImportCommand.h"
-#include "NewPassword.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
 #include "ServerCommands.h"
@@ -31,12 +30,7 @@ void Print(const QString& line) { QTextStream(stdout) << line << '\n'; }
 // A password read for a command, wiped when the command is done with it.
 class NewPassword {
  public:
-  NewPassword(const QString& account, bool fromStdin) : text_(ReadNewPassword(account, fromStdin)) {
-    const QString problem = NewPasswordProblem(text_);
-    if (problem.isEmpty()) return;
-    WipeText(text_);
-    throw EDatabaseError(problem);
-  }
+  NewPassword(const QString& account, bool fromStdin) : text_(ReadNewPassword(account, fromStdin)) {}
   ~NewPassword() { WipeText(text_); }
   NewPassword(const NewPassword&) = delete;
   NewPassword& operator=(const NewPassword&) = delete;

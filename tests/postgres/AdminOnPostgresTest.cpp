@@ -55,7 +55,7 @@ TEST_F(AdminOnPostgresTest, InitOverACardIndexChangesNothingAndMakesNoAccount) {
   PgTestDatabase filled;
   const QString clerk = Role("boris");
   const Outcome init = Admin({QStringLiteral("init"), Target(filled), QStringLiteral("--user"), clerk, QStringLiteral("--password-stdin")},
-                             "pw\n");
+                             "password-1\n");
   ExpectOneErrorLine(init);
   EXPECT_NE(init.err.indexOf(QStringLiteral("already exists")), -1) << init.err.toStdString();
   EXPECT_EQ(filled.Exec("SELECT count(*) FROM pg_roles WHERE rolname = $1", {clerk}).toInt(), 0);
@@ -69,22 +69,48 @@ TEST_F(AdminOnPostgresTest, UserCommandsKeepTheClerksAccountsAndNoOtherRole) {
   const auto user = [&](const QStringList& args, const QByteArray& input = {}) {
     return Admin(QStringList{QStringLiteral("user")} + args + QStringList{QStringLiteral("--dir"), Target(db)}, input);
   };
-  ASSERT_EQ(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "first\n").exitCode, 0);
-  EXPECT_NE(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "again\n").exitCode, 0);
+  ASSERT_EQ(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "first-pw\n").exitCode, 0);
+  EXPECT_NE(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "again-pw\n").exitCode, 0);
   EXPECT_TRUE(user({QStringLiteral("list")}).out.split('\n').contains(clerk));
-  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("first")));
+  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("first-pw")));
 
-  ASSERT_EQ(user({QStringLiteral("passwd"), clerk, QStringLiteral("--password-stdin")}, "second\n").exitCode, 0);
-  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("first")));
-  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("second")));
+  ASSERT_EQ(user({QStringLiteral("passwd"), clerk, QStringLiteral("--password-stdin")}, "second-pw\n").exitCode, 0);
+  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("first-pw")));
+  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("second-pw")));
 
   const Outcome notAClerk = user({QStringLiteral("remove"), QStringLiteral("normfond_admin")});
   ExpectOneErrorLine(notAClerk);
   EXPECT_EQ(db.Exec("SELECT count(*) FROM pg_roles WHERE rolname = 'normfond_admin'").toInt(), 1);
 
   ASSERT_EQ(user({QStringLiteral("remove"), clerk}).exitCode, 0);
-  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("second")));
+  EXPECT_FALSE(WorksAs(db, clerk, QStringLiteral("second-pw")));
   EXPECT_FALSE(user({QStringLiteral("list")}).out.split('\n').contains(clerk));
+}
+
+TEST_F(AdminOnPostgresTest, ARolesNewPasswordNeedsEightCharacters) {
+  PgTestDatabase db{false};
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(db)}).exitCode, 0);
+  const QString clerk = Role("galina");
+  const auto user = [&](const QStringList& args, const QByteArray& input) {
+    return Admin(QStringList{QStringLiteral("user")} + args + QStringList{QStringLiteral("--dir"), Target(db)}, input);
+  };
+  const auto refusesShort = [](const Outcome& outcome) {
+    ExpectOneErrorLine(outcome);
+    EXPECT_NE(outcome.err.indexOf(QStringLiteral("at least 8 characters")), -1) << outcome.err.toStdString();
+  };
+  refusesShort(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "seven-7\n"));
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM pg_roles WHERE rolname = $1", {clerk}).toInt(), 0);
+
+  ASSERT_EQ(user({QStringLiteral("add"), clerk, QStringLiteral("--password-stdin")}, "eight-88\n").exitCode, 0);
+  refusesShort(user({QStringLiteral("passwd"), clerk, QStringLiteral("--password-stdin")}, "short\n"));
+  EXPECT_TRUE(WorksAs(db, clerk, QStringLiteral("eight-88"))) << "the password before stays";
+
+  PgTestDatabase fresh{false};
+  refusesShort(Admin({QStringLiteral("init"), Target(fresh), QStringLiteral("--user"), Role("dina"),
+                      QStringLiteral("--password-stdin")},
+                     "short\n"));
+  EXPECT_EQ(fresh.Exec("SELECT count(*) FROM pg_roles WHERE rolname = $1", {Role("dina")}).toInt(), 0);
+  EXPECT_EQ(user({QStringLiteral("remove"), clerk}, {}).exitCode, 0);
 }
 
 TEST_F(AdminOnPostgresTest, CheckNamesAMissingFieldAndAMissingRight) {
