@@ -97,13 +97,18 @@ void Carry(const TFirstRunChoice& choice, const QString& newFolder, const TOpenO
 }
 
 // The account the user just made is the run's account, as if the login box had accepted it,
-// so its password, typed twice a moment ago, is not asked a third time. Another folder's
-// workgroup file judges its own accounts: the account accepted before is forgotten.
+// so its password, typed twice a moment ago, is not asked a third time, and the login box of
+// the runs to come proposes its name. Another folder's workgroup file judges its own
+// accounts: the account accepted before is forgotten.
 void TakeTheRunsAccount(const TFirstRunChoice& choice) {
   TStoreServices& services = StoreServices();
   services.passedChecks.clear();
-  if (choice.action == TFirstRunAction::Open) services.accepted.reset();
-  else services.accepted = TCredentials{choice.userName, choice.password};
+  if (choice.action == TFirstRunAction::Open) {
+    services.accepted.reset();
+    return;
+  }
+  services.accepted = TCredentials{choice.userName, choice.password};
+  ConnectionSettings::ProposeUserId(choice.userName);
 }
 }  // namespace
 

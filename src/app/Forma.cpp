@@ -136,12 +136,12 @@ void TMyForma::Menu_ExitClick(TObject*) { close(); }
 
 void TMyForma::Menu_KartotekaClick(TObject*) {
   if (!CardIndexThere())
-    Application->Interaction().ShowMessage(
-        Application->Title(),
+    Application->NoteUnderNextError(
         QStringLiteral("Картотека не открыта: в папке «%1» её нет. Создайте новую картотеку или откройте папку с "
                        "картотекой: Файл → Создать или открыть картотеку…")
             .arg(QDir::currentPath()));
   Application->CreateForm(Kartoteka);
+  Application->NoteUnderNextError(QString());
   Kartoteka->SetTop(8);
   Kartoteka->SetLeft(18);
 }

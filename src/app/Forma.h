@@ -58,8 +58,8 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   void Menu_RestoreClick(TObject* Sender);
   // "Выход": closes the main window, which ends the program.
   void Menu_ExitClick(TObject* Sender);
-  // "Картотека ГОСТ-ов": opens one more card index window; without a card index it first
-  // says how to open one, and the window then shows each data set's failure.
+  // "Картотека ГОСТ-ов": opens one more card index window; without a card index the window
+  // shows each data set's failure, the first of them saying how to open a card index.
   void Menu_KartotekaClick(TObject* Sender);
   // "Структурные подразделения": opens one more departments window.
   void N2Click(TObject* Sender);

@@ -14,6 +14,11 @@ ConnectionSettings ConnectionSettings::Load() {
           s.value(QStringLiteral("UserID"), qEnvironmentVariable("USER")).toString()};
 }
 
+void ConnectionSettings::ProposeUserId(const QString& userId) {
+  QSettings s(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
+  s.setValue(QStringLiteral("Connection/UserID"), userId);
+}
+
 QString ConnectionSettings::ToConnectionString() const {
   return TConnectionString::FromPairs({{QStringLiteral("Provider"), provider},
                                        {QStringLiteral("Password"), QString()},

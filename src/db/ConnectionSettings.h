@@ -15,6 +15,8 @@ struct ConnectionSettings {
 
   // Reads the settings file (QSettings of organisation and application "Normfond").
   static ConnectionSettings Load();
+  // Keeps `userId` in the settings file as the account name the login box proposes from now on.
+  static void ProposeUserId(const QString& userId);
   // The connection string every data set opens from: Provider, Password (empty: asked),
   // User ID, Data Source, Persist Security Info, Jet OLEDB:System database, in this order.
   QString ToConnectionString() const;

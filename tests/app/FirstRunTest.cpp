@@ -17,11 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Application.h"
 #include "CardIndexSample.h"
 #include "Child_Kartoteka.h"
 #include "CountPanel.h"
 #include "DataSet.h"
 #include "StoreServices.h"
+#include "Exceptions.h"
 #include "FirstRun.h"
 #include "FirstRunDialog.h"
 #include "Forma.h"
@@ -266,10 +268,17 @@ TEST_F(FirstRunTest, WithoutACardIndexTheMainWindowSaysSoAndItsMenuOffersTheDial
   std::vector<TAskedEvent> boxes;
   for (const TAskedEvent& e : Recorder().events)
     if (e.kind == TAsked::Message || e.kind == TAsked::Error) boxes.push_back(e);
-  ASSERT_GE(boxes.size(), 7u) << "the way out, then a box for each data set";
-  EXPECT_EQ(boxes[0].kind, TAsked::Message);
-  EXPECT_TRUE(boxes[0].text.contains(kWayOut)) << boxes[0].text.toStdString();
+  ASSERT_GE(boxes.size(), 6u) << "a box for each data set";
+  for (const TAskedEvent& box : boxes) EXPECT_EQ(box.kind, TAsked::Error) << "no other box: " << box.text.toStdString();
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not find file"))) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.endsWith(kWayOut)) << "the first names the way out: " << boxes[0].text.toStdString();
+  for (std::size_t i = 1; i < boxes.size(); ++i)
+    EXPECT_FALSE(boxes[i].text.contains(kWayOut)) << boxes[i].text.toStdString();
   ASSERT_EQ(window.ClientArea()->subWindowList().size(), 1);
+
+  Recorder().Clear();
+  Application->HandleException(EDatabaseError(QStringLiteral("Another failure")));
+  EXPECT_EQ(Errors(), std::vector<QString>{QStringLiteral("Another failure.")}) << "the way out is named once";
 
   Recorder().Clear();
   Recorder().dialogAnswers.push_back([](QDialog& dialog) {
@@ -359,5 +368,30 @@ TEST_F(FirstRunImportTest, ImportsTheOldCardIndexOnceItsWarningsAreAccepted) {
   EXPECT_EQ(Rows(DesktopDatabase(), "GOST"), 3);
   EXPECT_EQ(Rows(DesktopDatabase(), "Izmeneniya"), 2);
   EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
+}
+
+TEST_F(FirstRunImportTest, TheNextStartsLoginBoxProposesTheAccountAFirstRunMade) {
+  for (TFirstRunChoice choice : {Create(false), Import(QStringLiteral("old.mdb"))}) {
+    ForgetEverything();
+    choice.userName = QStringLiteral("registrar");
+    QString warnings;
+    Recorder().dialogAnswers = {Choose(choice), AnswerWarnings(true, &warnings)};
+    ASSERT_EQ(OfferFirstRun(&Sample), TFirstRunOutcome::Created);
+    Recorder().Clear();
+
+    StoreServices().accepted.reset();  // the next start: no account accepted yet
+    const THookGuard login = AskLoginThroughTheInteraction();
+    Recorder().loginAnswers.push_back(TCredentials{choice.userName, choice.password});
+    TMyForma window;
+    window.show();
+    window.FindCardIndex();
+    window.Menu_Kartoteka->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Recorder().loginRequests.size(), 1u);
+    EXPECT_EQ(Recorder().loginRequests[0].proposedName, choice.userName) << int(choice.action);
+    EXPECT_TRUE(Kartoteka->ADOTable1->Active());
+    EXPECT_TRUE(Errors().empty());
+    TForm::DestroyAll();
+  }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QtGlobal>
+#include <utility>
 
 #include "Beep.h"
 #include "DesignFont.h"
@@ -62,7 +63,9 @@ void TApplication::SetHintHidePause(int milliseconds) { hintFilter_->SetPause(mi
 
 void TApplication::HandleException(const std::exception& error) {
   if (dynamic_cast<const EAbort*>(&error)) return;
-  interaction_->ShowError(title_, WithFullStop(MessageOf(error)));
+  QString message = WithFullStop(MessageOf(error));
+  if (!nextErrorNote_.isEmpty()) message += QStringLiteral("\n\n") + std::exchange(nextErrorNote_, QString());
+  interaction_->ShowError(title_, message);
 }
 
 bool TApplication::ConfirmDiscard(const std::exception& error) {

@@ -43,6 +43,9 @@ class TApplication {
   // Shows `error` in the standard error box (message, full stop added when its last
   // character sorts after ".", Title() as caption); an EAbort shows nothing.
   void HandleException(const std::exception& error);
+  // Adds `note` as a paragraph of its own under the message of the next error box
+  // HandleException shows, and of that one only; an empty note adds nothing.
+  void NoteUnderNextError(const QString& note) { nextErrorNote_ = note; }
   // Shows `error`, a save that failed while a window was closing, worded as the standard
   // error box words it, and asks whether to close and discard the changes; true if so.
   bool ConfirmDiscard(const std::exception& error);
@@ -69,6 +72,7 @@ class TApplication {
   std::unique_ptr<TInteraction> interaction_;
   std::unique_ptr<THintFilter> hintFilter_;
   QString title_;
+  QString nextErrorNote_;
   TStoreServices storeServices_;
   // Last, so that they end first, while what the hooks reach is still there.
   THookGuard storeServicesInstalled_;
