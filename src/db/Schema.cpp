@@ -8,6 +8,7 @@
 #include "StoredValue.h"
 #include "TableDdl.h"
 #include "TableDefinitions.h"
+#include "Wording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,12 +108,12 @@ QStringList CheckIntegrity(TSqliteDatabase& db) {
 
 EDatabaseError CannotCreate(const QString& path, int error) {
   return EDatabaseError(
-      QStringLiteral("Cannot create '%1': %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+      Worded("Cannot create '%1': %2", "Не удаётся создать «%1»: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void RefuseExisting(const QString& path) {
   if (QFileInfo::exists(path))
-    throw EDatabaseError(QStringLiteral("Cannot create '%1': the file already exists").arg(path));
+    throw EDatabaseError(Worded("Cannot create '%1': the file already exists", "Не удаётся создать «%1»: такой файл уже есть").arg(path));
 }
 
 // Makes `folder` and each folder above it that is missing with the umask's owner and group
@@ -140,7 +141,7 @@ void CommitNew(TAtomicFile& file) {
 
 void CreateDatabase(const QString& path) {
   const auto exists = [&] {
-    return EDatabaseError(QStringLiteral("Cannot create the database '%1': the file already exists").arg(path));
+    return EDatabaseError(Worded("Cannot create the database '%1': the file already exists", "Не удаётся создать базу данных «%1»: такой файл уже есть").arg(path));
   };
   if (QFileInfo::exists(path)) throw exists();
   try {
@@ -149,10 +150,10 @@ void CreateDatabase(const QString& path) {
     file.Commit(TAtomicFile::TCommit::Create);
   } catch (const EFileError& e) {
     if (e.Errno() == EEXIST) throw exists();
-    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2")
+    throw EDatabaseError(Worded("Cannot create the database '%1': %2", "Не удаётся создать базу данных «%1»: %2")
                              .arg(path, QString::fromLocal8Bit(std::strerror(e.Errno()))));
   } catch (const Exception& e) {
-    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(path, e.Message()));
+    throw EDatabaseError(Worded("Cannot create the database '%1': %2", "Не удаётся создать базу данных «%1»: %2").arg(path, e.Message()));
   }
 }
 
@@ -160,7 +161,7 @@ void CreateWorkgroup(const QString& path, const QString& user, const QString& pa
                      TWorkgroup::Strength strength) {
   if (QFileInfo::exists(path))
     throw EDatabaseError(
-        QStringLiteral("Cannot create the workgroup information file '%1': the file already exists").arg(path));
+        Worded("Cannot create the workgroup information file '%1': the file already exists", "Не удаётся создать файл рабочей группы «%1»: такой файл уже есть").arg(path));
   TWorkgroup workgroup;
   workgroup.AddAccount(user, password, strength);
   workgroup.Save(path);
@@ -179,7 +180,7 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
   try {
     FillSchema(database.Path());
   } catch (const Exception& e) {
-    throw EDatabaseError(QStringLiteral("Cannot create the database '%1': %2").arg(dbPath, e.Message()));
+    throw EDatabaseError(Worded("Cannot create the database '%1': %2", "Не удаётся создать базу данных «%1»: %2").arg(dbPath, e.Message()));
   }
   if (fill) fill(database.Path());
   TAtomicFile accounts(workgroupPath, 0600);
@@ -195,7 +196,7 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
 
 QStringList CheckDatabase(const QString& dbPath) {
   if (!QFileInfo(dbPath).isFile())
-    throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(dbPath));
+    throw EDatabaseError(Worded("Cannot open the database '%1': the file does not exist", "Не удаётся открыть базу данных «%1»: такого файла нет").arg(dbPath));
   // Opened as the card index would be, without mending anything: a check changes nothing,
   // and needs no right to write (a connection that can write tidies its companion files
   // away when it closes; one that only reads leaves them).

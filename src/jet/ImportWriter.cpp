@@ -4,13 +4,14 @@
 #include "Exceptions.h"
 #include "Sqlite.h"
 #include "TableDefinitions.h"
+#include "Wording.h"
 
 namespace {
 // A SQLite card index file as the import's target.
 class TSqliteImportTarget : public TImportTarget {
  public:
   explicit TSqliteImportTarget(const QString& path) : db_(path, TSqliteDatabase::TMode::ReadWrite) {}
-  QString Name() const override { return QStringLiteral("'%1'").arg(db_.Path()); }
+  QString Name() const override { return Worded("'%1'", "«%1»").arg(db_.Path()); }
   qsizetype RowCount(const QString& table) override {
     return db_.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
   }
@@ -45,8 +46,8 @@ class TSqliteImportTarget : public TImportTarget {
 void RefuseFilled(TImportTarget& target) {
   for (const TableDefinition& table : TableDefinitions())
     if (table.name != dbname::Sostoyanie && target.RowCount(table.name) > 0)
-      throw EDatabaseError(QStringLiteral("%1 already holds rows in %2; a card index is written only into a new one, "
-                                          "so nothing was changed")
+      throw EDatabaseError(Worded("%1 already holds rows in %2; a card index is written only into a new one, "
+                                          "so nothing was changed", "В %1 уже есть строки в таблице %2; картотека записывается только в новую, поэтому ничего не изменено")
                                .arg(target.Name(), table.name));
 }
 
@@ -58,7 +59,7 @@ QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTa
       try {
         target.Append(table);
       } catch (const EDatabaseError& e) {
-        throw EDatabaseError(QStringLiteral("Cannot write the table %1: %2").arg(table.name, e.Message()));
+        throw EDatabaseError(Worded("Cannot write the table %1: %2", "Не удаётся записать таблицу %1: %2").arg(table.name, e.Message()));
       }
     }
   });

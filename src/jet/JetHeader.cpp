@@ -1,6 +1,7 @@
 #include "JetHeader.h"
 
 #include "Exceptions.h"
+#include "Wording.h"
 
 #include <array>
 #include <cstdint>
@@ -61,14 +62,14 @@ bool HasPassword(const QByteArray& header, bool jet4) {
 }
 
 [[noreturn]] void Refuse(const QString& path, const QString& why) {
-  throw EDatabaseError(QStringLiteral("'%1' %2").arg(path, why));
+  throw EDatabaseError(Worded("'%1' %2", "«%1» %2").arg(path, why));
 }
 
 void CheckWholePages(const QString& path, qint64 fileSize, int pageSize) {
   if (fileSize % pageSize != 0)
-    Refuse(path, QStringLiteral("is cut short: %1 bytes, not a whole number of %2-byte pages").arg(fileSize).arg(pageSize));
+    Refuse(path, Worded("is cut short: %1 bytes, not a whole number of %2-byte pages", "обрезан: %1 байт — не целое число страниц по %2 байт").arg(fileSize).arg(pageSize));
   if (fileSize < qint64(kFewestPages) * pageSize)
-    Refuse(path, QStringLiteral("is cut short: %1 bytes, fewer than the %2 pages of the smallest Jet database")
+    Refuse(path, Worded("is cut short: %1 bytes, fewer than the %2 pages of the smallest Jet database", "обрезан: %1 байт — меньше %2 страниц самой маленькой базы данных Jet")
                      .arg(fileSize)
                      .arg(kFewestPages));
 }
@@ -76,17 +77,17 @@ void CheckWholePages(const QString& path, qint64 fileSize, int pageSize) {
 
 TJetHeader ReadJetHeader(const QString& path, const QByteArray& start, qint64 fileSize) {
   if (start.startsWith(kCompoundFileMagic))
-    Refuse(path, QStringLiteral("is not a Jet database but an Office container, as Access 2007 and later make "
+    Refuse(path, Worded("is not a Jet database but an Office container, as Access 2007 and later make "
                                 "of a database with a password; open it in Access, remove the password and save "
-                                "it as an Access 2000 database (.mdb)"));
+                                "it as an Access 2000 database (.mdb)", "— не база данных Jet, а контейнер Office: так Access 2007 и новее сохраняют базу данных с паролем; откройте её в Access, снимите пароль и сохраните её как базу данных Access 2000 (.mdb)"));
   if (start.startsWith(kAceMagic))
-    Refuse(path, QStringLiteral("is an Access 2007 or later database; save it in Access as an Access 2000 "
-                                "database (.mdb) and import that"));
-  if (!start.startsWith(kJetMagic)) Refuse(path, QStringLiteral("is not a Jet database (an Access .mdb file)"));
+    Refuse(path, Worded("is an Access 2007 or later database; save it in Access as an Access 2000 "
+                                "database (.mdb) and import that", "— база данных Access 2007 или новее; сохраните её в Access как базу данных Access 2000 (.mdb) и перенесите её"));
+  if (!start.startsWith(kJetMagic)) Refuse(path, Worded("is not a Jet database (an Access .mdb file)", "— не база данных Jet (файл .mdb программы Access)"));
   if (start.size() < kScrambledOffset + kScrambledLength)
-    Refuse(path, QStringLiteral("is cut short: %1 bytes, less than its first page").arg(fileSize));
+    Refuse(path, Worded("is cut short: %1 bytes, less than its first page", "обрезан: %1 байт — меньше его первой страницы").arg(fileSize));
   const uint32_t version = Long(start, kVersionOffset);
-  if (version > 1) Refuse(path, QStringLiteral("is a Jet database of a version this import does not read (%1)").arg(version));
+  if (version > 1) Refuse(path, Worded("is a Jet database of a version this import does not read (%1)", "— база данных Jet версии, которую перенос не читает (%1)").arg(version));
   TJetHeader header;
   header.jet4 = version == 1;
   header.pageSize = header.jet4 ? 4096 : 2048;
@@ -95,10 +96,10 @@ TJetHeader ReadJetHeader(const QString& path, const QByteArray& start, qint64 fi
       start.left(kScrambledOffset) + Unscramble(start.mid(kScrambledOffset, kScrambledLength));
   header.codePage = static_cast<int>(Word(clear, kCodePageOffset));
   if (Long(clear, kEncodingKeyOffset) != 0)
-    Refuse(path, QStringLiteral("is encoded (encrypted); decode it in Access (Tools, Security, Encode/Decode "
-                                "Database) and import the decoded copy"));
+    Refuse(path, Worded("is encoded (encrypted); decode it in Access (Tools, Security, Encode/Decode "
+                                "Database) and import the decoded copy", "зашифрован; расшифруйте его в Access (Сервис, Защита, Шифровать/дешифровать) и перенесите расшифрованную копию"));
   if (HasPassword(clear, header.jet4))
-    Refuse(path, QStringLiteral("is protected by a database password; remove it in Access (Tools, Security, "
-                                "Unset Database Password) and import that copy"));
+    Refuse(path, Worded("is protected by a database password; remove it in Access (Tools, Security, "
+                                "Unset Database Password) and import that copy", "защищён паролем базы данных; снимите пароль в Access (Сервис, Защита, Удалить пароль базы данных) и перенесите эту копию"));
   return header;
 }

@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "Exceptions.h"
 #include "TableDefinitions.h"
+#include "Wording.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -31,7 +32,7 @@ QString Needs(TFieldType field) {
     case TFieldType::ftWideString:
     case TFieldType::ftString: return QStringLiteral("Text or Memo");
     case TFieldType::ftInteger:
-    case TFieldType::ftAutoInc: return QStringLiteral("a whole number (Byte, Integer or Long Integer)");
+    case TFieldType::ftAutoInc: return Worded("a whole number (Byte, Integer or Long Integer)", "целое число (Byte, Integer или Long Integer)");
     case TFieldType::ftDateTime: return QStringLiteral("Date/Time");
   }
   return {};
@@ -93,21 +94,21 @@ class Mapper {
 
  private:
   [[noreturn]] void Refuse(const QString& what) const {
-    throw EDatabaseError(QStringLiteral("'%1' %2").arg(source_.Name(), what));
+    throw EDatabaseError(Worded("'%1' %2", "«%1» %2").arg(source_.Name(), what));
   }
 
   Matched Match(const TableDefinition& definition) const {
     const QStringList names = source_.TableNames();
     const qsizetype at = IndexOf(names, definition.name);
-    if (at < 0) Refuse(QStringLiteral("holds no table '%1'").arg(definition.name));
+    if (at < 0) Refuse(Worded("holds no table '%1'", "не содержит таблицы «%1»").arg(definition.name));
     Matched m{&definition, names[at], source_.Columns(names[at]), {}};
     QStringList columnNames;
     for (const TJetColumn& c : m.columns) columnNames.append(c.name);
     for (const FieldDefinition& field : definition.fields) {
       const qsizetype column = IndexOf(columnNames, field.name);
-      if (column < 0) Refuse(QStringLiteral("has no column '%1' in table '%2'").arg(field.name, definition.name));
+      if (column < 0) Refuse(Worded("has no column '%1' in table '%2'", "не содержит столбца «%1» в таблице «%2»").arg(field.name, definition.name));
       if (!Holds(field.type, m.columns[column].kind))
-        Refuse(QStringLiteral("keeps the column '%1' of table '%2' as %3; the card index needs %4 there")
+        Refuse(Worded("keeps the column '%1' of table '%2' as %3; the card index needs %4 there", "хранит столбец «%1» таблицы «%2» как %3, а картотеке там нужно %4")
                    .arg(field.name, definition.name, JetKindName(m.columns[column].kind), Needs(field.type)));
       m.fieldColumn.append(column);
     }
@@ -116,7 +117,7 @@ class Mapper {
 
   void Read(const Matched& m) {
     const QVector<TJetRow> rows = source_.Rows(m.sourceName);
-    progress_(QStringLiteral("%1: %2 rows read").arg(m.definition->name).arg(rows.size()));
+    progress_(Worded("%1: %2 rows read", "%1: прочитано строк: %2").arg(m.definition->name).arg(rows.size()));
     NoteUnusedColumns(m, rows);
     TImportTable table{m.definition->name, {}, {}};
     for (const FieldDefinition& field : m.definition->fields) table.columns.append(field.name);
@@ -135,7 +136,7 @@ class Mapper {
     for (qsizetype c = 0; c < m.columns.size(); ++c) {
       if (m.fieldColumn.contains(c)) continue;
       const auto values = std::count_if(rows.begin(), rows.end(), [c](const TJetRow& row) { return row.value(c).isValid(); });
-      notices.append(QStringLiteral("%1: the column '%2' (%3 values) is no field of the card index and is not imported")
+      notices.append(Worded("%1: the column '%2' (%3 values) is no field of the card index and is not imported", "%1: столбец «%2» (значений: %3) — не поле картотеки и не переносится")
                          .arg(m.definition->name, m.columns[c].name)
                          .arg(values));
     }
@@ -145,14 +146,14 @@ class Mapper {
     if (!value.isValid()) return;
     if (field.type == TFieldType::ftWideString && value.toString().size() > field.size)
       Warn(table, row, field.name, value,
-           QStringLiteral("longer than %1 characters (%2); written whole").arg(field.size).arg(value.toString().size()));
+           Worded("longer than %1 characters (%2); written whole", "длиннее %1 знаков (%2); записано целиком").arg(field.size).arg(value.toString().size()));
     if (field.type != TFieldType::ftDateTime) return;
     if (value.typeId() != QMetaType::QDateTime)
-      Warn(table, row, field.name, value, QStringLiteral("names no date (a day count); written as that number"));
+      Warn(table, row, field.name, value, Worded("names no date (a day count); written as that number", "не дата (счёт дней); записано этим числом"));
     else if (value.toDateTime().date().year() < kFirstYear)
-      Warn(table, row, field.name, value, QStringLiteral("a date before %1; written as it is").arg(kFirstYear));
+      Warn(table, row, field.name, value, Worded("a date before %1; written as it is", "дата ранее %1 года; записана как есть").arg(kFirstYear));
     else if (value.toDateTime().date().year() > kLastYear)
-      Warn(table, row, field.name, value, QStringLiteral("a date after %1; written as it is").arg(kLastYear));
+      Warn(table, row, field.name, value, Worded("a date after %1; written as it is", "дата позднее %1 года; записана как есть").arg(kLastYear));
   }
 
   // Keeps each key; a row without one, or with one an earlier row holds, gets the next
@@ -170,8 +171,8 @@ class Mapper {
         taken.insert(value.toLongLong());
         continue;
       }
-      const QString problem = value.isValid() ? QStringLiteral("an earlier row holds this key too") : QStringLiteral("the row has no key");
-      Warn(table.name, r, definition.key, value, QStringLiteral("%1; written with the new key %2").arg(problem).arg(++largest));
+      const QString problem = value.isValid() ? Worded("an earlier row holds this key too", "этот ключ есть и у строки выше") : Worded("the row has no key", "у строки нет ключа");
+      Warn(table.name, r, definition.key, value, Worded("%1; written with the new key %2", "%1; записано с новым ключом %2").arg(problem).arg(++largest));
       value = largest;
     }
   }
@@ -185,7 +186,7 @@ class Mapper {
     for (qsizetype r = 0; r < table.rows.size(); ++r) {
       const QVariant& value = table.rows[r][column];
       if (value.isValid() ? keys.contains(value.toLongLong()) : !reference.master) continue;
-      Warn(table.name, r, reference.column, value, QStringLiteral("names no row of %1; kept as it is").arg(reference.target));
+      Warn(table.name, r, reference.column, value, Worded("names no row of %1; kept as it is", "не указывает ни на одну строку %1; сохранено как есть").arg(reference.target));
     }
   }
 
@@ -202,14 +203,14 @@ class Mapper {
     const TableDefinition& definition = TableDefinitionOf(table.name);
     if (!definition.ownKey) {
       const QVariant key = values[table.columns.indexOf(definition.key)];
-      if (key.isValid()) return QStringLiteral("key %1").arg(key.toLongLong());
+      if (key.isValid()) return Worded("key %1", "ключ %1").arg(key.toLongLong());
     }
     for (const TableReference& reference : definition.references) {
       const QVariant card = values[table.columns.indexOf(reference.column)];
       if (reference.master && card.isValid())
-        return QStringLiteral("row %1 (%2 %3)").arg(row + 1).arg(reference.column).arg(card.toLongLong());
+        return Worded("row %1 (%2 %3)", "строка %1 (%2 %3)").arg(row + 1).arg(reference.column).arg(card.toLongLong());
     }
-    return QStringLiteral("row %1").arg(row + 1);
+    return Worded("row %1", "строка %1").arg(row + 1);
   }
 
   TImportTable& Table(const QString& name) {

@@ -1,6 +1,7 @@
 #include "JetLongValue.h"
 
 #include "Exceptions.h"
+#include "Wording.h"
 
 #include <QSet>
 
@@ -17,12 +18,12 @@ uint32_t Long(const QByteArray& b, qsizetype at) {
 }
 
 [[noreturn]] void Damaged(const QString& where, const QString& why) {
-  throw EDatabaseError(QStringLiteral("%1 cannot be read, the file is damaged or cut short: %2").arg(where, why));
+  throw EDatabaseError(Worded("%1 cannot be read, the file is damaged or cut short: %2", "%1 не читается, файл повреждён или обрезан: %2").arg(where, why));
 }
 
 QByteArray Row(const TLongValueRowReader& rowAt, uint32_t pageRow, const QString& where) {
   const std::optional<QByteArray> row = rowAt(pageRow);
-  if (!row) Damaged(where, QStringLiteral("page %1 holds no row %2").arg(pageRow >> 8).arg(pageRow & 0xFF));
+  if (!row) Damaged(where, Worded("page %1 holds no row %2", "на странице %1 нет строки %2").arg(pageRow >> 8).arg(pageRow & 0xFF));
   return *row;
 }
 
@@ -30,10 +31,10 @@ QByteArray Chain(uint32_t first, uint32_t length, const TLongValueRowReader& row
   QByteArray value;
   QSet<uint32_t> seen;
   for (uint32_t next = first; next != 0 && value.size() < qsizetype(length);) {
-    if (seen.contains(next)) Damaged(where, QStringLiteral("its chain of pages runs in a circle"));
+    if (seen.contains(next)) Damaged(where, Worded("its chain of pages runs in a circle", "цепочка его страниц замкнута в круг"));
     seen.insert(next);
     const QByteArray row = Row(rowAt, next, where);
-    if (row.size() < 4) Damaged(where, QStringLiteral("a link of its chain of pages is empty"));
+    if (row.size() < 4) Damaged(where, Worded("a link of its chain of pages is empty", "звено цепочки его страниц пусто"));
     next = Long(row, 0);
     value += row.mid(4);
   }
@@ -42,7 +43,7 @@ QByteArray Chain(uint32_t first, uint32_t length, const TLongValueRowReader& row
 }  // namespace
 
 QByteArray ReadLongValue(const QByteArray& field, const TLongValueRowReader& rowAt, const QString& where) {
-  if (field.size() < kReferenceSize) Damaged(where, QStringLiteral("its reference is %1 bytes long").arg(field.size()));
+  if (field.size() < kReferenceSize) Damaged(where, Worded("its reference is %1 bytes long", "ссылка на него длиной %1 байт").arg(field.size()));
   const uint32_t head = Long(field, 0);
   const uint32_t length = head & kLengthBits;
   QByteArray value;
@@ -50,6 +51,6 @@ QByteArray ReadLongValue(const QByteArray& field, const TLongValueRowReader& row
   else if (head & kOnePage) value = Row(rowAt, Long(field, 4), where);
   else value = Chain(Long(field, 4), length, rowAt, where);
   if (value.size() < qsizetype(length))
-    Damaged(where, QStringLiteral("%1 of its %2 bytes are there").arg(value.size()).arg(length));
+    Damaged(where, Worded("%1 of its %2 bytes are there", "из его %2 байт на месте %1").arg(value.size()).arg(length));
   return value.left(length);
 }

@@ -5,6 +5,7 @@
 #include "JetHeader.h"
 #include "JetLongValue.h"
 #include "JetText.h"
+#include "Wording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,20 +116,20 @@ struct TJetReader::Private {
   Private(const QString& p, const TJetHeader& h, const QString& cp) : path(p), header(h), codePage(cp) {}
 
   [[noreturn]] void Damaged(const QString& what) const {
-    throw EDatabaseError(QStringLiteral("'%1' is damaged or cut short: %2").arg(path, what));
+    throw EDatabaseError(Worded("'%1' is damaged or cut short: %2", "«%1» повреждён или обрезан: %2").arg(path, what));
   }
 
   MdbCatalogEntry* Entry(const QString& table) const {
     for (MdbCatalogEntry* entry : UserTables(mdb))
       if (Utf8(entry->object_name).compare(table, Qt::CaseInsensitive) == 0) return entry;
-    throw EDatabaseError(QStringLiteral("'%1' holds no table '%2'").arg(path, table));
+    throw EDatabaseError(Worded("'%1' holds no table '%2'", "В «%1» нет таблицы «%2»").arg(path, table));
   }
 
   TablePtr Open(const QString& table) const {
     MdbCatalogEntry* entry = Entry(table);
     TablePtr def(mdb_read_table(entry));
-    if (!def) Damaged(QStringLiteral("the definition of table '%1' cannot be read").arg(table));
-    if (!mdb_read_columns(def.get())) Damaged(QStringLiteral("the columns of table '%1' cannot be read").arg(table));
+    if (!def) Damaged(Worded("the definition of table '%1' cannot be read", "не читается описание таблицы «%1»").arg(table));
+    if (!mdb_read_columns(def.get())) Damaged(Worded("the columns of table '%1' cannot be read", "не читаются столбцы таблицы «%1»").arg(table));
     return def;
   }
 
@@ -141,11 +142,11 @@ struct TJetReader::Private {
   QString Text(const QByteArray& bytes, const QString& where) const {
     if (header.jet4) {
       if (std::optional<QString> text = DecodeJet4Text(bytes)) return *text;
-      Damaged(QStringLiteral("%1 ends inside a character").arg(where));
+      Damaged(Worded("%1 ends inside a character", "%1 обрывается посреди знака").arg(where));
     }
     if (std::optional<QString> text = codePage.Decode(bytes)) return *text;
-    throw EDatabaseError(QStringLiteral("'%1': %2 is not text in the code page %3; give the code page of the "
-                                        "file's texts with --codepage")
+    throw EDatabaseError(Worded("'%1': %2 is not text in the code page %3; give the code page of the "
+                                        "file's texts with --codepage", "«%1»: %2 — не текст в кодовой странице %3; кодовую страницу текстов файла задаёт параметр --codepage")
                              .arg(path, where, codePage.Name()));
   }
 
@@ -167,8 +168,8 @@ struct TJetReader::Private {
     if (kind == TJetKind::Boolean) return !field.is_null;  // Yes/No lives in the null mask
     if (field.is_null) return {};
     if (field.start < 0 || field.siz < 0 || field.start + field.siz > header.pageSize)
-      Damaged(QStringLiteral("%1 lies outside its page").arg(where));
-    if (field.siz < FixedSize(kind)) Damaged(QStringLiteral("%1 is shorter than its kind").arg(where));
+      Damaged(Worded("%1 lies outside its page", "%1 выходит за пределы своей страницы").arg(where));
+    if (field.siz < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where));
     unsigned char* page = mdb->pg_buf;
     const QByteArray bytes(reinterpret_cast<const char*>(page + field.start), field.siz);
     switch (kind) {
@@ -199,16 +200,16 @@ struct TJetReader::Private {
     int start = 0;
     size_t length = 0;
     if (mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start, &length) != 0)
-      Damaged(QStringLiteral("row %1 of table '%2' cannot be found on its page").arg(number).arg(tableName));
+      Damaged(Worded("row %1 of table '%2' cannot be found on its page", "строка %1 таблицы «%2» не найдена на своей странице").arg(number).arg(tableName));
     const int cracked = mdb_crack_row(table, start & ~kFlagBits, length, fields.data());
     if (cracked != static_cast<int>(table->num_cols))
-      Damaged(QStringLiteral("row %1 of table '%2' cannot be taken apart").arg(number).arg(tableName));
+      Damaged(Worded("row %1 of table '%2' cannot be taken apart", "строку %1 таблицы «%2» не удаётся разобрать").arg(number).arg(tableName));
     TJetRow row(static_cast<qsizetype>(table->num_cols));
     for (int i = 0; i < cracked; ++i) {
       const MdbField& field = fields[static_cast<size_t>(i)];
-      if (field.colnum < 0 || field.colnum >= cracked) Damaged(QStringLiteral("row %1 of table '%2' names a column it has not").arg(number).arg(tableName));
+      if (field.colnum < 0 || field.colnum >= cracked) Damaged(Worded("row %1 of table '%2' names a column it has not", "строка %1 таблицы «%2» ссылается на столбец, которого в ней нет").arg(number).arg(tableName));
       MdbColumn* column = ColumnAt(table, static_cast<unsigned>(field.colnum));
-      const QString where = QStringLiteral("table '%1', row %2, column '%3'").arg(tableName).arg(number).arg(Utf8(column->name));
+      const QString where = Worded("table '%1', row %2, column '%3'", "таблица «%1», строка %2, столбец «%3»").arg(tableName).arg(number).arg(Utf8(column->name));
       row[field.colnum] = Value(column, field, where);
     }
     return row;
@@ -218,17 +219,17 @@ struct TJetReader::Private {
 TJetReader::TJetReader(const QString& path, const QString& codePage) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw EDatabaseError(QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
+    throw EDatabaseError(Worded("Cannot read '%1': %2", "Не удаётся прочитать «%1»: %2").arg(path, file.errorString()));
   const QByteArray start = file.read(4096);
   const TJetHeader header = ReadJetHeader(path, start, file.size());
   d_ = std::make_unique<Private>(path, header, codePage);
   QuietLibrary quiet;
   d_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-  if (!d_->mdb) throw EDatabaseError(QStringLiteral("Cannot open '%1' as a Jet database").arg(path));
+  if (!d_->mdb) throw EDatabaseError(Worded("Cannot open '%1' as a Jet database", "Не удаётся открыть «%1» как базу данных Jet").arg(path));
   if (!mdb_read_catalog(d_->mdb, MDB_TABLE)) {
     mdb_close(d_->mdb);
     d_->mdb = nullptr;
-    d_->Damaged(QStringLiteral("its list of tables cannot be read"));
+    d_->Damaged(Worded("its list of tables cannot be read", "не читается список его таблиц"));
   }
 }
 
@@ -265,7 +266,7 @@ QVector<TJetRow> TJetReader::Rows(const QString& table) const {
   while (mdb_fetch_row(def.get()))
     rows.append(d_->CurrentRow(def.get(), fields, table, static_cast<int>(rows.size()) + 1));
   if (rows.size() != qsizetype(def->num_rows))
-    d_->Damaged(QStringLiteral("table '%1' holds %2 rows and %3 of them can be read")
+    d_->Damaged(Worded("table '%1' holds %2 rows and %3 of them can be read", "в таблице «%1» %2 строк, а прочитать удаётся %3")
                     .arg(table)
                     .arg(def->num_rows)
                     .arg(rows.size()));

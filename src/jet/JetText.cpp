@@ -1,6 +1,7 @@
 #include "JetText.h"
 
 #include "Exceptions.h"
+#include "Wording.h"
 
 #include <iconv.h>
 
@@ -40,7 +41,7 @@ std::optional<QString> DecodeJet4Text(const QByteArray& bytes) {
 TCodePage::TCodePage(const QString& name) : name_(name) {
   const iconv_t converter = iconv_open("UTF-16LE", IconvName(name).constData());
   if (converter == reinterpret_cast<iconv_t>(-1))
-    throw Exception(QStringLiteral("the code page '%1' is not known to this system").arg(name));
+    throw Exception(Worded("the code page '%1' is not known to this system", "кодовая страница «%1» этой системе не известна").arg(name));
   converter_ = converter;
 }
 

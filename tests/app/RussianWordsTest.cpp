@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -17,22 +18,33 @@
 
 #include <sqlite3.h>
 
+#include "Application.h"
+#include "CardIndexSample.h"
 #include "Child_Kartoteka.h"
 #include "Credentials.h"
+#include "DBEdit.h"
+#include "DataSet.h"
+#include "Exceptions.h"
 #include "Forma.h"
 #include "FrameFixture.h"
+#include "JetImport.h"
+#include "JetReader.h"
 #include "LoginDialog.h"
 #include "NetworkShare.h"
+#include "MemorySource.h"
 #include "QtInteraction.h"
 #include "RussianSpeech.h"
+#include "Schema.h"
 #include "SqliteError.h"
 #include "Store.h"
+#include "TableFields.h"
 #include "TestDatabase.h"
 #include "Wording.h"
 
 namespace {
 // Names a Russian text may carry as they stand: programs, products, keys.
-const QStringList kNames{"normfond-admin check", "normfond-admin", "Normfond.PostgreSQL", "PostgreSQL", "SQLite", "Esc"};
+const QStringList kNames{"normfond-admin check", "normfond-admin", "Normfond.PostgreSQL", "PostgreSQL", "SQLite", "Esc",
+                         "Access", "Office", "Jet", "mdb", "like", "is"};
 
 // True when `text` is worded in Russian: Cyrillic words and no Latin word beside the names
 // it may carry and what it quotes in «».
@@ -131,6 +143,129 @@ TEST_F(RussianWordsTest, ACardIndexThatCannotOpenSaysWhyInRussian) {
   const std::vector<QString> errors = OpenCardIndexErrors();
   ASSERT_FALSE(errors.empty());
   for (const QString& e : errors) EXPECT_TRUE(Russian(e) || Described(e)) << e.toStdString();
+}
+
+// The message `fail` throws, or a test failure when it throws nothing.
+QString MessageOf(const std::function<void()>& fail) {
+  try {
+    fail();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  ADD_FAILURE() << "nothing was refused";
+  return {};
+}
+
+// The table `table` of the test's card index, open with its declared fields.
+std::unique_ptr<TADOTable> OpenTable(const char* table) {
+  auto dataSet = std::make_unique<TADOTable>();
+  dataSet->ConnectionString = TestDatabase::ConnectionString();
+  dataSet->TableName = QString::fromLatin1(table);
+  DeclareTableFields(dataSet.get(), dataSet->TableName);
+  dataSet->Open();
+  return dataSet;
+}
+
+TEST_F(RussianWordsTest, TheDataSetsAndTheFiltersRefusalsAreRussian) {
+  TestDatabase db;
+  const auto departments = OpenTable("Podrazdeleniya");
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"an empty data set's delete", [&] { departments->Delete(); }},
+      {"a read-only field's change",
+       [&] {
+         departments->Append();
+         TField* name = departments->FieldByName(QStringLiteral("Name_Podrazdeleniya"));
+         name->SetReadOnly(true);
+         name->SetValue(QStringLiteral("Отдел"));
+       }},
+      {"a filter that cannot be read",
+       [&] {
+         departments->Cancel();
+         departments->SetFilter(QStringLiteral("Name_Podrazdeleniya like"));
+         departments->SetFiltered(true);
+       }},
+      {"a filter's stray character",
+       [&] {
+         departments->SetFiltered(false);
+         departments->SetFilter(QStringLiteral("Name_Podrazdeleniya = ?"));
+         departments->SetFiltered(true);
+       }},
+      {"a sort order that cannot be read", [&] { departments->SetIndexFieldNames(QStringLiteral("Name_Podrazdeleniya UP")); }},
+      {"an unknown store", [&] {
+         TADOTable other;
+         other.ConnectionString = QStringLiteral("Provider=Chto-to;Data Source=x");
+         other.TableName = QStringLiteral("Podrazdeleniya");
+         other.Open();
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString message = MessageOf(c.fail);
+    EXPECT_TRUE(Russian(message)) << c.what << ": " << message.toStdString();
+  }
+}
+
+TEST_F(RussianWordsTest, TheOldDatabasesAndTheNewCardIndexsRefusalsAreRussian) {
+  QTemporaryDir folder;
+  const QString notJet = folder.filePath(QStringLiteral("old.mdb"));
+  QFile file(notJet);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, 'x'));
+  file.close();
+  const QString database = folder.filePath(QStringLiteral("Data/Baza.dat"));
+  const QString workgroup = folder.filePath(QStringLiteral("Data/data.dm"));
+  CreateCardIndex(database, workgroup, QStringLiteral("office"), QStringLiteral("drawer-7"),
+                  TWorkgroup::Strength::Minimal);
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"a file that is no Jet database", [&] { TJetReader reader(notJet); }},
+      {"a Jet database that is not there", [&] { TJetReader reader(folder.filePath(QStringLiteral("none.mdb"))); }},
+      {"a card index made over one",
+       [&] {
+         CreateCardIndex(database, workgroup, QStringLiteral("office"), QStringLiteral("drawer-7"),
+                         TWorkgroup::Strength::Minimal);
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString message = MessageOf(c.fail);
+    EXPECT_TRUE(Russian(message)) << c.what << ": " << message.toStdString();
+  }
+
+  TMemorySource old = SampleCardIndex();
+  old.Add(QStringLiteral("GOST"), {{QStringLiteral("ID_GOST"), 50},
+                                  {QStringLiteral("Name_GOST"), QStringLiteral("ГОСТ Р ИСО 9001-2015 (с поправкой)")}});
+  const TJetImport import(old, [](const QString&) {});
+  ASSERT_FALSE(import.Warnings().isEmpty());
+  // The card index's own names (tables, columns) stand in the warnings as they are.
+  static const QRegularExpression names(QStringLiteral("\\b[A-Z][A-Za-z]*(_[A-Za-z]+)*\\b"));
+  for (const TImportWarning& warning : import.Warnings()) {
+    EXPECT_TRUE(Russian(QString(warning.row).remove(names))) << warning.Line().toStdString();
+    EXPECT_TRUE(Russian(QString(warning.problem).remove(names))) << warning.Line().toStdString();
+  }
+}
+
+TEST_F(RussianWordsTest, AValueAnotherProgramStoredSaysWhyItCannotBeChangedInRussian) {
+  TestDatabase db;
+  db.Exec("INSERT INTO GOST (Name_GOST, Data_GOST) VALUES ('ГОСТ 1', 'до 2025 г.')");
+  const THookGuard login = AskLoginThroughTheInteraction();
+  ASSERT_TRUE(OpenCardIndexErrors().empty());
+  ASSERT_TRUE(Kartoteka->DBEdit_Data->ShowsForeignValue());
+  EXPECT_TRUE(Russian(Kartoteka->DBEdit_Data->toolTip())) << Kartoteka->DBEdit_Data->toolTip().toStdString();
+  const QString changed = MessageOf([] { Kartoteka->ADOTable1->FieldByName(QStringLiteral("Data_GOST"))->SetText(QStringLiteral("01.01.2020")); });
+  EXPECT_TRUE(Russian(changed)) << changed.toStdString();
+}
+
+TEST_F(RussianWordsTest, AnErrorOfNoKnownKindIsShownInRussian) {
+  Recorder().Clear();
+  Guarded([] { throw 17; });
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(Russian(Errors()[0])) << Errors()[0].toStdString();
 }
 
 TEST_F(RussianWordsTest, TheNetworkShareNoticeIsRussian) {

@@ -11,6 +11,7 @@
 #include "Exceptions.h"
 #include "HintFilter.h"
 #include "QtInteraction.h"
+#include "Wording.h"
 
 TApplication* Application = nullptr;
 
@@ -86,7 +87,7 @@ void HandleCurrentException() noexcept {
       qCritical("%s", error.what());
   } catch (...) {
     if (Application)
-      Application->HandleException(Exception(QStringLiteral("Unknown error")));
+      Application->HandleException(Exception(Worded("Unknown error", "Неизвестная ошибка")));
     else
       qCritical("Unknown error");
   }

@@ -5,6 +5,7 @@
 #include "FieldDataLink.h"
 #include "FieldTyping.h"
 #include "KeyCodes.h"
+#include "Wording.h"
 
 namespace {
 // What a line edit takes when the field sets no limit.
@@ -52,7 +53,7 @@ void TDBEdit::MarkForeignValue(bool foreign) {
   QFont shown = font();
   shown.setItalic(foreign);
   setFont(shown);
-  setToolTip(foreign ? QStringLiteral("Stored by another program as it stands; it is kept and cannot be changed here")
+  setToolTip(foreign ? Worded("Stored by another program as it stands; it is kept and cannot be changed here", "Записано другой программой; значение сохраняется как есть, и изменить его здесь нельзя")
                      : QString());
 }
 

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,14 +67,14 @@ std::optional<EFileError> KeepFrom(const QString& target, int fd, TAtomicFile::T
 QString Wording(EFileError::TStep step) {
   switch (step) {
     case EFileError::TStep::Create:
-      return QStringLiteral("Cannot create '%1': %2");
+      return Worded("Cannot create '%1': %2", "Не удаётся создать «%1»: %2");
     case EFileError::TStep::KeepOwner:
-      return QStringLiteral("Cannot keep the owner and group of '%1': %2");
+      return Worded("Cannot keep the owner and group of '%1': %2", "Не удаётся сохранить владельца и группу «%1»: %2");
     case EFileError::TStep::Write:
     case EFileError::TStep::Commit:
       break;
   }
-  return QStringLiteral("Cannot write '%1': %2");
+  return Worded("Cannot write '%1': %2", "Не удаётся записать «%1»: %2");
 }
 
 // Writes all of `data` to `fd`, retrying short writes; false with errno set.

@@ -1,4 +1,5 @@
 #include "FieldType.h"
+#include "Wording.h"
 
 namespace {
 // SQLite's affinity rules, in their order of precedence.
@@ -26,10 +27,10 @@ QString FieldTypeName(TFieldType type) {
 QString FieldKindNoun(TFieldType type) {
   switch (type) {
     case TFieldType::ftAutoInc:
-    case TFieldType::ftInteger: return QStringLiteral("an integer");
-    case TFieldType::ftDateTime: return QStringLiteral("a date");
+    case TFieldType::ftInteger: return Worded("an integer", "целое число");
+    case TFieldType::ftDateTime: return Worded("a date", "дата");
     case TFieldType::ftWideString:
-    case TFieldType::ftString: return QStringLiteral("text");
+    case TFieldType::ftString: return Worded("text", "текст");
   }
   return QString();
 }

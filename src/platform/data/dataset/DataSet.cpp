@@ -5,6 +5,7 @@
 #include "FieldValues.h"
 #include "MasterDataLink.h"
 #include "Store.h"
+#include "Wording.h"
 
 #include <algorithm>
 #include <exception>
@@ -266,8 +267,8 @@ QVariant TDataSet::FieldValue(const TField* field) const {
 void TDataSet::SetFieldValue(TField* field, const QVariant& value) {
   CheckEditing();
   if (field->FieldKind() == TFieldKind::fkLookup)
-    throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
-  if (field->ReadOnly()) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(field->FieldName()));
+    throw EDatabaseError(Worded("Field '%1' cannot be modified", "Поле «%1» нельзя изменить").arg(field->FieldName()));
+  if (field->ReadOnly()) throw EDatabaseError(Worded("Field '%1' cannot be modified", "Поле «%1» нельзя изменить").arg(field->FieldName()));
   field->CheckNotForeign();
   edit_.SetValue(field->column_, NormalizedValue(field, value));
   Notify(TDataEvent::deRecordChange, field);

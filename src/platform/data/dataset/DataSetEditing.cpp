@@ -6,6 +6,7 @@
 #include "FieldValues.h"
 #include "SortOrder.h"
 #include "Store.h"
+#include "Wording.h"
 
 #include <algorithm>
 
@@ -152,7 +153,7 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (view_.Empty()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  if (view_.Empty()) throw EDatabaseError(Worded("Cannot perform this operation on an empty dataset", "В наборе данных нет ни одной записи: действие невозможно"));
   Notify(TDataEvent::deCheckBrowseMode);
   const int record = CurrentRecord();
   table_->Delete(rows_.RowId(record), rows_.Values(record));

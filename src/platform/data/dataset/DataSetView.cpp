@@ -6,6 +6,7 @@
 #include "FieldValues.h"
 #include "MasterDataLink.h"
 #include "SortOrder.h"
+#include "Wording.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ TSortColumns TDataSet::SortColumns(const QString& order) const {
     if (!f && fieldList_.empty()) continue;
     if (!f) throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(term.field));
     if (f->FieldKind() == TFieldKind::fkLookup)
-      throw EDatabaseError(QStringLiteral("Cannot sort on the lookup field '%1'").arg(f->FieldName()));
+      throw EDatabaseError(Worded("Cannot sort on the lookup field '%1'", "По полю подстановки «%1» нельзя сортировать").arg(f->FieldName()));
     columns.push_back({f->column_, term.descending});
   }
   return columns;
@@ -44,7 +45,7 @@ int TDataSet::MasterColumn() const {
   if (!masterLink_) return -1;
   const TField* f = FieldByName(masterFields_);
   if (f->FieldKind() == TFieldKind::fkLookup)
-    throw EDatabaseError(QStringLiteral("Cannot link on the lookup field '%1'").arg(f->FieldName()));
+    throw EDatabaseError(Worded("Cannot link on the lookup field '%1'", "По полю подстановки «%1» нельзя связать наборы данных").arg(f->FieldName()));
   return f->column_;
 }
 
@@ -96,7 +97,7 @@ TRowFilter TDataSet::CompileFilter(const QString& filter) const {
   for (const QString& name : compiled.expression.FieldNames()) {
     const TField* f = FieldByName(name);
     if (f->FieldKind() == TFieldKind::fkLookup)
-      throw EDatabaseError(QStringLiteral("Cannot filter on the lookup field '%1'").arg(f->FieldName()));
+      throw EDatabaseError(Worded("Cannot filter on the lookup field '%1'", "По полю подстановки «%1» нельзя фильтровать").arg(f->FieldName()));
     compiled.columns.push_back(f->column_);
   }
   return compiled;

@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "FieldValues.h"
 #include "StoredValue.h"
+#include "Wording.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +22,7 @@ int TField::Index() const {
 QVariant TField::Value() const { return dataSet_ ? dataSet_->FieldValue(this) : QVariant(); }
 
 void TField::SetValue(const QVariant& value) {
-  if (!dataSet_) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(fieldName_));
+  if (!dataSet_) throw EDatabaseError(Worded("Field '%1' has no dataset", "Поле «%1» не принадлежит набору данных").arg(fieldName_));
   dataSet_->SetFieldValue(this, value);
 }
 
@@ -36,7 +37,7 @@ bool TField::IsForeign(const QVariant& value) const { return !FieldShowsValue(da
 void TField::CheckNotForeign() const {
   const QVariant value = Value();
   if (!IsForeign(value)) return;
-  throw EDatabaseError(QStringLiteral("Field '%1' holds '%2', which is not %3; the stored value is kept and cannot be changed here")
+  throw EDatabaseError(Worded("Field '%1' holds '%2', which is not %3; the stored value is kept and cannot be changed here", "В поле «%1» записано «%2», а это не %3; записанное значение сохраняется, и изменить его здесь нельзя")
                            .arg(fieldName_, StoredText(value), FieldKindNoun(dataType_)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Field.h"
+#include "Wording.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -24,7 +25,7 @@ EConvertError NotConvertible(const TField* field, const QString& text) {
     case TFieldType::ftWideString:
     case TFieldType::ftString: break;
   }
-  return EConvertError(QStringLiteral("'%1' is not a valid text value for field '%2'").arg(text, field->FieldName()));
+  return EConvertError(Worded("'%1' is not a valid text value for field '%2'", "«%1» — недопустимый текст для поля «%2»").arg(text, field->FieldName()));
 }
 
 QVariant NormalizedValue(const TField* field, const QVariant& value) {

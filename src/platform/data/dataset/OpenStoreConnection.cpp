@@ -48,7 +48,7 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
   if (settings.Value(QStringLiteral("Provider")).compare(PostgresProviderName(), Qt::CaseInsensitive) == 0)
     return OpenPostgresStore(settings);
   if (settings.Value(QStringLiteral("Provider")).compare(StoreProviderName(), Qt::CaseInsensitive) != 0)
-    throw EDatabaseError(QStringLiteral("Provider '%1' cannot be found. It may not be properly installed")
+    throw EDatabaseError(Worded("Provider '%1' cannot be found. It may not be properly installed", "Поставщик «%1» не найден: возможно, он установлен неправильно")
                              .arg(settings.Value(QStringLiteral("Provider"))));
   const QString database = TConnectionString::ResolvePath(settings.Value(QStringLiteral("Data Source")));
   const QString workgroup = TConnectionString::ResolvePath(settings.Value(QStringLiteral("Jet OLEDB:System database")));

@@ -2,6 +2,7 @@
 
 #include "FilterLexer.h"
 #include "FilterNodes.h"
+#include "Wording.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ class TFilterParser {
   }
 
   EDatabaseError Unexpected() const {
-    return FilterError(QStringLiteral("unexpected '%1'").arg(Current().source), Current().position);
+    return FilterError(Worded("unexpected '%1'", "неожиданное «%1»").arg(Current().source), Current().position);
   }
   EDatabaseError Expected(const QString& what) const {
     const TFilterToken& token = Current();
-    if (token.kind == TFilterTokenKind::End) return FilterError(QStringLiteral("expected ") + what, token.position);
-    return FilterError(QStringLiteral("expected %1 but found '%2'").arg(what, token.source), token.position);
+    if (token.kind == TFilterTokenKind::End) return FilterError(Worded("expected ", "ожидается ") + what, token.position);
+    return FilterError(Worded("expected %1 but found '%2'", "ожидается %1, а стоит «%2»").arg(what, token.source), token.position);
   }
 
   TFilterNodePtr ParseOr() {
@@ -55,7 +56,7 @@ class TFilterParser {
 
   TFilterNodePtr ParseUnary() {
     if (Current().kind == TFilterTokenKind::Not || Current().kind == TFilterTokenKind::LeftParen) {
-      if (depth_ == kMaxNesting) throw FilterError(QStringLiteral("nesting too deep"), Current().position);
+      if (depth_ == kMaxNesting) throw FilterError(Worded("nesting too deep", "слишком глубокая вложенность"), Current().position);
       ++depth_;
       TFilterNodePtr node = Accept(TFilterTokenKind::Not) ? MakeNot(ParseUnary()) : ParseParenthesised();
       --depth_;
@@ -67,22 +68,22 @@ class TFilterParser {
   TFilterNodePtr ParseParenthesised() {
     Accept(TFilterTokenKind::LeftParen);
     TFilterNodePtr inner = ParseOr();
-    if (!Accept(TFilterTokenKind::RightParen)) throw Expected(QStringLiteral("')'"));
+    if (!Accept(TFilterTokenKind::RightParen)) throw Expected(Worded("')'", "«)»"));
     return inner;
   }
 
   TFilterNodePtr ParseCondition() {
-    if (Current().kind != TFilterTokenKind::Name) throw Expected(QStringLiteral("a field name"));
+    if (Current().kind != TFilterTokenKind::Name) throw Expected(Worded("a field name", "имя поля"));
     const int field = FieldRef(Current().text);
     ++at_;
     if (Accept(TFilterTokenKind::Like)) return ParseLike(field);
     if (Accept(TFilterTokenKind::Is)) return ParseIsNull(field);
     if (Current().kind == TFilterTokenKind::Compare) return ParseComparison(field);
-    throw Expected(QStringLiteral("a comparison, like or is"));
+    throw Expected(Worded("a comparison, like or is", "сравнение, like или is"));
   }
 
   TFilterNodePtr ParseLike(int field) {
-    if (Current().kind != TFilterTokenKind::String) throw Expected(QStringLiteral("a quoted pattern"));
+    if (Current().kind != TFilterTokenKind::String) throw Expected(Worded("a quoted pattern", "образец в кавычках"));
     return MakeLike(field, tokens_[at_++].text);
   }
 
@@ -100,7 +101,7 @@ class TFilterParser {
       case TFilterTokenKind::Integer: ++at_; return MakeIntegerCompare(field, op, value.integer);
       case TFilterTokenKind::Decimal: ++at_; return MakeDecimalCompare(field, op, value.decimal);
       case TFilterTokenKind::Date: ++at_; return MakeDateCompare(field, op, value.date);
-      default: throw Expected(QStringLiteral("a value"));
+      default: throw Expected(Worded("a value", "значение"));
     }
   }
 

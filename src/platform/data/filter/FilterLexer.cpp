@@ -1,4 +1,5 @@
 #include "FilterLexer.h"
+#include "Wording.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class TLexer {
     const qsizetype start = at_++;
     QString content;
     for (;;) {
-      if (at_ >= text_.size()) throw FilterError(QStringLiteral("unterminated string"), start);
+      if (at_ >= text_.size()) throw FilterError(Worded("unterminated string", "строка не закрыта кавычкой"), start);
       if (text_[at_] == u'\'') {
         if (Peek(1) != u'\'') break;
         ++at_;
@@ -85,9 +86,9 @@ class TLexer {
   TFilterToken BracketedName() {
     const qsizetype start = at_;
     const qsizetype close = text_.indexOf(u']', start + 1);
-    if (close < 0) throw FilterError(QStringLiteral("unterminated field name"), start);
+    if (close < 0) throw FilterError(Worded("unterminated field name", "имя поля не закрыто скобкой"), start);
     const QString name = text_.mid(start + 1, close - start - 1);
-    if (name.trimmed().isEmpty()) throw FilterError(QStringLiteral("empty field name"), start);
+    if (name.trimmed().isEmpty()) throw FilterError(Worded("empty field name", "пустое имя поля"), start);
     at_ = close + 1;
     TFilterToken token = Make(TFilterTokenKind::Name, start);
     token.text = name;
@@ -97,12 +98,12 @@ class TLexer {
   TFilterToken DateLiteral() {
     const qsizetype start = at_;
     const qsizetype close = text_.indexOf(u'#', start + 1);
-    if (close < 0) throw FilterError(QStringLiteral("unterminated date"), start);
+    if (close < 0) throw FilterError(Worded("unterminated date", "дата не закрыта знаком #"), start);
     const QString content = text_.mid(start + 1, close - start - 1);
     QDate date = QDate::fromString(content, QStringLiteral("dd.MM.yyyy"));
     if (!date.isValid()) date = QDate::fromString(content, QStringLiteral("yyyy-MM-dd"));
     at_ = close + 1;
-    if (!date.isValid()) throw FilterError(QStringLiteral("invalid date #%1#").arg(content), start);
+    if (!date.isValid()) throw FilterError(Worded("invalid date #%1#", "неверная дата #%1#").arg(content), start);
     TFilterToken token = Make(TFilterTokenKind::Date, start);
     token.date = date;
     return token;
@@ -148,9 +149,9 @@ class TLexer {
     if (c == u'>') return Comparison(TFilterCompare::Greater, 1);
     if (!c.isPrint()) {
       const QString code = QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
-      throw FilterError(QStringLiteral("unexpected character U+") + code, at_);
+      throw FilterError(Worded("unexpected character U+", "неожиданный знак U+") + code, at_);
     }
-    throw FilterError(QStringLiteral("unexpected '%1'").arg(c), at_);
+    throw FilterError(Worded("unexpected '%1'", "неожиданное «%1»").arg(c), at_);
   }
 
   TFilterToken Comparison(TFilterCompare op, qsizetype length) {
@@ -166,7 +167,7 @@ class TLexer {
 }  // namespace
 
 EDatabaseError FilterError(const QString& fault, qsizetype index) {
-  return EDatabaseError(QStringLiteral("Filter expression: %1 at position %2").arg(fault, QString::number(index + 1)));
+  return EDatabaseError(Worded("Filter expression: %1 at position %2", "Выражение фильтра: %1 в позиции %2").arg(fault, QString::number(index + 1)));
 }
 
 std::vector<TFilterToken> TokenizeFilter(const QString& text) { return TLexer(text).Run(); }

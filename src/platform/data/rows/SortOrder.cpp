@@ -6,6 +6,7 @@
 #include "RunInParallel.h"
 #include "RussianCollation.h"
 #include "SortInParallel.h"
+#include "Wording.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -24,11 +25,11 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text) {
     const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) continue;
     TSortTerm term{words.first(), false};
-    if (words.size() > 2) throw EDatabaseError(QStringLiteral("Invalid sort order '%1'").arg(part.trimmed()));
+    if (words.size() > 2) throw EDatabaseError(Worded("Invalid sort order '%1'", "Неверный порядок сортировки «%1»").arg(part.trimmed()));
     if (words.size() == 2) {
       if (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) term.descending = true;
       else if (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
-        throw EDatabaseError(QStringLiteral("Invalid sort direction '%1'").arg(words[1]));
+        throw EDatabaseError(Worded("Invalid sort direction '%1'", "Неверное направление сортировки «%1»").arg(words[1]));
     }
     terms.push_back(term);
   }

@@ -40,10 +40,12 @@ void Repair(const QString& path, const QString& companion) {
 }
 
 QString StaleReason(const QString& companion) {
-  return QStringLiteral(
-             "The file '%1' beside the database cannot be written (a run that could only read the database left "
-             "it so); changes cannot be saved until it is made writable, or removed while nobody has the card "
-             "index open")
+  return Worded("The file '%1' beside the database cannot be written (a run that could only read the database "
+                "left it so); changes cannot be saved until it is made writable, or removed while nobody has the "
+                "card index open",
+                "Файл «%1» рядом с базой данных закрыт для записи (так его оставил запуск, которому база данных "
+                "была доступна только для чтения); изменения нельзя сохранить, пока файл не станет доступен для "
+                "записи или не будет удалён, когда картотеку никто не открыл")
       .arg(companion);
 }
 }  // namespace

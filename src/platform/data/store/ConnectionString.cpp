@@ -1,6 +1,7 @@
 #include "ConnectionString.h"
 
 #include "Exceptions.h"
+#include "Wording.h"
 
 #include <QDir>
 
@@ -11,7 +12,7 @@ TConnectionString TConnectionString::Parse(const QString& text) {
     if (part.trimmed().isEmpty()) continue;  // "a=1;;b=2" and a trailing ";" are harmless
     const qsizetype eq = part.indexOf(QLatin1Char('='));
     if (eq < 0)
-      throw EDatabaseError(QStringLiteral("Invalid connection string: the setting '%1' has no '='").arg(part.trimmed()));
+      throw EDatabaseError(Worded("Invalid connection string: the setting '%1' has no '='", "Неверная строка подключения: в параметре «%1» нет знака «=»").arg(part.trimmed()));
     result.pairs_.append({part.left(eq).trimmed(), part.mid(eq + 1)});
   }
   return result;
