@@ -26,7 +26,9 @@ void RunAdmin(const QStringList& args, const QByteArray& input = {}) {
 
 ServerCardIndex::ServerCardIndex(const QString& workdir, const Workplace& workplace)
     : state_(workdir + QStringLiteral("/postgres.state")) {
-  PgServer::Start(state_, {workdir, true});
+  // The server's folder is made where the tests' servers are, not under `workdir`: when the
+  // run is root's, the server's own account may not reach into a folder under /root.
+  PgServer::Start(state_, {QString(), true});
   try {
     const PgServer server = PgServer::Attach(state_);
     TPgDatabase(TPgLogin{server.AdminDataSource(QStringLiteral("postgres")), {}, {}})

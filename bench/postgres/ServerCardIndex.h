@@ -6,7 +6,7 @@
 #include <QString>
 
 // A PostgreSQL server of the benchmark's own holding the card index of a workplace: started
-// in a folder under `workdir`, writing to the disk at every commit as a production server
+// in a folder of the temporary folder (its state file under `workdir`), writing to the disk at every commit as a production server
 // does; the card index copied in by normfond-admin (init, then copy) into the database
 // "bench" with the clerk bench / bench. The server is stopped when the object goes.
 class ServerCardIndex {

@@ -40,6 +40,7 @@ TReportWriter::TReportWriter(const QString& title, const QDate& printed) {
   report_.document = std::make_unique<QTextDocument>();
   report_.document->setDefaultFont(ReportFont());
   report_.document->setDocumentMargin(0);
+  report_.document->setUndoRedoEnabled(false);
   report_.document->setMetaInformation(QTextDocument::DocumentTitle, title);
   cursor_ = QTextCursor(report_.document.get());
   if (const QString organisation = OrganisationName(); !organisation.isEmpty())

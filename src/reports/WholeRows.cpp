@@ -42,14 +42,18 @@ QTextFormat::PageBreakFlags BreakOf(const TRow& row) {
   return row.table->cellAt(row.row, 0).firstCursorPosition().blockFormat().pageBreakPolicy();
 }
 
-// Makes every cell of `row` begin after a page break, or lets it flow again.
+// Makes every cell of `row` begin after a page break, or lets it flow again; the row is
+// laid out again once, not once a cell.
 void SetBreakBefore(const TRow& row, bool before) {
+  QTextCursor edit(row.table->document());
+  edit.beginEditBlock();
   for (int c = 0; c < row.table->columns(); ++c) {
     QTextCursor cursor = row.table->cellAt(row.row, c).firstCursorPosition();
     QTextBlockFormat format = cursor.blockFormat();
     format.setPageBreakPolicy(before ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
     cursor.setBlockFormat(format);
   }
+  edit.endEditBlock();
 }
 
 // The first row after `after` (in document order) that a page break cuts and that has not

@@ -1,0 +1,80 @@
+// normfond-bench-reports: the list report of every card saved as PDF and the list exported
+// to XLSX and CSV, on the card index normfond-bench keeps; prints each time and the peak
+// memory beside its goal, met or MISSED.
+//
+//   normfond-bench-reports [--scale=F] [--workdir=DIR]
+
+#include "Exceptions.h"
+#include "ListExport.h"
+#include "OpenedCardIndex.h"
+#include "ProcessMemory.h"
+#include "ReportPrinting.h"
+#include "Reports.h"
+#include "Timing.h"
+#include "Workplace.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+struct Options {
+  double scale = 1;
+  QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+};
+
+Options TakeOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
+    else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
+    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+  }
+  if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
+  return options;
+}
+
+// One timed row: what was done, in seconds, against a goal in seconds (judged at full scale only).
+void PrintGoal(const char* what, double seconds, double goal, bool judged) {
+  std::printf("%-46s %9.2f s   goal <= %.1f s   %s\n", what, seconds, goal,
+              judged ? (seconds <= goal ? "met" : "MISSED") : "(judged at 100,000 cards)");
+}
+
+int Run(const Options& options) {
+  const CardIndexSize size = CardIndexSize::Scaled(options.scale);
+  const bool judged = options.scale == 1;
+  Workplace workplace(options.workdir, size);
+  QTemporaryDir out;
+  if (!out.isValid()) throw Exception(QStringLiteral("cannot make a folder for the files"));
+  TOpenedCardIndex tables(Workplace::ConnectionString());
+  std::printf("Card index: %d cards\n", size.cards);
+
+  int pages = 0;
+  processmemory::ResetPeak();
+  const double reportMs = TimedMs([&] {
+    const TReport report = DocumentListReport(tables.Data(), QDate(2027, 1, 4));
+    pages = SaveReportPdf(report, out.filePath(QStringLiteral("list.pdf")));
+  });
+  const double reportPeakMb = processmemory::Peak() / 1e6;
+  PrintGoal(qPrintable(QStringLiteral("List report to PDF (%1 pages)").arg(pages)), reportMs / 1000, 10, judged);
+  std::printf("%-46s %9.0f MB\n", "  peak memory of the report", reportPeakMb);
+  const double xlsxMs = LeastMs(3, [&] { ExportList(tables.Data(), TExportFormat::Xlsx, out.filePath(QStringLiteral("list.xlsx"))); });
+  PrintGoal("XLSX export (least of 3)", xlsxMs / 1000, 1.0, judged);
+  const double csvMs = LeastMs(3, [&] { ExportList(tables.Data(), TExportFormat::Csv, out.filePath(QStringLiteral("list.csv"))); });
+  PrintGoal("CSV export (least of 3)", csvMs / 1000, 0.3, judged);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  try {
+    return Run(TakeOptions(argc, argv));
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "normfond-bench-reports: %s\n", e.what());
+    return 1;
+  }
+}
