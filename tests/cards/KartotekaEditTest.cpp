@@ -2,6 +2,7 @@
 #include "Typing.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QLocale>
 
 // Editing the cards: the navigator's Insert and Delete, the Enter cycle, the lookup boxes,
@@ -122,6 +123,40 @@ TEST_F(KartotekaEditTest, EnterWalksTheWholeCardAndBackToTheList) {
   EXPECT_EQ(w->ADOTable1->State(), dsBrowse);
   EXPECT_EQ(Current(w), "ГОСТ 12.1");
   EXPECT_TRUE(Recorder().events.empty());
+}
+
+TEST_F(KartotekaEditTest, TypingAfterInsertReplacesTheTemplatesPromptsReachedByEnter) {
+  Click(w->DBNavigator1, nbInsert);
+  PressKey(Qt::Key_Return);  // from the list to the title
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == "DBEdit_Opisanie"; }));
+  TypeText(QStringLiteral("Болты"));
+  EXPECT_EQ(w->DBEdit_Opisanie->text(), "Болты");
+  PressKey(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Focused() == "DBEdit_Klassifikator"; }));
+  TypeText(QStringLiteral("Т1"));
+  EXPECT_EQ(w->DBEdit_Klassifikator->text(), "Т1");
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(Stored("Opisanie_GOST", Current(w)).toString(), "Болты");
+  EXPECT_EQ(Stored("Klassifikator_GOST", Current(w)).toString(), "Т1");
+}
+
+TEST_F(KartotekaEditTest, EveryArrivalButAClickSelectsTheWholeText) {
+  const std::pair<const char*, std::function<void()>> arrivals[] = {
+      {"Tab", [&] { Focus(w->DBEdit_Opisanie); PressKey(Qt::Key_Tab); }},
+      {"Shift+Tab", [&] { Focus(w->DBEdit_Papka); PressKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
+      {"Enter", [&] { Focus(w->DBEdit_Opisanie); PressKey(Qt::Key_Return); }},
+      {"setFocus", [&] { Focus(w->DBEdit_Opisanie); w->DBEdit_Klassifikator->setFocus(); }},
+  };
+  for (const auto& [how, arrive] : arrivals) {
+    arrive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->DBEdit_Klassifikator->hasFocus(); })) << how;
+    EXPECT_EQ(w->DBEdit_Klassifikator->selectedText(), "Т58") << how;
+  }
+  Focus(w->DBEdit_Opisanie);
+  QTest::mouseClick(w->DBEdit_Klassifikator, Qt::LeftButton, {}, QPoint(w->DBEdit_Klassifikator->width() - 4, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->DBEdit_Klassifikator->hasFocus(); }));
+  EXPECT_FALSE(w->DBEdit_Klassifikator->hasSelectedText());
+  EXPECT_EQ(w->DBEdit_Klassifikator->cursorPosition(), 3);
 }
 
 struct LookupCase {

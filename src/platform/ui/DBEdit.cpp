@@ -86,6 +86,20 @@ void TDBEdit::Revert() {
   selectAll();
 }
 
+void TDBEdit::focusInEvent(QFocusEvent* event) {
+  TDataControl::focusInEvent(event);
+  switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+      selectAll();
+      break;
+    default:
+      break;
+  }
+}
+
 bool TDBEdit::ActOnKeyDown(const TKeyDown& down) {
   if (down.key != VK_ESCAPE) return false;
   Revert();

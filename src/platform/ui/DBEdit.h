@@ -14,7 +14,9 @@ class TFieldDataLink;
 // only its characters (any other beeps). The first change puts the data set into edit.
 // Leaving it for another control of the window writes a changed text into the field
 // first; when the field refuses it, the error is shown, the box keeps the focus and
-// OnExit does not run (TDataControl). Esc reverts the text typed.
+// OnExit does not run (TDataControl). Esc reverts the text typed. Arriving from the
+// keyboard or by a focus move of the program selects the whole text, so that typing
+// replaces it; a mouse click places the caret.
 class TDBEdit : public TDataControl<QLineEdit> {
   Q_OBJECT
 
@@ -48,6 +50,9 @@ class TDBEdit : public TDataControl<QLineEdit> {
   bool ActOnKeyPress(const QString& typed, const QString& key) override;
   // Writes a changed text into the field.
   void WriteOnExit() override { WriteText(); }
+  // Selects the whole text unless the focus came by the mouse or back from a popup or
+  // another window.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void ShowField();
