@@ -195,7 +195,10 @@ void TKartoteka::ShowReadOnly() {
     panel->SetText(QStringLiteral("Только чтение: картотека открыта для просмотра"));
 }
 
-void TKartoteka::ShowCardCount() { Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->RecordCount())); }
+// The panel tells how many cards there are, so a filter in force does not lessen it.
+void TKartoteka::ShowCardCount() {
+  Kolichestvo_GOSTOV->SetCaption(QString::number(ADOTable1->StoredRecordCount()));
+}
 
 void TKartoteka::ReloadCards() {
   ADOTable1->Requery();
@@ -207,9 +210,11 @@ void TKartoteka::DBNavigator1Click(TObject*, TNavigateBtn Button) {
     // The navigator's empty record gives way to the template, stored at once as it is.
     ADOTable1->Cancel();
     DefaultBeep();
-    ADOTable1->AppendRecord(NewCardTemplate(*ADOTable1));
+    const QVariantList added = ADOTable1->AppendRecord(NewCardTemplate(*ADOTable1));
     ReloadCards();
     Edit1->SetText(QString());
+    // The clerk types over the new card wherever the order puts it.
+    ADOTable1->Locate(ID_GOST, added.value(ADOTable1->FieldByName(ID_GOST)->Index()));
   } else if (Button == nbDelete) {
     DefaultBeep();
     ReloadCards();

@@ -1,6 +1,7 @@
 #include "KartotekaFixture.h"
 #include "Typing.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <functional>
 #include <QLocale>
@@ -32,7 +33,6 @@ class KartotekaEditTest : public KartotekaTest {
 struct InsertCase {
   const char* filter;  // typed into the filter box first
   const char* locale;  // the program's locale meanwhile
-  const char* count;   // the count right after the reload, under the filter
 };
 
 void PrintTo(const InsertCase& c, std::ostream* os) { *os << '"' << c.filter << "\" " << c.locale; }
@@ -48,7 +48,7 @@ TEST_P(KartotekaInsertTest, InsertStoresTheTemplateReloadsCountsAndEmptiesTheFil
   Click(w->DBNavigator1, nbInsert);
   EXPECT_TRUE(Recorder().Of(TAsked::Error).empty()) << Recorder().Of(TAsked::Error).front().text.toStdString();
   EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
-  EXPECT_EQ(Count(w), GetParam().count);
+  EXPECT_EQ(Count(w), "5");  // all cards, whatever the filter was
   EXPECT_EQ(w->Edit1->Text(), "");
   EXPECT_FALSE(w->ADOTable1->Filtered());
   EXPECT_EQ(w->ADOTable1->RecordCount(), 5);
@@ -71,8 +71,32 @@ TEST_P(KartotekaInsertTest, InsertStoresTheTemplateReloadsCountsAndEmptiesTheFil
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KartotekaInsertTest,
-                         ::testing::Values(InsertCase{"", "ru_RU", "5"}, InsertCase{"12", "ru_RU", "2"},
-                                           InsertCase{"", "en_US", "5"}, InsertCase{"", "de_CH", "5"}));
+                         ::testing::Values(InsertCase{"", "ru_RU"}, InsertCase{"12", "ru_RU"}, InsertCase{"", "en_US"},
+                                           InsertCase{"", "de_CH"}));
+
+TEST_F(KartotekaEditTest, InDescendingOrderTheNewCardIsCurrentAfterInsert) {
+  QHeaderView* titles = w->DBGrid1->horizontalHeader();
+  for (int click = 0; click < 2; ++click)
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
+  w->ADOTable1->First();
+  ASSERT_EQ(Current(w), "ISO 9001");
+  Click(w->DBNavigator1, nbInsert);
+  EXPECT_EQ(Current(w), "!!! Новая запись !!!");
+  EXPECT_EQ(w->ADOTable1->RecNo(), 4);
+  EXPECT_EQ(StatusText(), "Номер записи: 4");
+  EXPECT_EQ(w->DBEdit_Opisanie->text(), "!!! Отредактируйте это поле !!!");
+}
+
+TEST_F(KartotekaEditTest, DeleteUnderAFilterCountsAllCards) {
+  Focus(w->Edit1);
+  TypeText("12");
+  ASSERT_EQ(w->ADOTable1->RecordCount(), 1);
+  Recorder().confirmDeleteAnswers = {true};
+  Click(w->DBNavigator1, nbDelete);
+  EXPECT_EQ(Count(w), "2");
+  EXPECT_EQ(w->Edit1->Text(), "12");
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 0);
+}
 
 TEST_F(KartotekaEditTest, TheFirstSaveOfAnEditedTemplateCardEmptiesItsBlankNoteWithOneBeep) {
   Click(w->DBNavigator1, nbInsert);

@@ -288,6 +288,11 @@ int TDataSet::RecordCount() const {
   return view_.Count();
 }
 
+int TDataSet::StoredRecordCount() const {
+  CheckActive();
+  return int(view_.Order().size());
+}
+
 int TDataSet::RecNo() const {
   if (!Active() || state_ == dsInsert || cursor_.Position() < 0) return -1;
   return cursor_.Position() + 1;
@@ -328,6 +333,17 @@ void TDataSet::SetRecNo(int recNo) {
   CheckActive();
   CheckBrowseMode();
   MoveTo(recNo - 1);
+}
+
+bool TDataSet::Locate(const QString& fieldName, const QVariant& value) {
+  CheckActive();
+  CheckBrowseMode();
+  const TField* field = FieldByName(fieldName);
+  const int record = field->column_ < 0 ? -1 : rows_.Find(field->column_, value);
+  const int pos = record < 0 ? -1 : view_.PositionOf(record);
+  if (pos < 0) return false;
+  MoveTo(pos);
+  return true;
 }
 
 // ---------------------------------------------------------------- displayed rows

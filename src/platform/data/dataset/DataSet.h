@@ -133,10 +133,15 @@ class TDataSet : public QObject {
   bool Bof() const { return cursor_.Bof(); }
   // Number of rows shown now (after filter and master link; a new row not counted).
   int RecordCount() const;
+  // Number of rows read, whatever the filter and the master link.
+  int StoredRecordCount() const;
   // Position of the current row among them, from 1; -1 with no row or while inserting.
   int RecNo() const;
   // Moves to row `recNo` (from 1).
   void SetRecNo(int recNo);
+  // Moves to the row shown whose field `fieldName` holds `value`; false, and no move,
+  // when no row shown holds it.
+  bool Locate(const QString& fieldName, const QVariant& value);
 
   // --- Editing. ---
   // Starts editing the current row (inserts when there is none).
@@ -156,8 +161,9 @@ class TDataSet : public QObject {
   // Deletes the current row in the store (a new row is cancelled instead).
   void Delete();
   // Adds a whole row at once from `values` in field order (missing values are Null; text
-  // for a date field is read as a date) and posts it, without gathering.
-  void AppendRecord(const QVariantList& values);
+  // for a date field is read as a date) and posts it, without gathering. Returns the row
+  // as stored, in field order, with the key the store gave it.
+  QVariantList AppendRecord(const QVariantList& values);
   // The gathering step: every link writes its pending edit, then OnUpdateData is raised.
   void UpdateRecord();
   // Settles a pending change: gathers, then posts when modified and cancels otherwise.

@@ -165,7 +165,7 @@ void TDataSet::Delete() {
   Scrolled();
 }
 
-void TDataSet::AppendRecord(const QVariantList& values) {
+QVariantList TDataSet::AppendRecord(const QVariantList& values) {
   CheckActive();
   CheckBrowseMode();
   if (BeforeInsert) BeforeInsert(this);
@@ -187,6 +187,9 @@ void TDataSet::AppendRecord(const QVariantList& values) {
   view_.Place(record);
   RebuildView(record);
   Notify(TDataEvent::deDataSetChange);
+  QVariantList stored;
+  for (const TField* f : fieldList_) stored.append(f->column_ < 0 ? QVariant() : StoredValue(record, f->column_));
+  return stored;
 }
 
 void TDataSet::Requery() {
