@@ -44,7 +44,7 @@ TEST_P(KartotekaFilterTest, TypingShowsTheMatchingDesignationsWithTheFirstCurren
 
 INSTANTIATE_TEST_SUITE_P(Cases, KartotekaFilterTest,
                          ::testing::Values(TypedFilter{"12.1", {"ГОСТ 12.1.004-91"}}, TypedFilter{"O'N", {"O'Neil 1"}},
-                                           TypedFilter{"гост", {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "гост р 7.0.5"}},
+                                           TypedFilter{"гост", {"ГОСТ 2.105-95", "ГОСТ 12.1.004-91", "гост р 7.0.5"}},
                                            TypedFilter{"ГОСТ Р", {"гост р 7.0.5"}}, TypedFilter{"9001x", {}}));
 
 TEST_F(KartotekaBrowseTest, EscAndDeletingTheLastCharacterShowAllWithTheFirstCurrent) {
@@ -141,4 +141,30 @@ TEST_F(KartotekaBrowseTest, TheListsFollowTheCurrentCard) {
   EXPECT_EQ(w->DBGrid2->model()->rowCount(), 0);
   w->ADOTable1->Prior();
   EXPECT_EQ(w->DBGrid2->model()->rowCount(), 2);
+}
+
+// Designations are read number by number: ГОСТ 2 before ГОСТ 12, 95 before 2019.
+class KartotekaNumericOrderTest : public KartotekaTest {};
+
+TEST_F(KartotekaNumericOrderTest, TheListAndTheFiltersOrderCompareDigitRunsByValue) {
+  for (const char* n : {"ГОСТ 12.1", "ГОСТ 2.105-2019", "ГОСТ 1.5", "ГОСТ 2.105-95", "ГОСТ 2.001", "ГОСТ 2.34"}) AddCard(n);
+  TKartoteka* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  const auto shown = [w] {
+    QStringList names;
+    const QAbstractItemModel* model = w->DBGrid1->model();
+    for (int row = 0; row < model->rowCount(); ++row) names << model->index(row, 0).data().toString();
+    return names;
+  };
+  const QStringList ascending = {"ГОСТ 1.5", "ГОСТ 2.001", "ГОСТ 2.34", "ГОСТ 2.105-95", "ГОСТ 2.105-2019", "ГОСТ 12.1"};
+  EXPECT_EQ(shown(), ascending);
+  QHeaderView* titles = w->DBGrid1->horizontalHeader();
+  for (int click = 0; click < 2; ++click)
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
+  QStringList descending = ascending;
+  std::reverse(descending.begin(), descending.end());
+  EXPECT_EQ(shown(), descending);
+  w->ADOTable1->SetFilter(QStringLiteral("Name_GOST < 'ГОСТ 2.105-100'"));
+  w->ADOTable1->SetFiltered(true);
+  EXPECT_EQ(shown(), QStringList({"ГОСТ 2.105-95", "ГОСТ 2.34", "ГОСТ 2.001", "ГОСТ 1.5"}));
 }

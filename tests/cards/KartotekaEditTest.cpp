@@ -126,7 +126,7 @@ TEST_P(KartotekaDeleteTest, DeleteBeepsReloadsAndCountsOnEitherAnswer) {
   EXPECT_EQ(Recorder().Count(TAsked::ConfirmDelete), 1);
   EXPECT_EQ(Recorder().Count(TAsked::Beep), 1);
   EXPECT_EQ(w->ADOTable1->RecNo(), 1);
-  EXPECT_EQ(Current(w), "ГОСТ 12.1");
+  EXPECT_EQ(Current(w), "ГОСТ 2.105");
   EXPECT_EQ(StatusText(), "Номер записи: 1");
   EXPECT_EQ(Count(w), QString::number(GetParam().shownAfter));
   EXPECT_EQ(StoredCards(), GetParam().shownAfter);
@@ -145,7 +145,7 @@ TEST_F(KartotekaEditTest, EnterWalksTheWholeCardAndBackToTheList) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == next; })) << next << " expected, focus in " << Focused().toStdString();
   }
   EXPECT_EQ(w->ADOTable1->State(), dsBrowse);
-  EXPECT_EQ(Current(w), "ГОСТ 12.1");
+  EXPECT_EQ(Current(w), "ГОСТ 2.105");
   EXPECT_TRUE(Recorder().events.empty());
 }
 

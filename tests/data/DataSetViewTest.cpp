@@ -7,7 +7,7 @@ TEST_F(DataSetTest, SortIsRussianCaseInsensitiveWithNullAndEmptyFirst) {
   for (const char* n : {"ГОСТ 2", "гост 10", "Б", "а", "!!! Новая запись !!!", "1", ""}) AddCard(n);
   db.Exec("INSERT INTO GOST (Name_GOST) VALUES (NULL)");
   auto cards = Open("GOST", "Name_GOST ASC");
-  EXPECT_EQ(Names(*cards), QStringList({"", "", "!!! Новая запись !!!", "1", "а", "Б", "гост 10", "ГОСТ 2"}));
+  EXPECT_EQ(Names(*cards), QStringList({"", "", "!!! Новая запись !!!", "1", "а", "Б", "ГОСТ 2", "гост 10"}));
   EXPECT_FALSE(cards->DisplayValue(0, cards->FieldByName("Name_GOST")).isValid());
 }
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterCase{"Name_GOST like '%12.1%'", {"ГОСТ 12.1.004-91"}},
                       FilterCase{"Name_GOST like '%12%'", {"ГОСТ 12.1.004-91", "O'Neil 12"}},
                       FilterCase{"Name_GOST like '%O''Neil%'", {"O'Neil 12"}},
-                      FilterCase{"Name_GOST like '%гост%'", {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "гост р 7.0.5"}},
+                      FilterCase{"Name_GOST like '%гост%'", {"ГОСТ 2.105-95", "ГОСТ 12.1.004-91", "гост р 7.0.5"}},
                       FilterCase{"Name_GOST like '%ГОСТ Р%'", {"гост р 7.0.5"}},
                       FilterCase{"Name_GOST like 'ГОСТ*95'", {"ГОСТ 2.105-95"}},
                       FilterCase{"Name_GOST like '%zzz%'", {}}));
@@ -68,12 +68,12 @@ TEST_F(DataSetTest, EditedAddedAndDeletedCardsAreFilteredByWhatTheyHoldNow) {
   db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
           "INSERT INTO GOST (Name_GOST) SELECT 'Ящик' FROM n");
   auto cards = Open("GOST", "Name_GOST ASC");
-  cards->SetRecNo(2);  // ГОСТ 22
+  cards->SetRecNo(3);  // ГОСТ 22
   cards->Edit();
   cards->FieldByName("Name_GOST")->SetAsString("ОСТ 5");
   cards->Post();
   cards->AppendRecord({QVariant(), "ГОСТ 2222"});
-  cards->SetRecNo(4);  // ГОСТ 44
+  cards->SetRecNo(3);  // ГОСТ 44
   cards->Delete();
   cards->SetFiltered(true);
   cards->SetFilter("Name_GOST like '%22%'");

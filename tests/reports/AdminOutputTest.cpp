@@ -22,7 +22,7 @@ TEST_F(AdminOutputTest, ExportWritesTheFilteredListInTheFormatOfTheSuffix) {
   EXPECT_EQ(xlsx.out, "Exported 3 cards to " + OutPath("list.xlsx") + ".\n");
   const TSheet sheet = ReadXlsx(OutPath("list.xlsx"));
   ASSERT_EQ(sheet.rows.size(), 4);
-  EXPECT_EQ(sheet.rows[1][0].value, "ГОСТ 12.1.004-91");
+  EXPECT_EQ(sheet.rows[1][0].value, "ГОСТ 2.105-95");
   EXPECT_EQ(sheet.rows[3][0].value, "ГОСТ Р 51000.4-2011");
 
   const Outcome csv = Admin("export", {"--format", "csv", "--out", OutPath("list.txt")});

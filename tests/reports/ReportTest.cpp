@@ -89,7 +89,7 @@ TEST_F(ReportTest, TheListShowsTheCardsAsTheListDoesWithTheFilterNamed) {
   QString text = Flat(pages.join(' '));
   EXPECT_TRUE(text.contains("Всего документов: 4"));
   EXPECT_FALSE(text.contains("Отбор"));
-  ExpectInOrder(text, {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "ГОСТ Р 51000.4-2011", "ОСТ 1-2-3"});
+  ExpectInOrder(text, {"ГОСТ 2.105-95", "ГОСТ 12.1.004-91", "ГОСТ Р 51000.4-2011", "ОСТ 1-2-3"});
   ExpectInOrder(text, {"ГОСТ 2.105-95", "Единая система", "Заменён", "1"});
 
   tables->FilterByDesignation("ГОСТ");

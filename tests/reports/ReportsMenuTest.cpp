@@ -120,7 +120,7 @@ TEST_F(ReportsMenuTest, TheExportHoldsWhatTheNewestWindowShowsInItsOrder) {
   for (int click = 0; click < 2; ++click)
     QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, QPoint(titles->sectionViewportPosition(0) + 10, titles->height() / 2));
   const QStringList shown = GridDesignations(w);
-  ASSERT_EQ(shown, (QStringList{"ГОСТ Р 51000.4-2011", "ГОСТ 2.105-95", "ГОСТ 12.1.004-91"}));
+  ASSERT_EQ(shown, (QStringList{"ГОСТ Р 51000.4-2011", "ГОСТ 12.1.004-91", "ГОСТ 2.105-95"}));
 
   Recorder().dialogAnswers.push_back(ChooseFile(OutPath("list.xlsx")));
   Command("Menu_ExportList")->trigger();

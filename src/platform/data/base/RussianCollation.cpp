@@ -7,7 +7,7 @@ const QCollator& RussianCollator() {
   thread_local const QCollator collator = [] {
     QCollator c(QLocale(QLocale::Russian, QLocale::Russia));
     c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(false);
+    c.setNumericMode(true);
     return c;
   }();
   return collator;
