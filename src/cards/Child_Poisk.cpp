@@ -54,6 +54,7 @@ void TPoisk::ConnectHandlers() {
   Edit1->OnKeyDown = [this](TObject* s, int& k, Qt::KeyboardModifiers m) { Edit1KeyDown(s, k, m); };
   Ok->OnClick = [this](TObject* s) { OkClick(s); };
   DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+  DBGrid1->OnKeyPress = [this](TObject* s, QChar& k) { DBGrid1KeyPress(s, k); };
 }
 
 void TPoisk::Edit1Change(TObject*) { FilterContaining(ADOTable1, dbname::Opisanie_GOST, Edit1->Text()); }
@@ -63,6 +64,13 @@ void TPoisk::Edit1KeyDown(TObject*, int& Key, Qt::KeyboardModifiers) { ClearOnEs
 void TPoisk::OkClick(TObject*) { TakeResult(); }
 
 void TPoisk::DBGrid1DblClick(TObject*) { TakeResult(); }
+
+// Enter in the list takes the result as Ok does.
+void TPoisk::DBGrid1KeyPress(TObject*, QChar& Key) {
+  if (Key != QChar(u'\r')) return;
+  Key = QChar();
+  TakeResult();
+}
 
 void TPoisk::FormClose(TObject*, TCloseAction& Action) { Action = caFree; }
 

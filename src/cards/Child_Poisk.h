@@ -35,6 +35,7 @@ class TPoisk : public TForm {
   void Edit1KeyDown(TObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
   void OkClick(TObject* Sender);
   void DBGrid1DblClick(TObject* Sender);
+  void DBGrid1KeyPress(TObject* Sender, QChar& Key);
   void FormClose(TObject* Sender, TCloseAction& Action);
 
  private:

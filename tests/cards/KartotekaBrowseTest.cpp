@@ -2,6 +2,7 @@
 #include "Typing.h"
 
 #include <QHeaderView>
+#include <QMenuBar>
 
 // Browsing the card list: the filter box, the title click, the keys of the list, the lists
 // of the current card.
@@ -168,3 +169,68 @@ TEST_F(KartotekaNumericOrderTest, TheListAndTheFiltersOrderCompareDigitRunsByVal
   w->ADOTable1->SetFiltered(true);
   EXPECT_EQ(shown(), QStringList({"ГОСТ 2.105-95", "ГОСТ 2.34", "ГОСТ 2.001", "ГОСТ 1.5"}));
 }
+
+// Tab stays inside a grid; Ctrl+Tab and Ctrl+Shift+Tab leave it along the window's tab order,
+// from the grid or from its open cell editor.
+struct LeaveGridCase {
+  const char* grid;
+  bool editorOpen;
+  bool back;
+  const char* reached;
+};
+
+void PrintTo(const LeaveGridCase& c, std::ostream* os) { *os << c.grid << (c.editorOpen ? " editing" : "") << (c.back ? " back" : ""); }
+
+class KartotekaLeaveGridTest : public KartotekaBrowseTest, public ::testing::WithParamInterface<LeaveGridCase> {};
+
+TEST_P(KartotekaLeaveGridTest, CtrlTabLeavesForTheNextOrPreviousControl) {
+  auto* grid = w->findChild<TDBGrid*>(QString::fromLatin1(GetParam().grid));
+  ASSERT_NE(grid, nullptr);
+  Focus(grid);
+  if (GetParam().editorOpen) {
+    PressKey(Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+  }
+  PressKey(GetParam().back ? Qt::Key_Backtab : Qt::Key_Tab,
+           GetParam().back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Focused() == GetParam().reached; })) << Focused().toStdString();
+  EXPECT_EQ(w->ADOTable1->State(), dsBrowse);
+  EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, KartotekaLeaveGridTest,
+                         ::testing::Values(LeaveGridCase{"DBGrid1", false, false, "DBEdit_Opisanie"},
+                                           LeaveGridCase{"DBGrid1", false, true, "Edit1"},
+                                           LeaveGridCase{"DBGrid1", true, false, "DBEdit_Opisanie"},
+                                           LeaveGridCase{"DBGrid2", false, false, "DBGrid3"},
+                                           LeaveGridCase{"DBGrid2", false, true, "DBEdit_Srok_Deystviya"},
+                                           LeaveGridCase{"DBGrid3", false, true, "DBGrid2"},
+                                           LeaveGridCase{"DBGrid3", false, false, "Edit1"}));
+
+// F10, or Alt alone, moves from any control into the main menu bar; the arrows walk it.
+class KartotekaMenuKeysTest : public KartotekaBrowseTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(KartotekaMenuKeysTest, TheKeyEntersTheMenuBarAndTheArrowsWalkIt) {
+  Focus(w->DBEdit_Opisanie);
+  QMenuBar* bar = main->menuBar();
+  const QList<QAction*> menus = bar->actions();
+  ASSERT_GE(menus.size(), 2);
+  if (GetParam() == Qt::Key_Alt) {
+    QTest::keyPress(w->DBEdit_Opisanie, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(w->DBEdit_Opisanie, Qt::Key_Alt);
+  } else {
+    PressKey(GetParam());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == menus[0]; }));
+  // The keys go to the open menu, or to the bar while no menu is open.
+  const auto keyTarget = [] {
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup : QApplication::focusWidget();
+  };
+  QTest::keyClick(keyTarget(), Qt::Key_Right);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == menus[1]; }));
+  QTest::keyClick(keyTarget(), Qt::Key_Escape);
+  EXPECT_EQ(w->DBEdit_Opisanie->text(), "Наименование");  // the key typed nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KartotekaMenuKeysTest, ::testing::Values(Qt::Key_F10, Qt::Key_Alt));

@@ -256,6 +256,20 @@ TEST_F(PoiskTest, TheSameDesignationAsInTheBoxChangesNothingThereAndStillCloses)
   EXPECT_FALSE(IsOpen(s));
 }
 
+TEST_F(PoiskTest, EnterInTheResultListTakesTheCurrentResultAsOkDoes) {
+  TPoisk* s = OpenSearch();
+  Focus(s->Edit1);
+  TypeText("болты");
+  Focus(s->DBGrid1);
+  PressKey(Qt::Key_Down);
+  ASSERT_EQ(s->ADOTable1->FieldByName("Name_GOST")->AsString(), "ГОСТ 2");
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(cards->Edit1->Text(), "ГОСТ 2");
+  EXPECT_EQ(Current(cards), "ГОСТ 2");
+  EXPECT_FALSE(IsOpen(s));
+  EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
+}
+
 TEST_F(PoiskTest, OkInTheOlderOfTwoSearchWindowsClosesOnlyIt) {
   TPoisk* older = OpenSearch();
   TPoisk* newer = OpenSearch();

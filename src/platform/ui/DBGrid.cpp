@@ -20,6 +20,7 @@
 #include "GridModel.h"
 #include "InplaceEditor.h"
 #include "KeyCodes.h"
+#include "NextControl.h"
 
 namespace {
 constexpr int kRowPadding = 3;
@@ -556,6 +557,7 @@ bool TDBGrid::HasFocusWithin() const {
 
 void TDBGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
+  LeaveByCtrlTab(this);  // Tab stays among the cells
   focused_ = true;
   if (event->reason() == Qt::MouseFocusReason) focusedByClick_ = true;
 }

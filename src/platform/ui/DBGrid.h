@@ -19,7 +19,8 @@ class TInplaceEditor;
 
 // A data grid: a table of the records of one data set, a column per TColumn, with a title
 // row and a record indicator, edited in place. The keys are the desktop grid's: arrows
-// and Tab move (Down on the last row and Tab in its last cell append a row), Insert
+// and Tab move (Down on the last row and Tab in its last cell append a row), Ctrl+Tab and
+// Ctrl+Shift+Tab leave for the next and previous control of the window, Insert
 // inserts, Ctrl+Delete deletes after "Delete record?", Esc reverts the cell and then the
 // row, typing opens the editor, F2 and Enter toggle it. Leaving the grid drops a new row
 // nothing was typed into, or else writes the editor's text, before OnExit. A read-only

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QShortcut>
 
 #include "Form.h"
 #include "StatusBar.h"
@@ -27,6 +29,8 @@ TMdiFrame::TMdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(area_);
   theMdiArea = area_;
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] { EnterMenuBar(); });
 }
 
 TMdiFrame::~TMdiFrame() {
@@ -55,6 +59,17 @@ void TMdiFrame::ApplyOuterBounds() {
   move(outerBounds_.topLeft());
   resize(outerBounds_.size().shrunkBy(appliedMargins_));
   if (appliedMargins_ != QMargins()) outerBoundsPending_ = false;
+}
+
+void TMdiFrame::EnterMenuBar() {
+  auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+  if (!bar) return;
+  for (QAction* action : bar->actions()) {
+    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+      bar->setActiveAction(action);
+      return;
+    }
+  }
 }
 
 void TMdiFrame::closeEvent(QCloseEvent* event) { event->setAccepted(TForm::CloseAll()); }

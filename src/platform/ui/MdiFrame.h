@@ -10,6 +10,8 @@ class TStatusPanel;
 // The frame of the multiple-document interface: a main window whose central MDI area
 // holds every child window (TForm). Closing it is the program's stop: it closes and
 // destroys the child windows first (TForm::CloseAll) and stays open if one refuses.
+// F10 opens the first menu of its menu bar, where the arrow keys walk the menus and their
+// items (Alt pressed alone enters the bar too, through the style).
 class TMdiFrame : public QMainWindow {
   Q_OBJECT
 
@@ -37,6 +39,7 @@ class TMdiFrame : public QMainWindow {
 
  private:
   void ApplyOuterBounds();
+  void EnterMenuBar();
 
   QMdiArea* area_;
   QRect outerBounds_;
