@@ -63,8 +63,9 @@ void TReferenceList::CreateComponents(const TReferenceListDesign& design) {
   TColumn* column = DBGrid1->Columns()->Add();
   column->SetFieldName(design.field);
   column->SetTitleCaption(design.columnTitle);
-  column->SetTitleAlignment(taCenter);
   if (design.columnWidth > 0) column->SetWidth(design.columnWidth);
+  // A title centred over a column wider than the grid would lie out of sight.
+  column->SetTitleAlignment(column->Width() > design.gridSize.width() ? taLeftJustify : taCenter);
 
   const int gridBottom = kNavigatorHeight + design.gridSize.height();
   const int countTop = gridBottom + (design.clientSize.height() - gridBottom - kCountPanelSize.height()) / 2;

@@ -234,3 +234,33 @@ TEST_P(KartotekaMenuKeysTest, TheKeyEntersTheMenuBarAndTheArrowsWalkIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KartotekaMenuKeysTest, ::testing::Values(Qt::Key_F10, Qt::Key_Alt));
+
+TEST_F(KartotekaBrowseTest, ADesignationLongerThanItsCellShowsWholeInTheTooltip) {
+  AddCard("ГОСТ Р ИСО/МЭК 27001-2021 дополненный");
+  TKartoteka* fresh = OpenWindow();
+  const QAbstractItemModel* model = fresh->DBGrid1->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QString shown = model->index(row, 0).data().toString();
+    const QString tip = model->index(row, 0).data(Qt::ToolTipRole).toString();
+    if (shown.startsWith("ГОСТ Р ИСО")) EXPECT_EQ(tip, shown);
+    else EXPECT_EQ(tip, "") << shown.toStdString();  // it fits its cell
+  }
+}
+
+// No column of the card index clips its title or a date: "18.06.2019", "№ Изм" and
+// "Экзем" show whole.
+TEST_F(KartotekaBrowseTest, EveryColumnShowsItsWholeTitleAndWholeDates) {
+  const QString date = QStringLiteral("18.06.2019");
+  for (TDBGrid* grid : {w->DBGrid1, w->DBGrid2, w->DBGrid3}) {
+    const QHeaderView* titles = grid->horizontalHeader();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GT(titles->sectionSize(c), titles->fontMetrics().horizontalAdvance(title) + 4)
+          << grid->objectName().toStdString() << " " << title.toStdString();
+      const TField* field = grid->Columns()->Items(c)->Field();
+      if (field && field->DataType() == TFieldType::ftDateTime) {
+        EXPECT_GT(titles->sectionSize(c), grid->fontMetrics().horizontalAdvance(date) + 4) << title.toStdString();
+      }
+    }
+  }
+}

@@ -18,7 +18,7 @@ TEST_F(GridTest, ColumnsWithoutWidthTakeTheFieldsDisplayWidthInDigitsOfTheFont) 
   struct Expected {
     int column, width;
   };
-  const Expected widths[] = {{0, DigitsWidth(grid, 18)}, {1, DigitsWidth(grid, 10)}, {2, 339}};
+  const Expected widths[] = {{0, DigitsWidth(grid, 18)}, {2, 339}};
   for (const Expected& e : widths) {
     EXPECT_EQ(grid->Columns()->Items(e.column)->Width(), e.width) << "column " << e.column;
     EXPECT_EQ(grid->horizontalHeader()->sectionSize(e.column), e.width) << "column " << e.column;
@@ -27,7 +27,7 @@ TEST_F(GridTest, ColumnsWithoutWidthTakeTheFieldsDisplayWidthInDigitsOfTheFont) 
   QFont larger = grid->font();
   larger.setPixelSize(24);
   grid->setFont(larger);
-  EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), DigitsWidth(grid, 10)) << "the default follows the font";
+  EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), DigitsWidth(grid, 18)) << "the default follows the font";
   EXPECT_EQ(grid->horizontalHeader()->sectionSize(2), 339);
 }
 

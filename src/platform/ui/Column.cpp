@@ -1,5 +1,8 @@
 #include "Column.h"
 
+#include <QHeaderView>
+#include <algorithm>
+
 #include "DBGrid.h"
 #include "DBGridColumns.h"
 #include "DataSet.h"
@@ -8,6 +11,8 @@
 namespace {
 constexpr int kWidthWithoutField = 64;
 constexpr int kCellMargin = 4;
+// What a title's or a cell's frame and padding take of the column's width.
+constexpr int kTitleMargins = 10;
 }  // namespace
 
 TColumn::TColumn(TDBGridColumns* owner) : owner_(owner) {}
@@ -40,10 +45,23 @@ void TColumn::SetTitleAlignment(TAlignment alignment) {
   Changed();
 }
 
-int TColumn::Width() const { return width_ ? *width_ : DefaultWidth(); }
+int TColumn::Width() const {
+  const int width = width_ ? *width_ : DefaultWidth();
+  return dragged_ ? width : std::max(width, LeastWidth());
+}
+
+int TColumn::LeastWidth() const {
+  const TDBGrid* grid = owner_->Grid();
+  int least = grid->horizontalHeader()->fontMetrics().horizontalAdvance(TitleCaption()) + kTitleMargins;
+  const TField* f = Field();
+  if (f && f->DataType() == TFieldType::ftDateTime)
+    least = std::max(least, grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + kTitleMargins);
+  return least;
+}
 
 void TColumn::SetWidth(int width) {
   width_ = width;
+  dragged_ = false;
   Changed();
 }
 

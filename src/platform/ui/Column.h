@@ -36,8 +36,11 @@ class TColumn {
   // Places the title's text.
   void SetTitleAlignment(TAlignment alignment);
 
-  // Width in pixels: the one set (or dragged by the user), else the default width.
+  // Width in pixels: the one set, else the default width, but never less than the title
+  // and, for a date, "dd.MM.yyyy" need (LeastWidth); a width the user dragged stands as it is.
   int Width() const;
+  // The width that shows the whole title and the whole form of the field's kind.
+  int LeastWidth() const;
   // Sets the width in pixels.
   void SetWidth(int width);
   // The field's display width times the width of "0" in the grid's font, plus 4 pixels;
@@ -53,7 +56,10 @@ class TColumn {
   friend class TDBGrid;
   friend class TDBGridColumns;
   // Keeps a width the user dragged without laying out the grid again.
-  void KeepDraggedWidth(int width) { width_ = width; }
+  void KeepDraggedWidth(int width) {
+    width_ = width;
+    dragged_ = true;
+  }
   void Changed() const;
 
   TDBGridColumns* owner_;
@@ -61,5 +67,6 @@ class TColumn {
   std::optional<QString> title_;
   TAlignment titleAlignment_ = taLeftJustify;
   std::optional<int> width_;
+  bool dragged_ = false;
   QColor color_;
 };

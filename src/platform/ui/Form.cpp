@@ -16,6 +16,7 @@
 #include "Exceptions.h"
 #include "MdiFrame.h"
 #include "OpenDataSets.h"
+#include "Placement.h"
 
 namespace {
 std::vector<TForm*>& LiveForms() {
@@ -58,16 +59,21 @@ int TForm::Left() const { return subWindow_ ? subWindow_->x() : pendingLeft_.val
 
 void TForm::SetTop(int top) {
   if (subWindow_)
-    subWindow_->move(subWindow_->x(), top);
+    MoveWithinArea(QPoint(subWindow_->x(), top));
   else
     pendingTop_ = top;
 }
 
 void TForm::SetLeft(int left) {
   if (subWindow_)
-    subWindow_->move(left, subWindow_->y());
+    MoveWithinArea(QPoint(left, subWindow_->y()));
   else
     pendingLeft_ = left;
+}
+
+// A window placed beyond the frame's area shows as much of itself as the area holds.
+void TForm::MoveWithinArea(QPoint wanted) {
+  subWindow_->move(FittedPosition(wanted, subWindow_->frameSize(), frame_->viewport()->rect()));
 }
 
 void TForm::SetFixedClientSize(int width, int height) {
@@ -139,7 +145,7 @@ void TForm::AfterConstruction() {
   });
   subWindow_->show();
   if (pendingTop_ || pendingLeft_)
-    subWindow_->move(pendingLeft_.value_or(subWindow_->x()), pendingTop_.value_or(subWindow_->y()));
+    MoveWithinArea(QPoint(pendingLeft_.value_or(subWindow_->x()), pendingTop_.value_or(subWindow_->y())));
   frame_->setActiveSubWindow(subWindow_);
 }
 

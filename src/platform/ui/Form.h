@@ -57,11 +57,12 @@ class TForm : public QWidget {
   void SetCaption(const QString& caption);
   // Upper edge of the window in the frame's client area, in pixels.
   int Top() const;
-  // Moves the upper edge to `top`, keeping the left edge.
+  // Moves the upper edge to `top`, keeping the left edge; a window that would run off the
+  // frame's area moves just enough to lie on it (its top-left corner stays on it).
   void SetTop(int top);
   // Left edge of the window in the frame's client area, in pixels.
   int Left() const;
-  // Moves the left edge to `left`, keeping the upper edge.
+  // Moves the left edge to `left`, keeping the upper edge, within the frame's area as SetTop.
   void SetLeft(int left);
   // Gives the form a client area of `width` × `height` that the user cannot resize.
   void SetFixedClientSize(int width, int height);
@@ -121,6 +122,7 @@ class TForm : public QWidget {
   // Gives the sub-window the flags of the border icons and the size, keeping it shown.
   void ApplySubWindowFlags();
   void UseWindowsCloseKey();
+  void MoveWithinArea(QPoint wanted);
   void TrimSystemMenu();
   void ApplyCtl3D();
 

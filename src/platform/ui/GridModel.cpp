@@ -10,6 +10,9 @@ const QString TGridModel::kEditGlyph = QStringLiteral("I");
 const QString TGridModel::kInsertGlyph = QStringLiteral("*");
 
 namespace {
+// What the cell's frame and padding take of its width.
+constexpr int kTextMargins = 6;
+
 Qt::Alignment TitleAlignmentOf(TAlignment alignment) {
   switch (alignment) {
     case taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
@@ -68,10 +71,18 @@ QVariant TGridModel::CellData(const QModelIndex& index, int role) const {
   const TField* field = column->Field();
   switch (role) {
     case Qt::DisplayRole: return field ? field->FormatValue(ds->DisplayValue(index.row(), field)) : QVariant();
+    case Qt::ToolTipRole: return field ? ClippedText(index.column(), field->FormatValue(ds->DisplayValue(index.row(), field))) : QVariant();
     case Qt::BackgroundRole: return column->Color().isValid() ? QVariant(column->Color()) : QVariant();
     case Qt::TextAlignmentRole: return field ? QVariant(int(CellAlignmentOf(field))) : QVariant();
     default: return QVariant();
   }
+}
+
+// A text its cell clips shows whole in the tooltip; one that fits needs none.
+QVariant TGridModel::ClippedText(int column, const QVariant& shown) const {
+  const QString text = shown.toString();
+  const bool clipped = grid_->fontMetrics().horizontalAdvance(text) + kTextMargins > grid_->columnWidth(column);
+  return clipped ? QVariant(text) : QVariant();
 }
 
 QString TGridModel::Indicator(int row) const {

@@ -40,6 +40,7 @@ class TGridModel : public QAbstractTableModel {
   QVariant HeaderData(int section, Qt::Orientation orientation, int role) const;
   Qt::ItemFlags CellFlags(const QModelIndex& index) const;
   QString Indicator(int row) const;
+  QVariant ClippedText(int column, const QVariant& shown) const;
 
   TDBGrid* grid_;
 };
