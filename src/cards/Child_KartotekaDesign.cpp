@@ -200,6 +200,9 @@ void TKartoteka::CreateLists() {
     *l.navigator = navigator;
     *l.grid = grid;
   }
+  // Named by what they hold; their columns become their description.
+  DBGrid2->setAccessibleName(QStringLiteral("Изменения"));
+  DBGrid3->setAccessibleName(QStringLiteral("Выданные копии"));
   AddColumn(DBGrid2, dbname::Data_Izmeneniya, QStringLiteral("Дата"), taCenter, 60);
   AddColumn(DBGrid2, dbname::Nomer_Izmeneniya, QStringLiteral("№ Изменения"), taLeftJustify, 39);
   AddColumn(DBGrid2, dbname::Opisanie_Izmeneniya, QStringLiteral("Изменение"), taCenter, 339);

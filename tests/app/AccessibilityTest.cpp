@@ -156,8 +156,8 @@ TEST_F(AccessibilityTest, EveryControlThatShowsATextOrIsPressedHasAName) {
 }
 
 // The editors, lookup boxes and the filter box are labelled by the label over them (an edit
-// box also reads as it: a lookup box reads as its choice, as desktop combo boxes do); a grid
-// reads as its column titles.
+// box also reads as it: a lookup box reads as its choice, as desktop combo boxes do); the
+// card list reads as its column title, the two lists of the card as what they hold.
 TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
   TKartoteka* w = OpenCardIndex();
   ASSERT_NE(w, nullptr);
@@ -175,8 +175,13 @@ TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
   for (const auto& e : expected) EXPECT_EQ(LabelledBy(e.control), QString::fromUtf8(e.name)) << e.name;
   EXPECT_EQ(AccessibleName(w->DBEdit_Opisanie), QStringLiteral("Наименование"));
   EXPECT_EQ(AccessibleName(w->DBGrid1), QStringLiteral("Обозначение"));
-  EXPECT_EQ(AccessibleName(w->DBGrid2), QStringLiteral("Дата, № Изменения, Изменение"));
-  EXPECT_EQ(AccessibleName(w->DBGrid3), QStringLiteral("Структурное подразделение, Дата, Экземпляр"));
+  EXPECT_EQ(AccessibleName(w->DBGrid2), QStringLiteral("Изменения"));
+  EXPECT_EQ(AccessibleName(w->DBGrid3), QStringLiteral("Выданные копии"));
+  const auto description = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+  };
+  EXPECT_EQ(description(w->DBGrid2), QStringLiteral("Столбцы: Дата, № Изменения, Изменение"));
+  EXPECT_EQ(description(w->DBGrid3), QStringLiteral("Столбцы: Структурное подразделение, Дата, Экземпляр"));
   ExpectFocusableNamed(w);
 }
 

@@ -259,12 +259,17 @@ void TDBGrid::ColumnsChanged() {
   NameAfterColumns();
 }
 
+// A grid the window names reads as that name, its columns as its description.
 void TDBGrid::NameAfterColumns() {
-  if (!accessibleName().isEmpty() && accessibleName() != nameAfterColumns_) return;
   QStringList titles;
   for (int i = 0; i < columns_->Count(); ++i) titles << columns_->Items(i)->TitleCaption();
-  nameAfterColumns_ = titles.join(QStringLiteral(", "));
-  setAccessibleName(nameAfterColumns_);
+  const QString columns = titles.join(QStringLiteral(", "));
+  if (accessibleName().isEmpty() || accessibleName() == nameAfterColumns_) {
+    nameAfterColumns_ = columns;
+    setAccessibleName(columns);
+  } else {
+    setAccessibleDescription(QStringLiteral("Столбцы: ") + columns);
+  }
 }
 
 // ---------------------------------------------------------------- the in-place editor
