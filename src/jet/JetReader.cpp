@@ -4,77 +4,26 @@
 #include "JetDateTime.h"
 #include "JetHeader.h"
 #include "JetLongValue.h"
-#include "JetText.h"
+#include "JetRowLayout.h"
+#include "JetTableDef.h"
+#include "JetUsageMap.h"
 #include "Wording.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QSet>
 
-// glib first: mdbtools.h uses its types without including it in every version.
-#include <glib.h>
-#include <mdbtools.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <vector>
+#include <cstring>
 
 namespace {
-constexpr int kFlagBits = 0xE000;  // the lookup and deleted marks of a row's offset
-
-// Sends one of the process's output streams to /dev/null while it lives.
-class Muted {
- public:
-  Muted(FILE* stream, int fd) : stream_(stream), fd_(fd) {
-    std::fflush(stream_);
-    saved_ = ::dup(fd_);
-    const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && sink >= 0) ::dup2(sink, fd_);
-    if (sink >= 0) ::close(sink);
-  }
-  ~Muted() {
-    std::fflush(stream_);
-    if (saved_ < 0) return;
-    ::dup2(saved_, fd_);
-    ::close(saved_);
-  }
-  Muted(const Muted&) = delete;
-  Muted& operator=(const Muted&) = delete;
-
- private:
-  FILE* stream_;
-  int fd_;
-  int saved_ = -1;
-};
-
-// libmdb tells its troubles on stderr, and dumps pages on stdout, in words meant for its
-// developers; the reader says what went wrong in one line of its own instead.
-struct QuietLibrary {
-  Muted out{stdout, STDOUT_FILENO};
-  Muted err{stderr, STDERR_FILENO};
-};
-
-struct TableDeleter {
-  void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using TablePtr = std::unique_ptr<MdbTableDef, TableDeleter>;
-
-TJetKind KindOf(int type) {
-  switch (type) {
-    case MDB_BOOL: return TJetKind::Boolean;
-    case MDB_BYTE: return TJetKind::Byte;
-    case MDB_INT: return TJetKind::Integer;
-    case MDB_LONGINT: return TJetKind::LongInteger;
-    case MDB_MONEY: return TJetKind::Currency;
-    case MDB_FLOAT: return TJetKind::Single;
-    case MDB_DOUBLE: return TJetKind::Double;
-    case MDB_DATETIME: return TJetKind::DateTime;
-    case MDB_TEXT: return TJetKind::Text;
-    case MDB_MEMO: return TJetKind::Memo;
-    default: return TJetKind::Other;
-  }
-}
+constexpr uint32_t kDataPage = 0x01;
+// The table of the database's objects starts on this page.
+constexpr uint32_t kCatalogPage = 2;
+constexpr int kTableObject = 1;
+constexpr uint32_t kSystemFlags = 0x80000002u;
+// Rows held in memory may take this much beside a multiple of the file's size; a damaged
+// file that claims more is refused before it is read whole.
+constexpr qint64 kMemoryBase = 256 * 1024 * 1024;
+constexpr qint64 kMemoryPerFileByte = 8;
 
 // The bytes a fixed-size kind needs.
 int FixedSize(TJetKind kind) {
@@ -90,53 +39,89 @@ int FixedSize(TJetKind kind) {
   }
 }
 
-MdbColumn* ColumnAt(MdbTableDef* table, unsigned index) {
-  return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, index));
+template <typename T>
+T Number(const QByteArray& bytes) {
+  T value;
+  std::memcpy(&value, bytes.constData(), sizeof value);
+  return value;
 }
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
-// The catalog entries of the user tables (no system tables), in catalog order.
-std::vector<MdbCatalogEntry*> UserTables(MdbHandle* mdb) {
-  std::vector<MdbCatalogEntry*> tables;
-  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry)) tables.push_back(entry);
+// What the rows of a table take in memory, roughly: a variant per value and the texts.
+qint64 Weight(const TJetRow& row) {
+  qint64 weight = qint64(sizeof(TJetRow)) + row.size() * qint64(sizeof(QVariant));
+  for (const QVariant& v : row) {
+    if (v.typeId() == QMetaType::QString) weight += 2 * v.toString().size();
+    if (v.typeId() == QMetaType::QByteArray) weight += v.toByteArray().size();
   }
-  return tables;
+  return weight;
 }
+
+struct CatalogEntry {
+  QString name;
+  uint32_t page;
+};
 }  // namespace
 
 struct TJetReader::Private {
   QString path;
   TJetHeader header;
   TCodePage codePage;
-  MdbHandle* mdb = nullptr;
+  TJetPages pages;
+  qint64 memoryLimit;
+  qint64 weight = 0;  // of the rows handed out so far
+  QVector<CatalogEntry> tables;
+  QSet<uint32_t> taken;  // the rows read for the table being read
 
-  Private(const QString& p, const TJetHeader& h, const QString& cp) : path(p), header(h), codePage(cp) {}
+  Private(const QString& p, const TJetHeader& h, const QString& cp, qint64 fileSize, std::stop_token stop)
+      : path(p), header(h), codePage(cp), pages(p, h.pageSize, h.jet4, std::move(stop)),
+        memoryLimit(kMemoryBase + kMemoryPerFileByte * fileSize) {}
 
-  [[noreturn]] void Damaged(const QString& what) const {
-    throw EDatabaseError(Worded("'%1' is damaged or cut short: %2", "«%1» повреждён или обрезан: %2").arg(path, what));
-  }
+  [[noreturn]] void Damaged(const QString& what) const { pages.Damaged(what); }
 
-  MdbCatalogEntry* Entry(const QString& table) const {
-    for (MdbCatalogEntry* entry : UserTables(mdb))
-      if (Utf8(entry->object_name).compare(table, Qt::CaseInsensitive) == 0) return entry;
+  const CatalogEntry& Entry(const QString& table) const {
+    for (const CatalogEntry& entry : tables)
+      if (entry.name.compare(table, Qt::CaseInsensitive) == 0) return entry;
     throw EDatabaseError(Worded("'%1' holds no table '%2'", "В «%1» нет таблицы «%2»").arg(path, table));
   }
 
-  TablePtr Open(const QString& table) const {
-    MdbCatalogEntry* entry = Entry(table);
-    TablePtr def(mdb_read_table(entry));
-    if (!def) Damaged(Worded("the definition of table '%1' cannot be read", "не читается описание таблицы «%1»").arg(table));
-    if (!mdb_read_columns(def.get())) Damaged(Worded("the columns of table '%1' cannot be read", "не читаются столбцы таблицы «%1»").arg(table));
-    return def;
+  TJetTableDef Definition(const QString& table) { return ReadJetTableDef(pages, Entry(table).page, header.jet4, codePage); }
+
+  // Marks the row at `pageRow` read; a damaged file may name one row from two places.
+  void Take(uint32_t pageRow) {
+    if (taken.contains(pageRow))
+      Damaged(QStringLiteral("row %1 of page %2 is named twice").arg(pageRow & 0xFF).arg(pageRow >> 8));
+    taken.insert(pageRow);
   }
 
-  TJetColumn Column(MdbColumn* column) const {
-    TJetColumn c{Utf8(column->name), KindOf(column->col_type), 0};
-    if (c.kind == TJetKind::Text) c.width = header.jet4 ? column->col_size / 2 : column->col_size;
-    return c;
+  // Calls `visit` with the fields of each row of `def` in the order its pages hold them: a
+  // row moved to another page when it grew is read where it went, in its first place.
+  template <typename Visit>
+  void Walk(const TJetTableDef& def, const QString& table, Visit visit) {
+    taken.clear();
+    uint32_t count = 0;
+    for (const uint32_t number : JetUsedPages(pages, def.usageMap)) {
+      const QByteArray page = pages.Page(number);
+      if (JetByte(page, 0) != kDataPage || JetLong(page, 4) != def.page) continue;
+      for (int r = 0, rows = pages.RowCount(page); r < rows; ++r) {
+        const TJetRowEntry entry = pages.Row(page, number, r);
+        if (entry.deleted) continue;
+        if (++count > def.rows)
+          Damaged(QStringLiteral("table '%1' holds %2 rows and more of them are found").arg(table).arg(def.rows));
+        uint32_t at = number << 8 | uint32_t(r);
+        QByteArray bytes = page.mid(entry.start, entry.end - entry.start);
+        if (entry.overflow) {
+          if (bytes.size() < 4) Damaged(QStringLiteral("row %1 of table '%2' names no place").arg(count).arg(table));
+          at = JetLong(bytes, 0);
+          bytes = pages.RowBytes(at);
+        }
+        Take(at);
+        std::optional<QVector<TJetField>> fields = CrackJetRow(bytes, def, header.jet4);
+        if (!fields) Damaged(Worded("row %1 of table '%2' cannot be taken apart", "строку %1 таблицы «%2» не удаётся разобрать").arg(count).arg(table));
+        visit(*fields, count);
+      }
+    }
+    if (count != def.rows)
+      Damaged(Worded("table '%1' holds %2 rows and %3 of them can be read", "в таблице «%1» %2 строк, а прочитать удаётся %3").arg(table).arg(def.rows).arg(count));
   }
 
   QString Text(const QByteArray& bytes, const QString& where) const {
@@ -146,96 +131,93 @@ struct TJetReader::Private {
     }
     if (std::optional<QString> text = codePage.Decode(bytes)) return *text;
     throw EDatabaseError(Worded("'%1': %2 is not text in the code page %3; give the code page of the "
-                                        "file's texts with --codepage", "«%1»: %2 — не текст в кодовой странице %3; кодовую страницу текстов файла задаёт параметр --codepage")
+                                "file's texts with --codepage",
+                                "«%1»: %2 — не текст в кодовой странице %3; кодовую страницу текстов файла задаёт "
+                                "параметр --codepage")
                              .arg(path, where, codePage.Name()));
   }
 
-  QByteArray LongValue(const QByteArray& field, const QString& where) const {
+  QByteArray LongValue(const QByteArray& field, const QString& where) {
     return ReadLongValue(
         field,
         [this](uint32_t pageRow) -> std::optional<QByteArray> {
-          void* page = nullptr;
-          int offset = 0;
-          size_t length = 0;
-          if (mdb_find_pg_row(mdb, static_cast<int>(pageRow), &page, &offset, &length) != 0) return std::nullopt;
-          return QByteArray(static_cast<const char*>(page) + offset, static_cast<qsizetype>(length));
+          Take(pageRow);
+          return pages.RowBytes(pageRow);
         },
         QStringLiteral("'%1': %2").arg(path, where));
   }
 
-  QVariant Value(MdbColumn* column, const MdbField& field, const QString& where) const {
-    const TJetKind kind = KindOf(column->col_type);
-    if (kind == TJetKind::Boolean) return !field.is_null;  // Yes/No lives in the null mask
-    if (field.is_null) return {};
-    if (field.start < 0 || field.siz < 0 || field.start + field.siz > header.pageSize)
-      Damaged(Worded("%1 lies outside its page", "%1 выходит за пределы своей страницы").arg(where));
-    if (field.siz < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where));
-    unsigned char* page = mdb->pg_buf;
-    const QByteArray bytes(reinterpret_cast<const char*>(page + field.start), field.siz);
+  QVariant Value(const TJetColumnDef& column, const TJetField& field, const QString& where) {
+    const TJetKind kind = column.column.kind;
+    if (kind == TJetKind::Boolean) return !field.null;  // Yes/No lives in the null mask
+    if (field.null) return {};
+    const QByteArray& bytes = field.bytes;
+    if (bytes.size() < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where));
     switch (kind) {
-      case TJetKind::Byte: return static_cast<int>(page[field.start]);
-      case TJetKind::Integer: return static_cast<int>(static_cast<int16_t>(mdb_get_int16(page, field.start)));
-      case TJetKind::LongInteger: return static_cast<int>(static_cast<int32_t>(mdb_get_int32(page, field.start)));
-      case TJetKind::Single: return static_cast<double>(mdb_get_single(page, field.start));
-      case TJetKind::Double: return mdb_get_double(page, field.start);
-      case TJetKind::Currency: {
-        const uint64_t low = static_cast<uint32_t>(mdb_get_int32(page, field.start));
-        const uint64_t high = static_cast<uint32_t>(mdb_get_int32(page, field.start + 4));
-        return static_cast<double>(static_cast<int64_t>(high << 32 | low)) / 10000.0;
-      }
+      case TJetKind::Byte: return static_cast<int>(JetByte(bytes, 0));
+      case TJetKind::Integer: return static_cast<int>(static_cast<int16_t>(JetWord(bytes, 0)));
+      case TJetKind::LongInteger: return static_cast<int>(static_cast<int32_t>(JetLong(bytes, 0)));
+      case TJetKind::Single: return static_cast<double>(Number<float>(bytes));
+      case TJetKind::Double: return Number<double>(bytes);
+      case TJetKind::Currency: return static_cast<double>(Number<int64_t>(bytes)) / 10000.0;
       case TJetKind::DateTime: {
-        const double days = mdb_get_double(page, field.start);
+        const double days = Number<double>(bytes);
         if (std::optional<QDateTime> date = JetDateTime(days)) return *date;
         return days;
       }
       case TJetKind::Text: return Text(bytes, where);
       case TJetKind::Memo: return Text(LongValue(bytes, where), where);
       case TJetKind::Boolean: break;
-      case TJetKind::Other: return column->col_type == MDB_OLE ? LongValue(bytes, where) : bytes;
+      case TJetKind::Other: return column.type == kJetOle ? LongValue(bytes, where) : bytes;
     }
     return bytes;
   }
 
-  TJetRow CurrentRow(MdbTableDef* table, std::vector<MdbField>& fields, const QString& tableName, int number) const {
-    int start = 0;
-    size_t length = 0;
-    if (mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &start, &length) != 0)
-      Damaged(Worded("row %1 of table '%2' cannot be found on its page", "строка %1 таблицы «%2» не найдена на своей странице").arg(number).arg(tableName));
-    const int cracked = mdb_crack_row(table, start & ~kFlagBits, length, fields.data());
-    if (cracked != static_cast<int>(table->num_cols))
-      Damaged(Worded("row %1 of table '%2' cannot be taken apart", "строку %1 таблицы «%2» не удаётся разобрать").arg(number).arg(tableName));
-    TJetRow row(static_cast<qsizetype>(table->num_cols));
-    for (int i = 0; i < cracked; ++i) {
-      const MdbField& field = fields[static_cast<size_t>(i)];
-      if (field.colnum < 0 || field.colnum >= cracked) Damaged(Worded("row %1 of table '%2' names a column it has not", "строка %1 таблицы «%2» ссылается на столбец, которого в ней нет").arg(number).arg(tableName));
-      MdbColumn* column = ColumnAt(table, static_cast<unsigned>(field.colnum));
-      const QString where = Worded("table '%1', row %2, column '%3'", "таблица «%1», строка %2, столбец «%3»").arg(tableName).arg(number).arg(Utf8(column->name));
-      row[field.colnum] = Value(column, field, where);
+  TJetRow Row(const TJetTableDef& def, const QVector<TJetField>& fields, const QString& table, uint32_t number) {
+    TJetRow row(def.columns.size());
+    for (qsizetype i = 0; i < def.columns.size(); ++i) {
+      const QString where =
+          Worded("table '%1', row %2, column '%3'", "таблица «%1», строка %2, столбец «%3»").arg(table).arg(number).arg(def.columns[i].column.name);
+      row[i] = Value(def.columns[i], fields[i], where);
     }
     return row;
   }
+
+  qsizetype ColumnNamed(const TJetTableDef& def, const char* name) const {
+    for (qsizetype i = 0; i < def.columns.size(); ++i)
+      if (def.columns[i].column.name == QLatin1String(name)) return i;
+    Damaged(QStringLiteral("its table of objects has no column '%1'").arg(QLatin1String(name)));
+  }
+
+  // The user tables (no system tables) in the order of the table of objects.
+  void ReadCatalog() {
+    const TJetTableDef def = ReadJetTableDef(pages, kCatalogPage, header.jet4, codePage);
+    const qsizetype id = ColumnNamed(def, "Id"), name = ColumnNamed(def, "Name"), type = ColumnNamed(def, "Type"),
+                    flags = ColumnNamed(def, "Flags");
+    const QString table = QStringLiteral("MSysObjects");
+    // Only the four columns are read: a damaged property of some object is no reason to
+    // refuse the tables.
+    Walk(def, table, [&](const QVector<TJetField>& fields, uint32_t number) {
+      const auto value = [&](qsizetype c) {
+        return Value(def.columns[c], fields[c], QStringLiteral("table '%1', row %2").arg(table).arg(number));
+      };
+      if ((value(type).toInt() & 0x7F) != kTableObject || (uint32_t(value(flags).toInt()) & kSystemFlags) != 0) return;
+      tables.append({value(name).toString(), uint32_t(value(id).toInt()) & 0x00FFFFFFu});
+    });
+  }
 };
 
-TJetReader::TJetReader(const QString& path, const QString& codePage) {
+TJetReader::TJetReader(const QString& path, const QString& codePage, std::stop_token stop) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw EDatabaseError(Worded("Cannot read '%1': %2", "Не удаётся прочитать «%1»: %2").arg(path, file.errorString()));
   const QByteArray start = file.read(4096);
   const TJetHeader header = ReadJetHeader(path, start, file.size());
-  d_ = std::make_unique<Private>(path, header, codePage);
-  QuietLibrary quiet;
-  d_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-  if (!d_->mdb) throw EDatabaseError(Worded("Cannot open '%1' as a Jet database", "Не удаётся открыть «%1» как базу данных Jet").arg(path));
-  if (!mdb_read_catalog(d_->mdb, MDB_TABLE)) {
-    mdb_close(d_->mdb);
-    d_->mdb = nullptr;
-    d_->Damaged(Worded("its list of tables cannot be read", "не читается список его таблиц"));
-  }
+  d_ = std::make_unique<Private>(path, header, codePage, file.size(), std::move(stop));
+  d_->ReadCatalog();
 }
 
-TJetReader::~TJetReader() {
-  if (d_ && d_->mdb) mdb_close(d_->mdb);
-}
+TJetReader::~TJetReader() = default;
 
 bool TJetReader::IsJet4() const { return d_->header.jet4; }
 
@@ -245,30 +227,24 @@ QString TJetReader::Name() const { return d_->path; }
 
 QStringList TJetReader::TableNames() const {
   QStringList names;
-  for (MdbCatalogEntry* entry : UserTables(d_->mdb)) names.append(Utf8(entry->object_name));
+  for (const CatalogEntry& entry : d_->tables) names.append(entry.name);
   return names;
 }
 
 QVector<TJetColumn> TJetReader::Columns(const QString& table) const {
-  QuietLibrary quiet;
-  const TablePtr def = d_->Open(table);
   QVector<TJetColumn> columns;
-  for (unsigned i = 0; i < def->num_cols; ++i) columns.append(d_->Column(ColumnAt(def.get(), i)));
+  for (const TJetColumnDef& c : d_->Definition(table).columns) columns.append(c.column);
   return columns;
 }
 
 QVector<TJetRow> TJetReader::Rows(const QString& table) const {
-  QuietLibrary quiet;
-  const TablePtr def = d_->Open(table);
-  std::vector<MdbField> fields(def->num_cols);
+  const TJetTableDef def = d_->Definition(table);
   QVector<TJetRow> rows;
-  mdb_rewind_table(def.get());
-  while (mdb_fetch_row(def.get()))
-    rows.append(d_->CurrentRow(def.get(), fields, table, static_cast<int>(rows.size()) + 1));
-  if (rows.size() != qsizetype(def->num_rows))
-    d_->Damaged(Worded("table '%1' holds %2 rows and %3 of them can be read", "в таблице «%1» %2 строк, а прочитать удаётся %3")
-                    .arg(table)
-                    .arg(def->num_rows)
-                    .arg(rows.size()));
+  d_->Walk(def, table, [&](const QVector<TJetField>& fields, uint32_t number) {
+    rows.append(d_->Row(def, fields, table, number));
+    d_->weight += Weight(rows.constLast());
+    if (d_->weight > d_->memoryLimit)
+      d_->Damaged(QStringLiteral("table '%1' would take more than %2 MB of memory").arg(table).arg(d_->memoryLimit >> 20));
+  });
   return rows;
 }

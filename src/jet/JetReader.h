@@ -3,16 +3,21 @@
 #include "JetSource.h"
 
 #include <memory>
+#include <stop_token>
 
-// The tables of a Jet 3 or Jet 4 database file (Access 97 to 2003), read through libmdb:
-// the null mask of each row is honoured, Jet 4 texts are decoded from UTF-16 or their
-// compressed form, Jet 3 texts from a code page. Reads only; the file is never written.
+// The tables of a Jet 3 or Jet 4 database file (Access 97 to 2003): the null mask of each
+// row is honoured, Jet 4 texts are decoded from UTF-16 or their compressed form, Jet 3 texts
+// from a code page, and rows come in the order the table's pages hold them. Whatever the
+// file's bytes, reading ends: each page of a table and each stored row is read once, what
+// the file names is checked against it, and the rows held in memory stay within a multiple
+// of the file's size. Reads only; the file is never written.
 class TJetReader : public TJetSource {
  public:
   // Opens the file at `path`; Jet 3 texts are read in `codePage`. Throws EDatabaseError in
   // one line naming the file when it cannot be read, is not a Jet database, is encoded,
-  // carries a password or is cut short; Exception for a code page the system does not know.
-  explicit TJetReader(const QString& path, const QString& codePage = QStringLiteral("CP1251"));
+  // carries a password or is damaged or cut short; Exception for a code page the system
+  // does not know. Opening and reading throw EAbort once `stop` is requested.
+  explicit TJetReader(const QString& path, const QString& codePage = QStringLiteral("CP1251"), std::stop_token stop = {});
   ~TJetReader() override;
   TJetReader(const TJetReader&) = delete;
   TJetReader& operator=(const TJetReader&) = delete;

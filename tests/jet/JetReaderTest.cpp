@@ -274,3 +274,14 @@ TEST(JetReaderTest, EncodedAndPasswordProtectedFilesAreRefused) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(JetReaderTest, AStopRequestedEndsTheReadingWithEAbort) {
+  REQUIRE_JET_FIXTURES();
+  std::stop_source stop;
+  const TJetReader reader(JetFixture(QStringLiteral("jet4-nulls.mdb")), QStringLiteral("CP1251"), stop.get_token());
+  EXPECT_EQ(reader.Rows(QStringLiteral("TableIgnoreNulls1")).size(), 10);
+  stop.request_stop();
+  EXPECT_THROW(reader.Rows(QStringLiteral("TableIgnoreNulls1")), EAbort);
+}
+}  // namespace

@@ -107,7 +107,7 @@ TEST_F(PackageTest, DependsOnTheSharedLibrariesTheProgramsLink) {
   const QString depends = Field(QStringLiteral("Depends"));
   // Versioned as the libraries' own packages declare them: found by dpkg-shlibdeps.
   for (const char* library : {"libqt6widgets6 (>=", "libqt6gui6 (>=", "libqt6core6 (>=", "libsqlite3-0 (>=",
-                              "libsodium23 (>=", "libmdb3 (>=", "libc6 (>="})
+                              "libsodium23 (>=", "libc6 (>="})
     EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " not in: " << depends.toStdString();
   EXPECT_TRUE(depends.contains(QLatin1String("libqt6svg6"))) << depends.toStdString();
   EXPECT_EQ(Field(QStringLiteral("Package")), QStringLiteral("normfond"));
