@@ -17,12 +17,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
 const QString kImportCaption = QStringLiteral("Перенос картотеки");
 // Warnings listed in the question before an import; the rest are counted.
 constexpr int kWarningsShown = 15;
+constexpr int kShowProgressAfterMs = 400;
+constexpr std::chrono::milliseconds kProgressTick{50};
 
 using TFill = std::function<void(const QString& database)>;
 
@@ -76,8 +79,25 @@ bool AcceptWarnings(const TJetImport& import) {
   return Application->Interaction().ExecDialog(box) == QMessageBox::Yes;
 }
 
+// Reads the old card index on a thread of its own while a progress window, whose Stop
+// ends the reading, keeps the program responsive.
+std::unique_ptr<TJetImport> ReadOld(const TOpenOldDatabase& openOld, const QString& path) {
+  TJetImportTask task(openOld, path);
+  QProgressDialog progress(QStringLiteral("Чтение старой базы данных…"), QStringLiteral("Стоп"), 0, 0,
+                           QApplication::activeWindow());
+  progress.setObjectName(QStringLiteral("ImportProgress"));
+  progress.setWindowTitle(kImportCaption);
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(kShowProgressAfterMs);
+  progress.setAutoReset(false);
+  for (int tick = 0; !task.Done(kProgressTick); ++tick)
+    if (!Application->Interaction().ShowProgress(progress, tick)) task.Cancel();
+  progress.close();
+  return task.Take();
+}
+
 void Import(const QString& folder, const TFirstRunChoice& choice, const TOpenOldDatabase& openOld) {
-  const TJetImport import(*openOld(choice.oldDatabase), [](const QString&) {});
+  const TJetImport import = std::move(*ReadOld(openOld, choice.oldDatabase));
   if (!import.Warnings().isEmpty() && !AcceptWarnings(import)) throw EAbort();
   CreateIn(folder, choice, [&](const QString& database) { WriteEveryRow(database, import); });
 }
@@ -112,7 +132,9 @@ void TakeTheRunsAccount(const TFirstRunChoice& choice) {
 }
 }  // namespace
 
-std::unique_ptr<TJetSource> OpenJetFile(const QString& path) { return std::make_unique<TJetReader>(path); }
+std::unique_ptr<TJetSource> OpenJetFile(const QString& path, std::stop_token stop) {
+  return std::make_unique<TJetReader>(path, QStringLiteral("CP1251"), std::move(stop));
+}
 
 TFirstRunOutcome OfferFirstRun(const TOpenOldDatabase& openOld, const std::function<bool()>& leave) {
   TFirstRunRequest request;

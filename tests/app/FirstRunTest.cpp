@@ -17,13 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 #include "Application.h"
 #include "CardIndexSample.h"
 #include "Child_Kartoteka.h"
 #include "CountPanel.h"
 #include "DataSet.h"
-#include "StoreServices.h"
 #include "Exceptions.h"
+#include "StoreServices.h"
 #include "FirstRun.h"
 #include "FirstRunDialog.h"
 #include "Forma.h"
@@ -336,8 +338,8 @@ TEST_F(FirstRunTest, AFolderWithACardIndexItIsStartedInIsKept) {
 // The old card index, read from tables a test made instead of a Jet file.
 class FirstRunImportTest : public FirstRunTest {
  protected:
-  static std::unique_ptr<TJetSource> Sample(const QString& path) {
-    if (path != QLatin1String("old.mdb")) return OpenJetFile(path);
+  static std::unique_ptr<TJetSource> Sample(const QString& path, std::stop_token stop) {
+    if (path != QLatin1String("old.mdb")) return OpenJetFile(path, stop);
     auto sample = std::make_unique<TMemorySource>(SampleCardIndex());
     sample->Add(QStringLiteral("GOST"), {{QStringLiteral("ID_GOST"), 50},
                                          {QStringLiteral("Name_GOST"), QStringLiteral("ГОСТ Р ИСО 9001-2015 (с поправкой)")}});
@@ -393,5 +395,43 @@ TEST_F(FirstRunImportTest, TheNextStartsLoginBoxProposesTheAccountAFirstRunMade)
     EXPECT_TRUE(Errors().empty());
     TForm::DestroyAll();
   }
+}
+}  // namespace
+
+namespace {
+// An old file whose reading runs on until it is told to stop (or gives up after a while,
+// so that a reading nobody stops fails the test instead of hanging it).
+class TReadingThatRunsOn : public TJetSource {
+ public:
+  explicit TReadingThatRunsOn(std::stop_token stop) : stop_(std::move(stop)) {}
+  QString Name() const override { return QStringLiteral("slow.mdb"); }
+  QStringList TableNames() const override {
+    for (int waited = 0; waited < 5000; waited += 10) {
+      if (stop_.stop_requested()) throw EAbort();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw EDatabaseError(QStringLiteral("the reading was never stopped"));
+  }
+  QVector<TJetColumn> Columns(const QString&) const override { return {}; }
+  QVector<TJetRow> Rows(const QString&) const override { return {}; }
+
+ private:
+  std::stop_token stop_;
+};
+
+TEST_F(FirstRunImportTest, StopInTheProgressWindowEndsTheReadingAndCreatesNothing) {
+  Recorder().cancelProgressAt = 3;
+  Recorder().dialogAnswers = {Choose(Import(QStringLiteral("slow.mdb"))), [](QDialog& dialog) {
+                                Find<QPushButton>(dialog, "Cancel")->click();
+                                return dialog.result();
+                              }};
+  EXPECT_EQ(OfferFirstRun([](const QString&, std::stop_token stop) {
+              return std::make_unique<TReadingThatRunsOn>(std::move(stop));
+            }),
+            TFirstRunOutcome::Cancelled);
+  EXPECT_TRUE(Errors().empty()) << Errors()[0].toStdString();
+  EXPECT_GE(Recorder().Count(TAsked::Progress), 4) << "the window went on answering while the file was read";
+  EXPECT_TRUE(Recorder().dialogAnswers.empty()) << "the first run's dialog was offered again";
+  EXPECT_FALSE(QFileInfo::exists(DesktopFolder()));
 }
 }  // namespace
