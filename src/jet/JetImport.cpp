@@ -9,11 +9,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Dates the card index takes without a word.
 constexpr int kFirstYear = 1753;
 constexpr int kLastYear = 9999;
+// The largest key the card index's whole-number fields hold.
+constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
 
 bool Holds(TFieldType field, TJetKind kind) {
   switch (field) {
@@ -172,9 +175,31 @@ class Mapper {
         continue;
       }
       const QString problem = value.isValid() ? Worded("an earlier row holds this key too", "этот ключ есть и у строки выше") : Worded("the row has no key", "у строки нет ключа");
+      if (largest >= kLargestKey)
+        Refuse(Worded("holds a row of %1 without a key of its own (row %2), and no key is left after %3 for it",
+                      "содержит строку таблицы %1 без своего ключа (строка %2), а после %3 ключей не осталось")
+                   .arg(table.name).arg(r + 1).arg(kLargestKey));
       Warn(table.name, r, definition.key, value, Worded("%1; written with the new key %2", "%1; записано с новым ключом %2").arg(problem).arg(++largest));
       value = largest;
     }
+    WarnOfTheLastKey(definition, table, column, largest);
+  }
+
+  // A key at the top of the field's range leaves none for the next record the card index adds.
+  void WarnOfTheLastKey(const TableDefinition& definition, const TImportTable& table, qsizetype column, qint64 largest) {
+    if (largest < kLargestKey || !KeyGivenByStore(definition)) return;
+    for (qsizetype r = 0; r < table.rows.size(); ++r)
+      if (table.rows[r][column].toLongLong() == largest)
+        Warn(table.name, r, table.columns[column], table.rows[r][column],
+             Worded("the largest key the field holds; written as it is, and no new record can be added to %1 after it",
+                    "наибольший ключ, который вмещает поле; записано как есть, и новую запись в %1 после него не добавить")
+                 .arg(table.name));
+  }
+
+  static bool KeyGivenByStore(const TableDefinition& definition) {
+    for (const FieldDefinition& field : definition.fields)
+      if (field.name == definition.key) return field.type == TFieldType::ftAutoInc;
+    return false;
   }
 
   // A Null in a master reference names no row either (an amendment of no card); elsewhere

@@ -199,3 +199,19 @@ TEST(JetImportTest, AMissingTableOrColumnOrAColumnOfTheWrongKindStopsTheImport) 
   }
 }
 }  // namespace
+
+namespace {
+TEST(JetImportTest, TheLargestKeyAFieldHoldsIsWarnedOfAndNoKeyIsMadeAfterIt) {
+  TMemorySource source = SampleCardIndex();
+  source.Add("GOST", {{"ID_GOST", 2147483647}, {"Name_GOST", "ГОСТ последний"}});
+  source.Add("Podrazdeleniya", {{"ID_Podrazdeleniya", 2147483646}, {"Name_Podrazdeleniya", "Отдел предпоследний"}});
+  const TJetImport import(source, [](const QString&) {});
+  EXPECT_EQ(WarningLines(import),
+            QStringList{"GOST, key 2147483647, ID_GOST = 2147483647: the largest key the field holds; written as it is, "
+                        "and no new record can be added to GOST after it"});
+
+  source.Add("GOST", {{"Name_GOST", "ГОСТ без ключа"}});
+  EXPECT_EQ(ImportFails(source), QStringLiteral("'old.mdb' holds a row of GOST without a key of its own (row 4), and no "
+                                                "key is left after 2147483647 for it"));
+}
+}  // namespace

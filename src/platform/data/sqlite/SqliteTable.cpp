@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 // The codes of a shape: a column not written, matched exactly, matched as a date.
 constexpr char kSkipped = '-', kExact = '=', kDate = 'd';
@@ -25,7 +27,8 @@ class TRun {
 
 TSqliteTable::TSqliteTable(TSqliteDatabase& db, const QString& table, QVector<TStoreColumn> columns,
                            QString readOnlyReason)
-    : TStoreTable(std::move(columns)), db_(db), table_(SqlIdentifier(table)), readOnlyReason_(std::move(readOnlyReason)) {
+    : TStoreTable(std::move(columns)), db_(db), name_(table), table_(SqlIdentifier(table)),
+      readOnlyReason_(std::move(readOnlyReason)) {
   QStringList names{QStringLiteral("rowid")};
   for (const TStoreColumn& c : Columns()) {
     names << SqlIdentifier(c.name);
@@ -133,6 +136,13 @@ qint64 TSqliteTable::Insert(QVector<QVariant>& values) {
     if (!insert.Step())
       throw EDatabaseError(Worded("The new record could not be read back", "Новую запись не удалось прочитать после записи"));
     rowId = insert.Int64(0);
+    // The store gave the key when the counted key column was left empty.
+    if (rowId > std::numeric_limits<qint32>::max() && shape.contains(kSkipped))
+      throw EDatabaseError(Worded("No key is left for a new record of %1: its keys have reached %2, the largest the field holds",
+                                  "Для новой записи таблицы %1 не осталось ключа: ключи дошли до %2, наибольшего, "
+                                  "который вмещает поле")
+                               .arg(name_)
+                               .arg(std::numeric_limits<qint32>::max()));
     ReadValues(insert, values);
     while (insert.Step()) {
     }

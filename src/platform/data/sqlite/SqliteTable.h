@@ -45,6 +45,7 @@ class TSqliteTable final : public TStoreTable {
   void RequireWritable() const;
 
   TSqliteDatabase& db_;
+  QString name_;        // as the program names it
   QString table_;       // quoted
   QString selectList_;  // rowid and the columns, quoted
   std::vector<char> dates_;
