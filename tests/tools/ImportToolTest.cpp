@@ -49,6 +49,8 @@ TEST_F(ImportToolTest, FilesThatHoldNoCardIndexAreRefusedInOneLine) {
   for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 7919 % 251);
   QByteArray locked = Fixture("jet4-types.mdb");
   locked[0x42] = static_cast<char>(locked[0x42] ^ 'p');
+  QByteArray usedWithAPageZeroed = Fixture("six-tables/six-tables-used.mdb");
+  usedWithAPageZeroed.replace(44 * 4096, 4096, QByteArray(4096, '\0'));  // a page of the table GOST
   const struct {
     const char* name;
     QByteArray bytes;
@@ -59,6 +61,10 @@ TEST_F(ImportToolTest, FilesThatHoldNoCardIndexAreRefusedInOneLine) {
       {"cut at a page", Fixture("jet4-nulls.mdb").left(8192), "cut short"},
       {"password", locked, "is protected by a database password"},
       {"another database", Fixture("jet4-nulls.mdb"), "holds no table 'GOST'"},
+      // Files on which the import once ran without end: their list of tables is read whole.
+      {"a zeroed page", Fixture("damaged/page-zeroed-never-ends-1.mdb"), "holds no table 'GOST'"},
+      {"swapped pages", Fixture("damaged/pages-swapped-runs-out-of-memory.mdb"), "holds no table 'GOST'"},
+      {"a card index with a page of cards zeroed", usedWithAPageZeroed, "is damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
