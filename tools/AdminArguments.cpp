@@ -39,6 +39,7 @@ const TOptionRule kOptionRules[] = {
     {"--filter", TAdminOption::Filter, true, [](AdminArguments& a, const QString& v) { a.filter = v; }},
     {"--card", TAdminOption::Card, true, [](AdminArguments& a, const QString& v) { a.card = v; }},
     {"--days", TAdminOption::Days, true, [](AdminArguments& a, const QString& v) { a.days = DaysOf(v); }},
+    {"--raw", TAdminOption::Raw, false, [](AdminArguments& a, const QString&) { a.raw = true; }},
 };
 
 // The second word of a command named by two ("add" of "user add").

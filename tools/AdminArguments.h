@@ -27,6 +27,7 @@ struct AdminArguments {
   // What "export" and "report" write: --out, --format, --filter; the report's name, --card, --days.
   QString out, format, filter, reportName, card;
   int days = 90;
+  bool raw = false;  // --raw of "export": formula-like texts of a CSV file as stored
 
   // The command's name as typed ("init", "user add"); empty with `help`.
   QString CommandName() const;

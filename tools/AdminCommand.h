@@ -18,6 +18,7 @@ enum class TAdminOption : unsigned {
   Filter = 1u << 7,    // --filter TEXT
   Card = 1u << 8,      // --card DESIGNATION
   Days = 1u << 9,      // --days N
+  Raw = 1u << 10,      // --raw
 };
 Q_DECLARE_FLAGS(TAdminOptions, TAdminOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAdminOptions)

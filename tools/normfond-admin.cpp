@@ -250,7 +250,8 @@ class OutputRequest {
       throw Exception(QStringLiteral("'%1' works on a folder; copy a card index on a server to one with 'normfond-admin copy'")
                           .arg(a.CommandName()));
     const QString user = AccountOf(a);
-    request_ = {a.dir, {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card, a.days};
+    request_ = {a.dir,  {user, ReadPassword(user, a.passwordStdin)}, a.out, a.filter, a.format, a.reportName, a.card,
+                a.days, a.raw};
   }
   ~OutputRequest() { WipeText(request_.account.password); }
   OutputRequest(const OutputRequest&) = delete;
@@ -262,8 +263,14 @@ class OutputRequest {
 };
 
 int Export(const AdminArguments& a) {
-  const int cards = ExportFromFolder(OutputRequest(a).Request());
-  Print(QStringLiteral("Exported %1 cards to %2.").arg(cards).arg(a.out));
+  const TExportOutcome outcome = ExportFromFolder(OutputRequest(a).Request());
+  Print(QStringLiteral("Exported %1 cards to %2.").arg(outcome.cards).arg(a.out));
+  for (const TCutCell& cell : outcome.cut)
+    Print(QStringLiteral("warning: card %1 ('%2'), field %3: %4 characters, the first %5 written")
+              .arg(cell.row)
+              .arg(cell.card, cell.fieldName)
+              .arg(cell.length)
+              .arg(kXlsxCellCharacters));
   return 0;
 }
 
@@ -363,12 +370,19 @@ const TAdminCommand kCommands[] = {
      .run = [](const AdminArguments& a) { return Copy(a, Print); }},
     {.name = "export",
      .shape = {.positional = {&AdminArguments::dir},
-               .options = TAdminOption::Out | TAdminOption::Format | TAdminOption::Filter | TAdminOption::User |
-                          TAdminOption::Password},
-     .synopsis = "[DIR] --out FILE [--format xlsx|csv] [--filter TEXT] [--user NAME] [--password-stdin]",
+               .options = TAdminOption::Out | TAdminOption::Format | TAdminOption::Filter | TAdminOption::Raw |
+                          TAdminOption::User | TAdminOption::Password},
+     .synopsis = "[DIR] --out FILE [--format xlsx|csv] [--filter TEXT] [--raw] [--user NAME]\n"
+                 "[--password-stdin]",
      .about = "write the cards, in designation order, to an XLSX or CSV file\n"
               "(format: from the suffix of FILE unless given); --filter keeps\n"
-              "the cards whose designation contains TEXT",
+              "the cards whose designation matches TEXT anywhere, in any case,\n"
+              "% and * in TEXT matching any run of characters, as the window's\n"
+              "filter does; a CSV text starting with = + - @, a tab or a\n"
+              "carriage return gets a leading ' so that no spreadsheet takes\n"
+              "it for a formula, unless --raw; an XLSX cell holds the first\n"
+              "32767 characters of a longer text, each such cell named in a\n"
+              "warning at the end (CSV cuts nothing)",
      .run = &Export},
     {.name = "report",
      .shape = {.positional = {&AdminArguments::dir, &AdminArguments::reportName}, .required = 2,

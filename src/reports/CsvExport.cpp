@@ -6,10 +6,22 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
 namespace {
 bool NeedsQuotes(const QString& text) {
   return text.isEmpty() || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
          text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Spreadsheets read a field that starts so as a formula, whatever the quotes around it.
+bool LooksLikeFormula(const QString& text) {
+  static const QString kStarts = QStringLiteral("=+-@\t\r");
+  return !text.isEmpty() && kStarts.contains(text.front());
 }
 
 void AppendField(QString& line, const QString& text) {
@@ -22,32 +34,59 @@ void AppendField(QString& line, const QString& text) {
   line += QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The CSV file being written, through a buffer of its own so that each failing write is
+// seen with its cause (a full disk, a lost share).
 class TCsvFile {
  public:
-  explicit TCsvFile(const QString& path) : file_(path) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail();
-    Write(QByteArrayLiteral("\xEF\xBB\xBF"));
+  TCsvFile(const QString& path, const QString& shownName) : name_(shownName) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) Fail();
+    buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
   }
-  void WriteLine(const QString& line) { Write((line + QLatin1String("\r\n")).toUtf8()); }
+  ~TCsvFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TCsvFile(const TCsvFile&) = delete;
+  TCsvFile& operator=(const TCsvFile&) = delete;
+
+  void WriteLine(const QString& line) {
+    buffer_ += (line + QLatin1String("\r\n")).toUtf8();
+    if (buffer_.size() >= kBufferSize) Flush();
+  }
+  // Writes what is left and makes sure the disk holds it.
   void Close() {
-    if (!file_.flush()) Fail();
-    file_.close();
+    Flush();
+    if (::fsync(fd_) != 0) Fail();
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) Fail();
   }
 
  private:
-  void Write(const QByteArray& bytes) {
-    if (file_.write(bytes) != bytes.size()) Fail();
+  static constexpr qsizetype kBufferSize = 64 * 1024;
+
+  void Flush() {
+    for (qsizetype written = 0; written < buffer_.size();) {
+      const ssize_t n = ::write(fd_, buffer_.constData() + written, size_t(buffer_.size() - written));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail();
+      written += n;
+    }
+    buffer_.clear();
   }
   [[noreturn]] void Fail() const {
-    throw Exception(QStringLiteral("Не удаётся записать файл %1: %2").arg(file_.fileName(), file_.errorString()));
+    throw Exception(QStringLiteral("Не удаётся записать файл %1: %2").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
   }
-  QFile file_;
+
+  QString name_;
+  int fd_ = -1;
+  QByteArray buffer_;
 };
 }  // namespace
 
-void WriteCsv(const TCardList& list, const QString& path, const TProgressCallback& progress) {
+void WriteCsv(const TCardList& list, const QString& path, const TProgressCallback& progress, TFormulaTexts texts,
+              const QString& shownName) {
   const auto& columns = list.Columns();
-  TCsvFile file(path);
+  TCsvFile file(path, shownName.isEmpty() ? path : shownName);
   QString line;
   for (int c = 0; c < columns.size(); ++c) {
     if (c > 0) line += QLatin1Char(',');
@@ -61,7 +100,10 @@ void WriteCsv(const TCardList& list, const QString& path, const TProgressCallbac
     for (int c = 0; c < columns.size(); ++c) {
       if (c > 0) line += QLatin1Char(',');
       const QVariant value = list.Value(r, c);
-      if (value.isValid()) AppendField(line, DisplayText(value, columns[c].kind));
+      if (!value.isValid()) continue;
+      const QString text = DisplayText(value, columns[c].kind);
+      const bool neutralise = texts == TFormulaTexts::Neutralised && columns[c].kind == TCellKind::Text;
+      AppendField(line, neutralise && LooksLikeFormula(text) ? QLatin1Char('\'') + text : text);
     }
     file.WriteLine(line);
     told.RowDone(r + 1);

@@ -52,12 +52,13 @@ class TOffscreenGui {
 };
 }  // namespace
 
-int ExportFromFolder(const TFolderOutput& request) {
+TExportOutcome ExportFromFolder(const TFolderOutput& request) {
   const TExportFormat format = FormatOf(request);
   const THookGuard account = UseFolderAccount(request.account);
   TOpenedCardIndex tables(ConnectionStringFor(request));
   tables.FilterByDesignation(request.filter);
-  return ExportList(tables.Data(), format, request.out);
+  return ExportList(tables.Data(), format, request.out, {},
+                    request.raw ? TFormulaTexts::AsStored : TFormulaTexts::Neutralised);
 }
 
 int ReportFromFolder(const TFolderOutput& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Credentials.h"
+#include "ListExport.h"
 
 #include <QString>
 
@@ -11,16 +12,17 @@ struct TFolderOutput {
   QString dir;
   TCredentials account;
   QString out;         // the file to write
-  QString filter;      // show only the cards whose designation contains it; empty: all
+  QString filter;      // show only the cards whose designation contains it (% and * match any run); empty: all
   QString format;      // export: "xlsx" or "csv"; empty: taken from the suffix of `out`
   QString reportName;  // report: card, register, list or expiring
   QString card;        // card and register: the designation of the card; empty: the first shown
   int days = 90;       // expiring: how many days ahead
+  bool raw = false;    // export: formula-like texts of a CSV file as stored
 };
 
-// Exports the shown list to `out` (see ExportList); returns the number of cards written.
-// Throws Exception (EDatabaseError when the card index cannot be opened).
-int ExportFromFolder(const TFolderOutput& request);
+// Exports the shown list to `out` (see ExportList). Throws Exception (EDatabaseError when
+// the card index cannot be opened).
+TExportOutcome ExportFromFolder(const TFolderOutput& request);
 
 // Writes the report `reportName` to `out` as PDF; returns the number of pages. Makes the
 // offscreen Qt GUI application that painting needs when the process has none. Throws

@@ -1,10 +1,8 @@
 #include "ListExport.h"
 
 #include "CardList.h"
-#include "CsvExport.h"
 #include "Exceptions.h"
 #include "PendingFile.h"
-#include "XlsxExport.h"
 
 #include <QFileInfo>
 
@@ -23,11 +21,14 @@ TExportFormat ExportFormatNamed(const QString& name) {
 
 std::optional<TExportFormat> ExportFormatOfPath(const QString& path) { return FormatCalled(QFileInfo(path).suffix()); }
 
-int ExportList(const TCardIndexData& data, TExportFormat format, const QString& path, const TProgressCallback& progress) {
+TExportOutcome ExportList(const TCardIndexData& data, TExportFormat format, const QString& path,
+                          const TProgressCallback& progress, TFormulaTexts texts) {
   const TCardList list(data);
   TPendingFile file(path);
-  if (format == TExportFormat::Xlsx) WriteXlsx(list, file.TemporaryPath(), progress);
-  else WriteCsv(list, file.TemporaryPath(), progress);
+  TExportOutcome outcome;
+  if (format == TExportFormat::Xlsx) outcome.cut = WriteXlsx(list, file.TemporaryPath(), progress);
+  else WriteCsv(list, file.TemporaryPath(), progress, texts, path);
   file.Commit();
-  return list.RowCount();
+  outcome.cards = list.RowCount();
+  return outcome;
 }

@@ -39,6 +39,21 @@ class TCNumbers {
   locale_t previous_ = nullptr;
 };
 
+// The characters of `text` (a character outside the basic plane counted once).
+qsizetype Characters(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (!text[i].isLowSurrogate()) ++count;
+  return count;
+}
+
+// The first `characters` characters of `text`.
+QString FirstCharacters(const QString& text, qsizetype characters) {
+  qsizetype i = 0;
+  for (qsizetype taken = 0; i < text.size() && taken < characters; ++taken) i += text[i].isHighSurrogate() ? 2 : 1;
+  return text.left(i);
+}
+
 // One workbook being written; closes (and so writes) it once, and frees it in any case.
 class TWorkbook {
  public:
@@ -107,8 +122,10 @@ class TWorkbook {
 };
 }  // namespace
 
-void WriteXlsx(const TCardList& list, const QString& path, const TProgressCallback& progress) {
+QVector<TCutCell> WriteXlsx(const TCardList& list, const QString& path, const TProgressCallback& progress) {
   const auto& columns = list.Columns();
+  const int designation = list.ColumnOf(QStringLiteral("Name_GOST"));
+  QVector<TCutCell> cut;
   const int rows = list.RowCount();
   TWorkbook book(path);
   // The autofilter and the widths are settings of the sheet, given before its rows.
@@ -120,11 +137,23 @@ void WriteXlsx(const TCardList& list, const QString& path, const TProgressCallba
     for (int c = 0; c < columns.size(); ++c) {
       const QVariant value = list.Value(r, c);
       if (!value.isValid()) continue;
-      if (columns[c].kind != TCellKind::Date) book.Text(r + 1, c, value.toString());
-      else if (HoldsAsDate(value.toDateTime())) book.Date(r + 1, c, value.toDateTime());
-      else book.Text(r + 1, c, FormatDateTime(value.toDateTime()));
+      if (columns[c].kind == TCellKind::Date) {
+        if (HoldsAsDate(value.toDateTime())) book.Date(r + 1, c, value.toDateTime());
+        else book.Text(r + 1, c, FormatDateTime(value.toDateTime()));
+        continue;
+      }
+      const QString text = value.toString();
+      // Fewer UTF-16 units than the limit are fewer characters too.
+      const qsizetype length = text.size() > kXlsxCellCharacters ? Characters(text) : 0;
+      if (length <= kXlsxCellCharacters) {
+        book.Text(r + 1, c, text);
+        continue;
+      }
+      book.Text(r + 1, c, FirstCharacters(text, kXlsxCellCharacters));
+      cut.append({r + 1, list.Value(r, designation).toString(), columns[c].fieldName, columns[c].caption, length});
     }
     told.RowDone(r + 1);
   }
   book.Close();
+  return cut;
 }

@@ -33,6 +33,26 @@ TEST_F(AdminOutputTest, ExportWritesTheFilteredListInTheFormatOfTheSuffix) {
   EXPECT_EQ(records[4][4], "Не действует на территории РФ");
 }
 
+TEST_F(AdminOutputTest, ExportNeutralisesFormulasUnlessRawAndNamesEachCutCell) {
+  db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES ('Формула', '=HYPERLINK(\"http://example.org\")')");
+  db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES ('Длинный', ?)", {QString(40000, QChar(u'ж'))});
+  const Outcome neutral = Admin("export", {"--out", OutPath("list.csv"), "--filter", "Формула"});
+  ASSERT_EQ(neutral.exitCode, 0) << neutral.err.toStdString();
+  EXPECT_EQ(ReadCsv(OutPath("list.csv")).value(1).value(1), "'=HYPERLINK(\"http://example.org\")");
+  const Outcome raw = Admin("export", {"--out", OutPath("raw.csv"), "--filter", "Формула", "--raw"});
+  ASSERT_EQ(raw.exitCode, 0) << raw.err.toStdString();
+  EXPECT_EQ(ReadCsv(OutPath("raw.csv")).value(1).value(1), "=HYPERLINK(\"http://example.org\")");
+
+  const Outcome book = Admin("export", {"--out", OutPath("long.xlsx"), "--filter", "Длин*"});
+  ASSERT_EQ(book.exitCode, 0) << book.err.toStdString();
+  EXPECT_EQ(book.out, "Exported 1 cards to " + OutPath("long.xlsx") +
+                          ".\nwarning: card 1 ('Длинный'), field Opisanie_GOST: 40000 characters, the first 32767 "
+                          "written\n");
+  const Outcome report = Admin("report", {"list", "--out", OutPath("r.pdf"), "--raw"});
+  EXPECT_EQ(report.exitCode, 2);
+  EXPECT_TRUE(report.err.contains("option --raw is not for 'report'")) << report.err.toStdString();
+}
+
 TEST_F(AdminOutputTest, ReportPrintsTheNamedCardAndTheList) {
   const Outcome card = Admin("report", {"card", "--out", OutPath("card.pdf"), "--card", "ОСТ 1-2-3"});
   ASSERT_EQ(card.exitCode, 0) << card.err.toStdString();

@@ -1,4 +1,6 @@
 #include "CardIndexFixture.h"
+#include "CardList.h"
+#include "CsvExport.h"
 #include "OpenedCardIndex.h"
 #include "DataSet.h"
 #include "Exceptions.h"
@@ -7,6 +9,11 @@
 
 #include <QDateTime>
 #include <QFile>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 // The designations the data set shows, in its order: what the window's list shows.
@@ -45,11 +52,13 @@ void ExpectCell(const TSheetCell& cell, const QVariant& expected, const QString&
   }
 }
 
-// The text a CSV field should hold for an expected value.
+// The text a CSV field should hold for an expected value: a text a spreadsheet would take
+// for a formula after a '.
 QString CsvText(const QVariant& expected) {
   if (expected.metaType().id() == QMetaType::QDate) return expected.toDate().toString("dd.MM.yyyy");
   if (expected.metaType().id() == QMetaType::QDateTime) return expected.toDateTime().toString("dd.MM.yyyy H:mm:ss");
-  return expected.toString();
+  const QString text = expected.toString();
+  return QStringLiteral("=+-@\t\r").contains(text.left(1)) && !text.isEmpty() ? QLatin1Char('\'') + text : text;
 }
 
 class ExportTest : public CardIndexTest {
@@ -63,7 +72,7 @@ class ExportTest : public CardIndexTest {
 
 TEST_F(ExportTest, XlsxHoldsTheShownCardsInOrderWithTypedCells) {
   const QString path = OutPath("list.xlsx");
-  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Xlsx, path), 4);
+  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Xlsx, path).cards, 4);
   const TSheet sheet = ReadXlsx(path);
   EXPECT_EQ(sheet.title, "Картотека");
   EXPECT_EQ(sheet.freezePanes, "A2");
@@ -89,7 +98,7 @@ TEST_F(ExportTest, XlsxHoldsTheShownCardsInOrderWithTypedCells) {
 
 TEST_F(ExportTest, CsvHoldsTheShownCardsInOrderAndKeepsNullApartFromEmpty) {
   const QString path = OutPath("list.csv");
-  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Csv, path), 4);
+  ASSERT_EQ(ExportList(tables->Data(), TExportFormat::Csv, path).cards, 4);
   const QByteArray bytes = ReadBytes(path);
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 byte-order mark";
   EXPECT_TRUE(bytes.endsWith("\r\n"));
@@ -130,7 +139,7 @@ TEST_P(ExportFilterTest, ExportsOnlyTheCardsTheFilterShows) {
   const FilterCase& c = GetParam();
   tables->FilterByDesignation(c.filter);
   const QString path = OutPath(c.format == TExportFormat::Xlsx ? "f.xlsx" : "f.csv");
-  EXPECT_EQ(ExportList(tables->Data(), c.format, path), c.designations.size());
+  EXPECT_EQ(ExportList(tables->Data(), c.format, path).cards, c.designations.size());
   QStringList found;
   if (c.format == TExportFormat::Xlsx) {
     const TSheet sheet = ReadXlsx(path);
@@ -179,7 +188,7 @@ TEST_P(ExportCancelTest, ACancelledExportLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_THROW(ExportList(tables->Data(), GetParam(), old, [](qint64 done, qint64) { return done == 0; }), EAbort);
   EXPECT_EQ(ReadBytes(old), "the old file");
   EXPECT_EQ(OutFiles(), QStringList{"old.out"});
-  EXPECT_EQ(ExportList(tables->Data(), GetParam(), old), 1204);
+  EXPECT_EQ(ExportList(tables->Data(), GetParam(), old).cards, 1204);
   EXPECT_NE(ReadBytes(old), "the old file");
   EXPECT_EQ(OutFiles(), QStringList{"old.out"});
 }
@@ -189,5 +198,137 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportCancelTest, ::testing::Values(TExportFor
 TEST_F(ExportTest, AFolderThatCannotTakeTheFileIsAnErrorAndLeavesNothing) {
   EXPECT_THROW(ExportList(tables->Data(), TExportFormat::Csv, OutPath("no/such/folder/list.csv")), Exception);
   EXPECT_TRUE(OutFiles().isEmpty());
+}
+}  // namespace
+
+namespace {
+QString CellText(const QString& text) { return text; }
+QString CellText(const TSheetCell& cell) { return cell.value; }
+
+// The card designated `designation` among CSV records or sheet rows (its first column).
+template <typename Rows>
+auto RowOf(const Rows& rows, const QString& designation) {
+  for (const auto& row : rows)
+    if (!row.isEmpty() && CellText(row[0]) == designation) return row;
+  ADD_FAILURE() << "no row " << designation.toStdString();
+  return typename Rows::value_type{};
+}
+
+class ExportTextsTest : public ExportTest {
+ protected:
+  // Adds a card `designation` with the title `title` and opens the card index again.
+  void AddCard(const QString& designation, const QString& title) {
+    db->Exec(QStringLiteral("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES (?, ?)"), {designation, title});
+    tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  }
+};
+
+TEST_F(ExportTextsTest, FormulaLikeTextsGetALeadingQuoteInCsvUnlessRawAndStayAsStoredInXlsx) {
+  const QStringList formulas = {"=cmd|' /C calc'!A0", "=HYPERLINK(\"http://example.org\",\"x\")", "+7 495 000-00-00",
+                                "-1", "@SUM(A1:A9)", "\tтабуляция", "\rвозврат"};
+  const QStringList harmless = {"a=b", "ГОСТ -1", " =с пробелом"};
+  for (int i = 0; i < formulas.size(); ++i) AddCard(QStringLiteral("Ф%1").arg(i), formulas[i]);
+  for (int i = 0; i < harmless.size(); ++i) AddCard(QStringLiteral("Б%1").arg(i), harmless[i]);
+  AddCard(QStringLiteral("=1+1"), QStringLiteral("обозначение как формула"));
+
+  const QString neutral = OutPath("neutral.csv"), raw = OutPath("raw.csv"), book = OutPath("book.xlsx");
+  ExportList(tables->Data(), TExportFormat::Csv, neutral);
+  ExportList(tables->Data(), TExportFormat::Csv, raw, {}, TFormulaTexts::AsStored);
+  ExportList(tables->Data(), TExportFormat::Xlsx, book);
+  const QVector<QStringList> neutralRows = ReadCsv(neutral), rawRows = ReadCsv(raw);
+  const TSheet sheet = ReadXlsx(book);
+  for (int i = 0; i < formulas.size(); ++i) {
+    const QString card = QStringLiteral("Ф%1").arg(i);
+    EXPECT_EQ(RowOf(neutralRows, card).value(1), QLatin1Char('\'') + formulas[i]);
+    EXPECT_EQ(RowOf(rawRows, card).value(1), formulas[i]);
+    // The sheet keeps a carriage return as the escape _x000D_, which openpyxl hands on as it is.
+    EXPECT_EQ(RowOf(sheet.rows, card).value(1).value.replace(QLatin1String("_x000D_"), QLatin1String("\r")), formulas[i]);
+  }
+  for (int i = 0; i < harmless.size(); ++i)
+    EXPECT_EQ(RowOf(neutralRows, QStringLiteral("Б%1").arg(i)).value(1), harmless[i]);
+  EXPECT_EQ(RowOf(neutralRows, QStringLiteral("'=1+1")).value(1), QStringLiteral("обозначение как формула"));
+  EXPECT_EQ(RowOf(rawRows, QStringLiteral("=1+1")).value(1), QStringLiteral("обозначение как формула"));
+}
+
+TEST_F(ExportTextsTest, AnXlsxCellHoldsTheFirst32767CharactersAndEachCutIsNamed) {
+  const QString letters(40000, QChar(u'ж'));
+  QString faces;
+  for (int i = 0; i < 33000; ++i) faces += QString::fromUtf8("😀");
+  AddCard(QStringLiteral("Длинный"), letters);
+  AddCard(QStringLiteral("Лица"), faces);
+  AddCard(QStringLiteral("Ровно"), QString(32767, QChar(u'ы')));
+
+  const TExportOutcome outcome = ExportList(tables->Data(), TExportFormat::Xlsx, OutPath("long.xlsx"));
+  ASSERT_EQ(outcome.cut.size(), 2);
+  const auto named = [&](const QString& card) {
+    return *std::find_if(outcome.cut.begin(), outcome.cut.end(), [&](const TCutCell& c) { return c.card == card; });
+  };
+  EXPECT_EQ(named("Длинный").fieldName, "Opisanie_GOST");
+  EXPECT_EQ(named("Длинный").length, 40000);
+  EXPECT_EQ(named("Лица").length, 33000) << "a character outside the basic plane is one character";
+  const TSheet sheet = ReadXlsx(OutPath("long.xlsx"));
+  EXPECT_EQ(sheet.rows[named("Длинный").row].value(0).value, "Длинный") << "the row named is the card's";
+  EXPECT_EQ(RowOf(sheet.rows, "Длинный").value(1).value, letters.left(32767));
+  EXPECT_EQ(RowOf(sheet.rows, "Лица").value(1).value, faces.left(2 * 32767));
+  EXPECT_EQ(RowOf(sheet.rows, "Ровно").value(1).value.size(), 32767);
+
+  const TExportOutcome csv = ExportList(tables->Data(), TExportFormat::Csv, OutPath("long.csv"));
+  EXPECT_TRUE(csv.cut.isEmpty());
+  EXPECT_EQ(RowOf(ReadCsv(OutPath("long.csv")), "Лица").value(1), faces) << "CSV cuts nothing";
+}
+
+TEST_F(ExportTextsTest, ALeadingByteOrderMarkInATextIsKeptByBothFormats) {
+  db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES ('С меткой', char(65279) || 'Текст')");
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QString marked = QChar(0xFEFF) + QStringLiteral("Текст");
+  ExportList(tables->Data(), TExportFormat::Csv, OutPath("mark.csv"));
+  ExportList(tables->Data(), TExportFormat::Xlsx, OutPath("mark.xlsx"));
+  EXPECT_EQ(RowOf(ReadCsv(OutPath("mark.csv")), "С меткой").value(1), marked);
+  EXPECT_EQ(RowOf(ReadXlsx(OutPath("mark.xlsx")).rows, "С меткой").value(1).value, marked);
+}
+
+// Files may grow to `bytes` while this lives: a write past it is cut short, then refused
+// (as a disk that fills up midway does), and the signal that would end the process is ignored.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+QString CsvFailure(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QStringLiteral("(written)");
+}
+
+TEST_F(ExportTest, ACsvFileTheDiskCannotTakeIsNamedWithTheCause) {
+  AddPlainCards(*db, 1200);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QString path = OutPath("list.csv");
+  QString message;
+  {
+    const TFileSizeLimit limit(100 * 1000);
+    message = CsvFailure([&] { ExportList(tables->Data(), TExportFormat::Csv, path); });
+  }
+  EXPECT_EQ(message, QStringLiteral("Не удаётся записать файл %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+  EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+
+  message = CsvFailure([&] { WriteCsv(TCardList(tables->Data()), QStringLiteral("/dev/full"), {}); });
+  EXPECT_EQ(message, QStringLiteral("Не удаётся записать файл /dev/full: %1").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 }  // namespace

@@ -283,3 +283,26 @@ TEST_F(ReportsMenuTest, TheExpiringReportAsksTheDaysNinetyUnlessChanged) {
   EXPECT_EQ(DialogsNamed("ReportPreview"), 0);
 }
 }  // namespace
+
+namespace {
+TEST_F(ReportsMenuTest, TheWindowsExportNeutralisesFormulasInCsvAndNamesTheCellsCutInXlsx) {
+  db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES ('Формула', '@SUM(A1:A9)')");
+  db->Exec("INSERT INTO GOST (Name_GOST, Opisanie_GOST) VALUES ('Длинный', ?)", {QString(40000, QChar(u'ж'))});
+  OpenWindow();
+  Recorder().dialogAnswers.push_back(ChooseFile(OutPath("list.csv"), 1));
+  Command("Menu_ExportList")->trigger();
+  bool found = false;
+  for (const QStringList& record : ReadCsv(OutPath("list.csv")))
+    if (record.value(0) == "Формула") found = record.value(1) == "'@SUM(A1:A9)";
+  EXPECT_TRUE(found);
+  ASSERT_EQ(Recorder().Count(TAsked::Message), 1);
+  EXPECT_FALSE(Recorder().Of(TAsked::Message).back().text.contains("знаков")) << "CSV cuts nothing";
+
+  Recorder().dialogAnswers.push_back(ChooseFile(OutPath("list.xlsx")));
+  Command("Menu_ExportList")->trigger();
+  ASSERT_EQ(Recorder().Count(TAsked::Message), 2);
+  const QString message = Recorder().Of(TAsked::Message).back().text;
+  EXPECT_TRUE(message.contains("«Длинный», поле «Наименование»: 40000 знаков")) << message.toStdString();
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+}
+}  // namespace

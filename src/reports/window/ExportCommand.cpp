@@ -13,6 +13,15 @@ namespace {
 const QString kCaption = QStringLiteral("Экспорт списка");
 const QStringList kFilters = {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("Текст CSV, UTF-8 (*.csv)")};
 constexpr int kShowProgressAfterMs = 400;
+
+// Names each text that the book holds only the beginning of.
+QString CutCellsMessage(const QVector<TCutCell>& cut) {
+  QStringList lines{QStringLiteral("Книга Excel вмещает в ячейку %1 знаков; в этих ячейках записаны только первые %1:")
+                        .arg(kXlsxCellCharacters)};
+  for (const TCutCell& cell : cut)
+    lines.append(QStringLiteral("карточка %1 «%2», поле «%3»: %4 знаков").arg(cell.row).arg(cell.card, cell.caption).arg(cell.length));
+  return lines.join(QLatin1Char('\n'));
+}
 }  // namespace
 
 void ExportListInteractively(const TCardIndexData& data) {
@@ -28,10 +37,12 @@ void ExportListInteractively(const TCardIndexData& data) {
   progress.setWindowModality(Qt::ApplicationModal);
   progress.setMinimumDuration(kShowProgressAfterMs);
   progress.setAutoReset(false);
-  ExportList(data, format, target->path, [&progress](qint64 done, qint64 total) {
+  const TExportOutcome outcome = ExportList(data, format, target->path, [&progress](qint64 done, qint64 total) {
     progress.setMaximum(int(std::max<qint64>(total, 1)));
     return Application->Interaction().ShowProgress(progress, int(done));
   });
   progress.close();
-  Application->Interaction().ShowMessage(kCaption, QStringLiteral("Список записан в файл %1.").arg(target->path));
+  QString said = QStringLiteral("Список записан в файл %1.").arg(target->path);
+  if (!outcome.cut.isEmpty()) said += QStringLiteral("\n\n") + CutCellsMessage(outcome.cut);
+  Application->Interaction().ShowMessage(kCaption, said);
 }
