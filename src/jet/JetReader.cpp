@@ -56,6 +56,16 @@ qint64 Weight(const TJetRow& row) {
   return weight;
 }
 
+// Where a value lies, told only when something is wrong with it.
+struct Where {
+  const QString& table;
+  uint32_t row;
+  const QString& column;
+  QString Text() const {
+    return Worded("table '%1', row %2, column '%3'", "таблица «%1», строка %2, столбец «%3»").arg(table).arg(row).arg(column);
+  }
+};
+
 struct CatalogEntry {
   QString name;
   uint32_t page;
@@ -124,35 +134,35 @@ struct TJetReader::Private {
       Damaged(Worded("table '%1' holds %2 rows and %3 of them can be read", "в таблице «%1» %2 строк, а прочитать удаётся %3").arg(table).arg(def.rows).arg(count));
   }
 
-  QString Text(const QByteArray& bytes, const QString& where) const {
+  QString Text(const QByteArray& bytes, const Where& where) const {
     if (header.jet4) {
       if (std::optional<QString> text = DecodeJet4Text(bytes)) return *text;
-      Damaged(Worded("%1 ends inside a character", "%1 обрывается посреди знака").arg(where));
+      Damaged(Worded("%1 ends inside a character", "%1 обрывается посреди знака").arg(where.Text()));
     }
     if (std::optional<QString> text = codePage.Decode(bytes)) return *text;
     throw EDatabaseError(Worded("'%1': %2 is not text in the code page %3; give the code page of the "
                                 "file's texts with --codepage",
                                 "«%1»: %2 — не текст в кодовой странице %3; кодовую страницу текстов файла задаёт "
                                 "параметр --codepage")
-                             .arg(path, where, codePage.Name()));
+                             .arg(path, where.Text(), codePage.Name()));
   }
 
-  QByteArray LongValue(const QByteArray& field, const QString& where) {
+  QByteArray LongValue(const QByteArray& field, const Where& where) {
     return ReadLongValue(
         field,
         [this](uint32_t pageRow) -> std::optional<QByteArray> {
           Take(pageRow);
           return pages.RowBytes(pageRow);
         },
-        QStringLiteral("'%1': %2").arg(path, where));
+        QStringLiteral("'%1': %2").arg(path, where.Text()));
   }
 
-  QVariant Value(const TJetColumnDef& column, const TJetField& field, const QString& where) {
+  QVariant Value(const TJetColumnDef& column, const TJetField& field, const Where& where) {
     const TJetKind kind = column.column.kind;
     if (kind == TJetKind::Boolean) return !field.null;  // Yes/No lives in the null mask
     if (field.null) return {};
     const QByteArray& bytes = field.bytes;
-    if (bytes.size() < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where));
+    if (bytes.size() < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where.Text()));
     switch (kind) {
       case TJetKind::Byte: return static_cast<int>(JetByte(bytes, 0));
       case TJetKind::Integer: return static_cast<int>(static_cast<int16_t>(JetWord(bytes, 0)));
@@ -176,9 +186,7 @@ struct TJetReader::Private {
   TJetRow Row(const TJetTableDef& def, const QVector<TJetField>& fields, const QString& table, uint32_t number) {
     TJetRow row(def.columns.size());
     for (qsizetype i = 0; i < def.columns.size(); ++i) {
-      const QString where =
-          Worded("table '%1', row %2, column '%3'", "таблица «%1», строка %2, столбец «%3»").arg(table).arg(number).arg(def.columns[i].column.name);
-      row[i] = Value(def.columns[i], fields[i], where);
+      row[i] = Value(def.columns[i], fields[i], Where{table, number, def.columns[i].column.name});
     }
     return row;
   }
@@ -199,7 +207,7 @@ struct TJetReader::Private {
     // refuse the tables.
     Walk(def, table, [&](const QVector<TJetField>& fields, uint32_t number) {
       const auto value = [&](qsizetype c) {
-        return Value(def.columns[c], fields[c], QStringLiteral("table '%1', row %2").arg(table).arg(number));
+        return Value(def.columns[c], fields[c], Where{table, number, def.columns[c].column.name});
       };
       if ((value(type).toInt() & 0x7F) != kTableObject || (uint32_t(value(flags).toInt()) & kSystemFlags) != 0) return;
       tables.append({value(name).toString(), uint32_t(value(id).toInt()) & 0x00FFFFFFu});
