@@ -9,6 +9,7 @@
 #include "JetImport.h"
 #include "JetReader.h"
 #include "NewPassword.h"
+#include "ProgressWindow.h"
 #include "Schema.h"
 #include "Sodium.h"
 #include "StoreServices.h"
@@ -24,7 +25,6 @@ namespace {
 const QString kImportCaption = QStringLiteral("Перенос картотеки");
 // Warnings listed in the question before an import; the rest are counted.
 constexpr int kWarningsShown = 15;
-constexpr int kShowProgressAfterMs = 400;
 constexpr std::chrono::milliseconds kProgressTick{50};
 
 using TFill = std::function<void(const QString& database)>;
@@ -85,11 +85,7 @@ std::unique_ptr<TJetImport> ReadOld(const TOpenOldDatabase& openOld, const QStri
   TJetImportTask task(openOld, path);
   QProgressDialog progress(QStringLiteral("Чтение старой базы данных…"), QStringLiteral("Стоп"), 0, 0,
                            QApplication::activeWindow());
-  progress.setObjectName(QStringLiteral("ImportProgress"));
-  progress.setWindowTitle(kImportCaption);
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoReset(false);
+  SetUpProgressWindow(progress, QStringLiteral("ImportProgress"), kImportCaption);
   for (int tick = 0; !task.Done(kProgressTick); ++tick)
     if (!Application->Interaction().ShowProgress(progress, tick)) task.Cancel();
   progress.close();

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "ListExport.h"
+#include "ProgressWindow.h"
 #include "SaveFileQuestion.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 namespace {
 const QString kCaption = QStringLiteral("Экспорт списка");
 const QStringList kFilters = {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("Текст CSV, UTF-8 (*.csv)")};
-constexpr int kShowProgressAfterMs = 400;
 
 // Names each text that the book holds only the beginning of.
 QString CutCellsMessage(const QVector<TCutCell>& cut) {
@@ -32,11 +32,7 @@ void ExportListInteractively(const TCardIndexData& data) {
       ExportFormatOfPath(target->path).value_or(target->filter == 1 ? TExportFormat::Csv : TExportFormat::Xlsx);
   QProgressDialog progress(QStringLiteral("Экспорт списка в %1…").arg(QFileInfo(target->path).fileName()),
                            QStringLiteral("Отмена"), 0, 1, QApplication::activeWindow());
-  progress.setObjectName(QStringLiteral("ExportProgress"));
-  progress.setWindowTitle(kCaption);
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoReset(false);
+  SetUpProgressWindow(progress, QStringLiteral("ExportProgress"), kCaption);
   const TExportOutcome outcome = ExportList(data, format, target->path, [&progress](qint64 done, qint64 total) {
     progress.setMaximum(int(std::max<qint64>(total, 1)));
     return Application->Interaction().ShowProgress(progress, int(done));
