@@ -27,7 +27,7 @@ void TJetPages::Damaged(const QString& what) const {
 const QByteArray& TJetPages::Page(uint32_t number) {
   if (stop_.stop_requested()) throw EAbort();
   if (number == current_) return page_;
-  if (number >= count_) Damaged(QStringLiteral("it names page %1 and holds %2").arg(number).arg(count_));
+  if (number >= count_) Damaged(QStringLiteral("it names page %1 and holds only %2 pages").arg(number).arg(count_));
   current_ = UINT32_MAX;
   if (!file_.seek(qint64(number) * size_)) Damaged(QStringLiteral("page %1 cannot be reached").arg(number));
   page_ = file_.read(size_);
