@@ -33,7 +33,7 @@ using TFill = std::function<void(const QString& database)>;
 // database is given to `fill` before it gets its name.
 void CreateIn(const QString& folder, const TFirstRunChoice& choice, const TFill& fill) {
   CheckNewPassword(choice.password);
-  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Не удаётся создать папку «%1»").arg(folder));
+  MakeCardIndexFolder(folder);
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder);
   try {

@@ -100,12 +100,6 @@ QByteArray BackupAccounts(TSqliteDatabase& backup) {
   return accounts;
 }
 
-void MakeFolder(const QString& folder) {
-  if (QFileInfo(folder).isDir()) return;
-  if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
-      (::mkdir(QFile::encodeName(folder).constData(), 0770) != 0 && errno != EEXIST))
-    throw EDatabaseError(Worded("Cannot create the folder '%1'", "Не удаётся создать папку «%1»").arg(folder));
-}
 }  // namespace
 
 void BackupCardIndex(const TCardIndexFiles& cardIndex, const QString& backupPath, bool replace,
@@ -147,7 +141,7 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
     throw EDatabaseError(
         Worded("Cannot restore to '%1': a card index is there; nothing was changed",
                "Не удаётся восстановить в «%1»: там уже есть картотека; ничего не изменено").arg(dbPath));
-  MakeFolder(QFileInfo(dbPath).absolutePath());
+  MakeCardIndexFolder(QFileInfo(dbPath).absolutePath());
   TAtomicFile built(dbPath, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
   {
     TSqliteDatabase restored(built.Path(), TSqliteDatabase::TMode::ReadWrite);
@@ -156,7 +150,7 @@ TRestoredAccounts RestoreCardIndex(const QString& backupPath, const TCardIndexFi
     // the journal its folder can keep.
     restored.Exec(QStringLiteral("DROP TABLE %1").arg(SqlIdentifier(kAccountsTable)));
   }
-  MakeFolder(QFileInfo(workgroupPath).absolutePath());
+  MakeCardIndexFolder(QFileInfo(workgroupPath).absolutePath());
   std::optional<TAtomicFile> workgroup;
   if (!QFileInfo::exists(workgroupPath)) {
     workgroup.emplace(workgroupPath, S_IRUSR | S_IWUSR);

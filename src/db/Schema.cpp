@@ -116,19 +116,6 @@ void RefuseExisting(const QString& path) {
     throw EDatabaseError(Worded("Cannot create '%1': the file already exists", "Не удаётся создать «%1»: такой файл уже есть").arg(path));
 }
 
-// Makes `folder` and each folder above it that is missing with the umask's owner and group
-// bits only, so a group may share the card index but other users never reach it, nor move
-// Data/ out of a working folder they could write to.
-void MakeDataFolder(const QString& folder) {
-  const QFileInfo info(folder);
-  if (info.isDir()) return;
-  const QString parent = info.absolutePath();
-  if (parent != info.absoluteFilePath()) MakeDataFolder(parent);
-  if (::mkdir(QFile::encodeName(folder).constData(), 0770) == 0) return;
-  const int error = errno;
-  if (error != EEXIST || !QFileInfo(folder).isDir()) throw CannotCreate(folder, error);
-}
-
 // Gives the finished card index file its name; never replaces a file made meanwhile.
 void CommitNew(TAtomicFile& file) {
   try {
@@ -138,6 +125,18 @@ void CommitNew(TAtomicFile& file) {
   }
 }
 }  // namespace
+
+// A group may share the card index but other users never reach it, nor move Data/ out of a
+// working folder they could write to.
+void MakeCardIndexFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return;
+  const QString parent = info.absolutePath();
+  if (parent != info.absoluteFilePath()) MakeCardIndexFolder(parent);
+  if (::mkdir(QFile::encodeName(folder).constData(), 0770) == 0) return;
+  const int error = errno;
+  if (error != EEXIST || !QFileInfo(folder).isDir()) throw CannotCreate(folder, error);
+}
 
 void CreateDatabase(const QString& path) {
   const auto exists = [&] {
@@ -174,8 +173,8 @@ void CreateCardIndex(const QString& dbPath, const QString& workgroupPath, const 
   RefuseExisting(workgroupPath);
   TWorkgroup workgroup;
   workgroup.AddAccount(user, password, strength);
-  MakeDataFolder(QFileInfo(dbPath).absolutePath());
-  MakeDataFolder(QFileInfo(workgroupPath).absolutePath());
+  MakeCardIndexFolder(QFileInfo(dbPath).absolutePath());
+  MakeCardIndexFolder(QFileInfo(workgroupPath).absolutePath());
   TAtomicFile database(dbPath, 0660);
   try {
     FillSchema(database.Path());

@@ -9,6 +9,10 @@
 
 class TSqliteDatabase;
 
+// Makes `folder` and each folder above it that is missing with the umask's owner and group
+// bits only (never other users' bits); throws EDatabaseError naming the folder and the cause.
+void MakeCardIndexFolder(const QString& folder);
+
 // Creates a new database file at `path` (its folder must exist) with the six tables, the
 // status words and the indexes, in WAL mode. Throws EDatabaseError when the file already
 // exists or cannot be created; a failed creation leaves no file behind.

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -207,6 +209,18 @@ TEST_F(FirstRunTest, ANewCardIndexWithoutTheDemonstrationIsEmptyAndFoundAtTheNex
   EXPECT_TRUE(EnterWorkingFolder());
   EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
   EXPECT_EQ(Recorder().Count(TAsked::Dialog), 1);
+}
+
+TEST_F(FirstRunTest, TheFolderItMakesGivesOtherUsersNoBitsWhateverTheUmask) {
+  ASSERT_FALSE(QFileInfo::exists(DesktopFolder()));
+  Recorder().dialogAnswers.push_back(Choose(Create(false)));
+  const mode_t before = ::umask(0);
+  const TFirstRunOutcome outcome = OfferFirstRun();
+  ::umask(before);
+  ASSERT_EQ(outcome, TFirstRunOutcome::Created);
+  for (const QString& folder : {DesktopFolder(), DesktopFolder() + QStringLiteral("/Data")})
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0)
+        << folder.toStdString();
 }
 
 TEST_F(FirstRunTest, TheDialogTakesNoPasswordsThatDifferOrAreShorterThanEightCharacters) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -156,6 +157,16 @@ TEST_F(BackupTest, RestoredIntoANewFolderBringsTheAccountsAndNoTableOfTheBackup)
             QStringList({QStringLiteral("Baza.dat"), QStringLiteral("data.dm")}));
   TSqliteDatabase restored(RestoredDb(), TSqliteDatabase::TMode::ReadOnly);
   EXPECT_EQ(restored.Value(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name LIKE 'Backup%'")).toInt(), 0);
+}
+
+TEST_F(BackupTest, RestoredIntoMissingFoldersGivesThemNoOtherUsersBits) {
+  Backup();
+  const mode_t before = ::umask(0);
+  Restore();
+  ::umask(before);
+  for (const QString& folder : {elsewhere.filePath(QStringLiteral("restored")), QFileInfo(RestoredDb()).path()})
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0)
+        << folder.toStdString();
 }
 
 // A card index of its own in the folder restored into, with the account "other".
