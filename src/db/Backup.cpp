@@ -10,7 +10,6 @@
 #include "Workgroup.h"
 #include "Wording.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
