@@ -3,6 +3,7 @@
 #include "CardList.h"
 #include "Exceptions.h"
 #include "ExportProgress.h"
+#include "Wording.h"
 
 #include <QFile>
 
@@ -74,7 +75,7 @@ class TCsvFile {
     buffer_.clear();
   }
   [[noreturn]] void Fail() const {
-    throw Exception(QStringLiteral("Не удаётся записать файл %1: %2").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
+    throw Exception(Worded("Cannot write the file %1: %2", "Не удаётся записать файл %1: %2").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
   }
 
   QString name_;

@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "Exceptions.h"
 #include "ExportProgress.h"
+#include "Wording.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,7 +25,7 @@ bool HoldsAsDate(const QDateTime& value) { return value.date().year() >= 1900 &&
 class TCNumbers {
  public:
   TCNumbers() : numbers_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))) {
-    if (!numbers_) throw Exception(QStringLiteral("Не удаётся подготовить запись книги"));
+    if (!numbers_) throw Exception(Worded("Cannot prepare the workbook for writing", "Не удаётся подготовить запись книги"));
     previous_ = uselocale(numbers_);
   }
   ~TCNumbers() {
@@ -62,7 +63,7 @@ class TWorkbook {
     // Rows go to disk as they are written, so a large list needs little memory.
     options.constant_memory = LXW_TRUE;
     book_ = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!book_) throw Exception(QStringLiteral("Не удаётся создать книгу %1").arg(path));
+    if (!book_) throw Exception(Worded("Cannot create the workbook %1", "Не удаётся создать книгу %1").arg(path));
     sheet_ = workbook_add_worksheet(book_, kSheetName);
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
@@ -108,7 +109,7 @@ class TWorkbook {
   }
   void Check(lxw_error error) const {
     if (error != LXW_NO_ERROR)
-      throw Exception(QStringLiteral("Не удаётся записать книгу %1: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
+      throw Exception(Worded("Cannot write the workbook %1: %2", "Не удаётся записать книгу %1: %2").arg(path_, QString::fromUtf8(lxw_strerror(error))));
   }
 
   TCNumbers numbers_;  // first: in force until the book is closed

@@ -325,10 +325,10 @@ TEST_F(ExportTest, ACsvFileTheDiskCannotTakeIsNamedWithTheCause) {
     const TFileSizeLimit limit(100 * 1000);
     message = CsvFailure([&] { ExportList(tables->Data(), TExportFormat::Csv, path); });
   }
-  EXPECT_EQ(message, QStringLiteral("Не удаётся записать файл %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+  EXPECT_EQ(message, QStringLiteral("Cannot write the file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
   EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
 
   message = CsvFailure([&] { WriteCsv(TCardList(tables->Data()), QStringLiteral("/dev/full"), {}); });
-  EXPECT_EQ(message, QStringLiteral("Не удаётся записать файл /dev/full: %1").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+  EXPECT_EQ(message, QStringLiteral("Cannot write the file /dev/full: %1").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 }  // namespace
