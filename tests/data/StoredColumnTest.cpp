@@ -94,8 +94,10 @@ TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
   }
   for (const QString& run : {QStringLiteral("гост"), QStringLiteral("12.1"), QStringLiteral("größe"), QStringLiteral("1"),
                             QStringLiteral("ть г"), QStringLiteral("№ 2"), QStringLiteral("нет такого")}) {
-    std::vector<bool> marks(values.size(), false);
+    std::vector<quint8> marks(values.size(), 0), marksOfOneThread(values.size(), 0);
     column.MarkContaining(run, marks);
+    column.MarkContaining(run, marksOfOneThread, 1);
+    ASSERT_EQ(marks, marksOfOneThread) << run.toStdString();
     QString folded;
     for (size_t r = 0; r < values.size(); ++r) {
       column.FoldedText(int(r), folded);

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // The most threads that sharing out the sort work of one data set takes: the other data
@@ -200,12 +201,44 @@ void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstT
   }
 }
 
-bool TSortOrder::Less(int a, int b) const {
+int TSortOrder::CompareTerms(int a, int b) const {
   for (const auto& [column, descending] : resolved_) {
     const int c = CompareRecords(*column, a, b);
-    if (c != 0) return descending ? c > 0 : c < 0;
+    if (c != 0) return descending ? -c : c;
   }
-  return a < b;
+  return 0;
+}
+
+bool TSortOrder::Less(int a, int b) const {
+  const int c = CompareTerms(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+bool TSortOrder::SortFromOpposite(std::vector<int>& records) const {
+  // Reading the keys of neighbours at random is most of the cost: shares of the records
+  // are checked at once. startsRun[i]: records[i] is the first of its keys' run.
+  constexpr size_t kShare = 65536;
+  const size_t n = records.size(), shares = (n + kShare - 1) / kShare;
+  std::vector<char> startsRun(n, 1);
+  std::atomic<bool> opposite{true};
+  RunInParallel(shares, [&](size_t share) {
+    for (size_t i = std::max<size_t>(1, share * kShare); i < std::min(n, (share + 1) * kShare); ++i) {
+      const int c = CompareTerms(records[i - 1], records[i]);
+      if (c < 0 || (c == 0 && records[i - 1] > records[i])) opposite = false;
+      startsRun[i] = c != 0;
+    }
+  });
+  if (!opposite) return false;
+  // Each run is turned round, and then the whole: the runs come in this order, and the
+  // records of each stay in table order.
+  for (size_t first = 0; first < n;) {
+    size_t last = first + 1;
+    while (last < n && !startsRun[last]) ++last;
+    std::reverse(records.begin() + ptrdiff_t(first), records.begin() + ptrdiff_t(last));
+    first = last;
+  }
+  std::reverse(records.begin(), records.end());
+  return true;
 }
 
 std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {
