@@ -68,8 +68,9 @@ TEST(StoredColumn, FoldsTextAsQtAndOtherValuesByTheirStoredText) {
 }
 
 TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
-  // Many records, so the text fills several buffers, of every kind, some set anew after
-  // being read, so their text lies apart from their neighbours'.
+  // Many records, so the text fills several buffers and enough megabytes to be searched on
+  // several threads, of every kind, some set anew after being read, so their text lies
+  // apart from their neighbours'.
   const QStringList words = {"ГОСТ", "гост", "12.1", "Пожарная", "безопасность", "Größe", "1", "", "№ 2", "ёж"};
   std::mt19937 random(7);
   TStoredColumn column;
@@ -82,6 +83,7 @@ TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
       default: {
         QString text;
         for (int w = int(random() % 5); w > 0; --w) text += words[int(random() % words.size())] + " ";
+        if (random() % 2) text += QString(600, u'ж');
         v = text;
       }
     }

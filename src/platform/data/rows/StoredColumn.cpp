@@ -194,10 +194,14 @@ void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<quint8>& m
   if (notBytes_ > 0 || disordered) MarkOneByOne(foldedRun, search, marks);
   if (!search.Possible()) return;
   // The buffers are searched on every core at once: the records of one are those of no other.
+  // A thread is worth waking for some megabytes of text only.
+  constexpr size_t kLeastBytesPerThread = size_t(2) << 20;
+  size_t bytes = 0;
+  for (const TBuffer& buffer : buffers_) bytes += buffer.used;
   RunInParallel(
       buffers_.size(),
       [&](size_t b) {
         if (buffers_[b].inOrder) MarkInOrder(b, search, marks);
       },
-      threads);
+      std::min(threads, 1 + bytes / kLeastBytesPerThread));
 }
