@@ -82,6 +82,7 @@ int Run(const Options& options) {
   std::vector<GrowthPoint> growth;
   for (double scale : options.growthScales) growth.push_back(GrowthPoint::Measure(options.workdir, CardIndexSize::Scaled(scale)));
   PrintGrowth(growth, stdout);
+  PrintLargestGoals(growth, stdout);
   return 0;
 }
 }  // namespace
