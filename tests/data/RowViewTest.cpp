@@ -134,7 +134,7 @@ TEST_F(RowViewTest, EachChangeOfTheOrderIsSeenAtTheNextRebuild) {
 
 TEST_F(RowViewTest, AnOrderTurnedRoundIsTheOrderSortedAnew) {
   // Enough records for the turn to be shared among threads; ties must stay in table order.
-  AddMany(150000);
+  AddMany(600000);
   const int changed = 4242;
   const struct {
     TSortColumns terms, turned;

@@ -217,7 +217,7 @@ bool TSortOrder::Less(int a, int b) const {
 bool TSortOrder::SortFromOpposite(std::vector<int>& records) const {
   // Reading the keys of neighbours at random is most of the cost: shares of the records
   // are checked at once. startsRun[i]: records[i] is the first of its keys' run.
-  constexpr size_t kShare = 65536;
+  constexpr size_t kShare = 262144;  // a share worth waking a thread for
   const size_t n = records.size(), shares = (n + kShare - 1) / kShare;
   std::vector<char> startsRun(n, 1);
   std::atomic<bool> opposite{true};
