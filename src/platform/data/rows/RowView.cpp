@@ -46,7 +46,14 @@ bool TRowView::TermsTurned() const {
 }
 
 void TRowView::Sort() {
-  if (TermsTurned() && rows_.SortFromOpposite(order_)) {
+  if (TermsTurned() && runStarts_.size() == order_.size()) {
+    TurnRunsRound(order_, runStarts_);
+    sortedBy_ = rows_.SortTerms();
+    firstTermRuns_.reset();
+    shown_.clear();
+    return;
+  }
+  if (TermsTurned() && rows_.SortFromOpposite(order_, runStarts_)) {
     sortedBy_ = rows_.SortTerms();
     firstTermRuns_.reset();
     shown_.clear();
@@ -58,6 +65,7 @@ void TRowView::Sort() {
 void TRowView::TakeOrder(TSortedRecords sorted) {
   order_ = std::move(sorted.order);
   sortedBy_ = rows_.SortTerms();
+  runStarts_.clear();
   firstTermRuns_ = std::move(sorted.firstTermRuns);
   shown_.clear();
 }
@@ -67,6 +75,7 @@ void TRowView::Place(int record, int before) {
   // Table order: a changed row keeps its place, a new one stays where it was inserted.
   if (!rows_.Sorted() && held != order_.end()) return;
   firstTermRuns_.reset();
+  runStarts_.clear();
   if (held != order_.end()) order_.erase(held);
   if (!rows_.Sorted()) {
     order_.insert(before < 0 ? order_.end() : std::find(order_.begin(), order_.end(), before), record);
@@ -77,6 +86,7 @@ void TRowView::Place(int record, int before) {
 
 void TRowView::Remove(int record) {
   firstTermRuns_.reset();
+  runStarts_.clear();
   order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
   shown_.erase(std::remove(shown_.begin(), shown_.end(), record), shown_.end());
 }

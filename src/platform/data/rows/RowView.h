@@ -91,6 +91,9 @@ class TRowView {
   TStoredRows& rows_;
   std::vector<int> order_;
   TSortColumns sortedBy_;  // the rows' sort terms when order_ was sorted
+  // 1 where a run of equal keys starts in order_, once an order was turned round, so the
+  // next turn reads no key; dropped whenever order_ changes otherwise.
+  std::vector<quint8> runStarts_;
   // Made by the sort of a detail's rows, or else when the first master key is sought, so
   // that following the master is one look-up; dropped whenever order_ changes.
   std::optional<TKeyRuns> firstTermRuns_;

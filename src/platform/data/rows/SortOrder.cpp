@@ -214,12 +214,28 @@ bool TSortOrder::Less(int a, int b) const {
   return c != 0 ? c < 0 : a < b;
 }
 
-bool TSortOrder::SortFromOpposite(std::vector<int>& records) const {
+void TurnRunsRound(std::vector<int>& records, std::vector<quint8>& runStarts) {
+  // Each run is turned round, and then the whole: the runs come in the opposite order, and
+  // the records of each as they were. A run [first, last) starts at n - last once turned.
+  const size_t n = records.size();
+  std::vector<quint8> turned(n, 0);
+  for (size_t first = 0; first < n;) {
+    size_t last = first + 1;
+    while (last < n && !runStarts[last]) ++last;
+    std::reverse(records.begin() + ptrdiff_t(first), records.begin() + ptrdiff_t(last));
+    turned[n - last] = 1;
+    first = last;
+  }
+  std::reverse(records.begin(), records.end());
+  runStarts.swap(turned);
+}
+
+bool TSortOrder::SortFromOpposite(std::vector<int>& records, std::vector<quint8>& runStarts) const {
   // Reading the keys of neighbours at random is most of the cost: shares of the records
   // are checked at once. startsRun[i]: records[i] is the first of its keys' run.
   constexpr size_t kShare = 262144;  // a share worth waking a thread for
   const size_t n = records.size(), shares = (n + kShare - 1) / kShare;
-  std::vector<char> startsRun(n, 1);
+  std::vector<quint8> startsRun(n, 1);
   std::atomic<bool> opposite{true};
   RunInParallel(shares, [&](size_t share) {
     for (size_t i = std::max<size_t>(1, share * kShare); i < std::min(n, (share + 1) * kShare); ++i) {
@@ -229,15 +245,8 @@ bool TSortOrder::SortFromOpposite(std::vector<int>& records) const {
     }
   });
   if (!opposite) return false;
-  // Each run is turned round, and then the whole: the runs come in this order, and the
-  // records of each stay in table order.
-  for (size_t first = 0; first < n;) {
-    size_t last = first + 1;
-    while (last < n && !startsRun[last]) ++last;
-    std::reverse(records.begin() + ptrdiff_t(first), records.begin() + ptrdiff_t(last));
-    first = last;
-  }
-  std::reverse(records.begin(), records.end());
+  TurnRunsRound(records, startsRun);
+  runStarts.swap(startsRun);
   return true;
 }
 

@@ -18,6 +18,11 @@ struct TSortTerm {
   bool descending = false;
 };
 
+// Turns `records` round by runs, `runStarts` holding 1 at each position where a run starts
+// (and at 0): the runs come in the opposite order, the records of each in the order they
+// were; `runStarts` then marks the runs of the turned records.
+void TurnRunsRound(std::vector<int>& records, std::vector<quint8>& runStarts);
+
 // Parses "Name_GOST ASC", "ID_GOST ASC; Nomer_Izmeneniya ASC", "Name_GOST DESC, X":
 // terms separated by ";" or ",", each a name and an optional ASC or DESC. Throws
 // EDatabaseError for a direction that is neither.
@@ -65,9 +70,10 @@ class TSortOrder {
   void Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns = nullptr) const;
   // Given `records` sorted into exactly the opposite of this order (every term's direction
   // turned, ties still in table order), sorts them into this order in time in proportion
-  // to them, its checks shared among the cores, and returns true; returns false, leaving
-  // them, when they are not so sorted. The records have their keys (PrepareFullSort).
-  bool SortFromOpposite(std::vector<int>& records) const;
+  // to them, its checks shared among the cores, sets `runStarts` as TurnRunsRound does and
+  // returns true; returns false, leaving them, when they are not so sorted. The records
+  // have their keys (PrepareFullSort).
+  bool SortFromOpposite(std::vector<int>& records, std::vector<quint8>& runStarts) const;
   // Strict order of records `a` and `b` (ties broken by table order).
   bool Less(int a, int b) const;
   // The run of `order` (sorted by this order) whose first-term value equals `value`, as

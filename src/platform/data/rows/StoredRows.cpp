@@ -64,10 +64,10 @@ std::vector<int> TStoredRows::LiveInOrder(std::optional<TKeyRuns>* firstTermRuns
   return order;
 }
 
-bool TStoredRows::SortFromOpposite(std::vector<int>& order) {
+bool TStoredRows::SortFromOpposite(std::vector<int>& order, std::vector<quint8>& runStarts) {
   if (!Sorted()) return false;
   sortOrder_.PrepareFullSort(Count(), ValueReader());
-  return sortOrder_.SortFromOpposite(order);
+  return sortOrder_.SortFromOpposite(order, runStarts);
 }
 
 void TStoredRows::InsertInOrder(std::vector<int>& order, int record) {
