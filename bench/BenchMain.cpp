@@ -6,8 +6,8 @@
 //
 // --scale shrinks every table by F (for a quick or profiled run); --workdir is where the
 // generated databases are kept (default: the build folder). How cost grows is measured at
-// 10,000 and 100,000 cards, with --growth=1m at 1,000,000 too (about 1.5 GB of memory and
-// a 1 GB database made on first use), with --growth=none not at all. The program's start is
+// 10,000 and 100,000 cards, with --growth=1m at 1,000,000 too (a peak of about 3 GB of
+// memory and a 1 GB database made on first use), with --growth=none not at all. The program's start is
 // timed N times (default 5; 0: not at all).
 
 #include "BenchContext.h"
@@ -82,6 +82,7 @@ int Run(const Options& options) {
   std::vector<GrowthPoint> growth;
   for (double scale : options.growthScales) growth.push_back(GrowthPoint::Measure(options.workdir, CardIndexSize::Scaled(scale)));
   PrintGrowth(growth, stdout);
+  PrintLargestGoals(growth, stdout);
   return 0;
 }
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <optional>
+#include <sched.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 struct Figure {
@@ -66,6 +68,14 @@ std::string GoalVerdict(std::optional<double> figure, double goal, const char* u
   return verdict;
 }
 
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : MachineCores();
+}
+
+int MachineCores() { return int(sysconf(_SC_NPROCESSORS_ONLN)); }
+
 void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const StartupTimes& startup, std::FILE* out) {
   using namespace benchname;
   Table t(out);
@@ -92,6 +102,15 @@ void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const Startu
   t.Line("sort toggle Name_GOST ASC <-> DESC", Millis(r.Seconds(kSortToggle)), 50);
   t.Line("move to the next card, details following", Micros(r.Seconds(kMoveNext)), 50);
   t.Line("the same and reading what the detail grids show", Micros(r.Seconds(kMoveNextShown)), -1);
+
+  char onCores[160];
+  std::snprintf(onCores, sizeof onCores, "The same on the %d of the machine's %d cores this run may use (taskset -c 0,1: two)",
+                UsableCores(), MachineCores());
+  t.Title(onCores);
+  t.Line("Opisanie_GOST like '%безопасн%'", Millis(r.Seconds(kFilterTitleDataLayer)), 5);
+  t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 2);
+  t.Line("sort toggle Name_GOST ASC <-> DESC", Millis(r.Seconds(kSortToggle)), 5);
+  t.Line("open / raw read (median of the rounds)", Times(opening(kAtOncePerRaw)), 0.6);
 
   t.Title("Memory of the opened card index");
   t.Line("database file", Bytes(m.fileBytes), -1);

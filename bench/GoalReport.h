@@ -12,6 +12,10 @@
 // there is a `figure` (in the goal's unit), "  met" or "  MISSED".
 std::string GoalVerdict(std::optional<double> figure, double goal, const char* unit = "");
 
+// The cores this process may run on (fewer under taskset), and those of the machine.
+int UsableCores();
+int MachineCores();
+
 // Prints to `out` a table of the figures and ratios beside their goals, one line each,
 // marking each goal met or missed; a figure whose benchmarks did not run says so.
 void PrintGoals(const ResultCollector& results, const CardIndexMemory& memory, const StartupTimes& startup,

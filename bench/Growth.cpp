@@ -4,6 +4,8 @@
 #include "CardIndexNames.h"
 #include "GoalReport.h"
 #include "Keystrokes.h"
+#include "SqliteReader.h"
+#include "StoredColumn.h"
 #include "Timing.h"
 #include "Workplace.h"
 
@@ -56,6 +58,25 @@ double MoveUs(TADOTable& cards) {
   return steps > 0 ? ms * 1e3 / steps : 0;
 }
 
+// The keystroke's field of every card, searched for its longer text on one thread.
+double OnePassMs(TADOTable& cards, const Keystroke& key) {
+  TStoredColumn column;
+  const TField* field = cards.FieldByName(key.field);
+  for (cards.First(); !cards.Eof(); cards.Next()) column.Append(field->Value());
+  const QString run = key.longer.toCaseFolded();
+  std::vector<quint8> marks(size_t(column.Size()), 0);
+  return LeastMs(5, [&] { column.MarkContaining(run, marks, 1); }, EmptyCaches);
+}
+
+// The six tables read into Qt values one after another, each let go before the next, so
+// that a million cards fit in memory.
+void ReadRawOneByOne(const QString& databasePath) {
+  for (const CardIndexTable& table : CardIndexTables()) {
+    RawRows rows;
+    SqliteReader(databasePath).ReadTable(table, rows);
+  }
+}
+
 QByteArray Grouped(int n) { return QStringLiteral("%L1").arg(n).toUtf8(); }
 }  // namespace
 
@@ -64,14 +85,19 @@ GrowthPoint GrowthPoint::Measure(const QString& root, const CardIndexSize& size)
   GrowthPoint point;
   point.size = size;
   point.openMs = LeastOpenMs(Workplace::ConnectionString(), 5);
-  CardIndexDataSets index(Workplace::ConnectionString());
-  index.Open();
-  point.nameKeystrokeMs = KeystrokeMs(*index.cards, kDesignation);
-  point.titleKeystrokeMs = KeystrokeMs(*index.cards, kTitle);
-  point.nameKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kDesignation, EmptyCaches);
-  point.titleKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kTitle, EmptyCaches);
-  point.sortMs = SortMs(*index.cards);
-  point.moveUs = MoveUs(*index.cards);
+  {
+    CardIndexDataSets index(Workplace::ConnectionString());
+    index.Open();
+    point.nameKeystrokeMs = KeystrokeMs(*index.cards, kDesignation);
+    point.titleKeystrokeMs = KeystrokeMs(*index.cards, kTitle);
+    point.nameKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kDesignation, EmptyCaches);
+    point.titleKeystrokeEmptiedMs = KeystrokeMs(*index.cards, kTitle, EmptyCaches);
+    point.sortMs = SortMs(*index.cards);
+    point.moveUs = MoveUs(*index.cards);
+    point.titleOnePassMs = OnePassMs(*index.cards, kTitle);
+  }
+  // Read once the card index is let go, so that the two never take memory at once.
+  point.rawReadMs = LeastMs(3, [&] { ReadRawOneByOne(workplace.DatabasePath()); });
   return point;
 }
 
@@ -111,4 +137,24 @@ void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
   }
   std::fprintf(out, "  cold: the processor's caches emptied before each keystroke, so that no size is helped by the\n"
                    "  text they still hold: how the work itself grows\n");
+}
+
+void PrintLargestGoals(const std::vector<GrowthPoint>& points, std::FILE* out) {
+  if (points.empty()) return;
+  const GrowthPoint& p = *std::max_element(points.begin(), points.end(),
+                                           [](const GrowthPoint& a, const GrowthPoint& b) { return a.size.cards < b.size.cards; });
+  std::fprintf(out, "\nThe largest card index measured: %s cards, on %d cores (the best of repeated runs)\n",
+               Grouped(p.size.cards).constData(), UsableCores());
+  const auto line = [out](const char* label, double figure, double goal, const char* unit) {
+    std::fprintf(out, "  %-52s = %-9.3g %s\n", label, figure, goal < 0 ? "" : GoalVerdict(figure, goal, unit).c_str());
+  };
+  line("keystroke Opisanie_GOST (ms)", p.titleKeystrokeMs, 5, "ms");
+  line("keystroke Opisanie_GOST, cold (ms)", p.titleKeystrokeEmptiedMs, 5, "ms");
+  line("one core's pass over the titles, cold (ms)", p.titleOnePassMs, -1, "ms");
+  line("keystroke Opisanie_GOST, cold / one core's pass", p.titleKeystrokeEmptiedMs / p.titleOnePassMs, 1.0 / 3, "");
+  line("keystroke Name_GOST (ms)", p.nameKeystrokeMs, 2, "ms");
+  line("keystroke Name_GOST, cold (ms)", p.nameKeystrokeEmptiedMs, 2, "ms");
+  line("sort toggle (ms)", p.sortMs, 5, "ms");
+  line("raw read, one table after another (ms)", p.rawReadMs, -1, "ms");
+  line("open, six data sets / raw read", p.openMs / p.rawReadMs, 0.35, "");
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <random>
+
 // Which rows a data set shows and in what order, on rows held in memory: the order, the
 // filter, the master's key and the runs of the first sort term.
 
@@ -34,6 +36,17 @@ class RowViewTest : public ::testing::Test {
     TRowFilter filter{TFilterExpression::Parse(text), {}};
     for (const QString& field : filter.expression.FieldNames()) filter.columns.push_back(field == "Number" ? kNumber : kName);
     return filter;
+  }
+  // `count` records of few names, so many tie, some Null, whose text ends and starts with
+  // the letters of runs sought, so that a run is also found across two records' text.
+  void AddMany(int count) {
+    const QStringList names = {"аб", "ба", "а", "б", "Аб", "ab", "", "№ба"};
+    std::mt19937 random(11);
+    for (int r = 0; r < count; ++r) {
+      const quint32 pick = random() % 9;
+      const QVariant name = pick == 8 ? QVariant() : QVariant(names[int(pick)]);
+      rows.Append(r + 1, {QVariant(qlonglong(random() % 50)), name, QVariant(qlonglong(random() % 3))});
+    }
   }
   // Cards 1 to 3 with their rows, stored out of order.
   void AddCards() {
@@ -117,6 +130,45 @@ TEST_F(RowViewTest, EachChangeOfTheOrderIsSeenAtTheNextRebuild) {
   view.Sort();
   EXPECT_EQ(Shown(1), QStringList({"а3", "а2", "а1"}));
   EXPECT_EQ(Shown(3), QStringList({"в1"}));
+}
+
+TEST_F(RowViewTest, AnOrderTurnedRoundIsTheOrderSortedAnew) {
+  // Enough records for the turn to be shared among threads; ties must stay in table order.
+  AddMany(600000);
+  const int changed = 4242;
+  const struct {
+    TSortColumns terms, turned;
+  } cases[] = {{{{kName, false}}, {{kName, true}}},
+               {{{kName, true}, {kNumber, false}}, {{kName, false}, {kNumber, true}}},
+               {{{kCard, false}, {kName, false}, {kNumber, true}}, {{kCard, true}, {kName, true}, {kNumber, false}}}};
+  for (const auto& c : cases) {
+    rows.SetSortTerms(c.terms);
+    view.Sort();
+    rows.SetValues(changed, {QVariant(qlonglong(7)), QVariant(QStringLiteral("ба")), QVariant(qlonglong(1))});
+    view.Place(changed);
+    for (const TSortColumns& terms : {c.turned, c.terms}) {
+      rows.SetSortTerms(terms);
+      view.Sort();
+      ASSERT_EQ(view.Order(), SortRecords(rows, false).order) << terms.size() << " terms";
+    }
+  }
+}
+
+TEST_F(RowViewTest, AFilterSharedAmongThreadsShowsWhatARecordAtATimeShows) {
+  AddMany(300000);
+  rows.SetSortTerms({{kName, true}, {kCard, false}});
+  view.Sort();
+  for (const QString& run : {QStringLiteral("аб"), QStringLiteral("ба"), QStringLiteral("№"), QStringLiteral("ab")}) {
+    view.SetFilter(NameFilter("Name like '%" + run + "%'"));
+    view.Rebuild();
+    std::vector<int> expected, shown;
+    for (const int record : view.Order())
+      if (!rows.Value(record, kName).isNull() && rows.Value(record, kName).toString().toCaseFolded().contains(run))
+        expected.push_back(record);
+    for (int pos = 0; pos < view.Count(); ++pos) shown.push_back(view.RecordAt(pos));
+    ASSERT_FALSE(expected.empty()) << run.toStdString();
+    ASSERT_EQ(shown, expected) << run.toStdString();
+  }
 }
 
 TEST_F(RowViewTest, RunsMadeForTheFirstKeySoughtGoWhenTheOrderChanges) {

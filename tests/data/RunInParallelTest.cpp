@@ -17,6 +17,19 @@ TEST(RunInParallelTest, RunsEveryTaskExactlyOnceWhateverTheThreads) {
   }
 }
 
+TEST(RunInParallelTest, TasksThatShareWorkOutThemselvesAllFinish) {
+  // Every worker is busy with an outer task when the inner calls come: they must not wait
+  // for a worker, and the workers must be free again for the next call.
+  for (int round = 0; round < 3; ++round) {
+    constexpr size_t kOuter = 64, kInner = 100;
+    auto runs = std::make_unique<std::atomic<int>[]>(kOuter * kInner);
+    RunInParallel(kOuter, [&runs](size_t outer) {
+      RunInParallel(kInner, [&runs, outer](size_t inner) { ++runs[outer * kInner + inner]; });
+    });
+    for (size_t i = 0; i < kOuter * kInner; ++i) ASSERT_EQ(runs[i].load(), 1) << "round " << round << ", task " << i;
+  }
+}
+
 TEST(RunInParallelTest, NoTaskIsNothingToDo) {
   bool ran = false;
   RunInParallel(0, [&ran](size_t) { ran = true; });

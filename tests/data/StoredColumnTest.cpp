@@ -68,8 +68,9 @@ TEST(StoredColumn, FoldsTextAsQtAndOtherValuesByTheirStoredText) {
 }
 
 TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
-  // Many records, so the text fills several buffers, of every kind, some set anew after
-  // being read, so their text lies apart from their neighbours'.
+  // Many records, so the text fills several buffers and enough megabytes to be searched on
+  // several threads, of every kind, some set anew after being read, so their text lies
+  // apart from their neighbours'.
   const QStringList words = {"ГОСТ", "гост", "12.1", "Пожарная", "безопасность", "Größe", "1", "", "№ 2", "ёж"};
   std::mt19937 random(7);
   TStoredColumn column;
@@ -82,6 +83,7 @@ TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
       default: {
         QString text;
         for (int w = int(random() % 5); w > 0; --w) text += words[int(random() % words.size())] + " ";
+        if (random() % 2) text += QString(600, u'ж');
         v = text;
       }
     }
@@ -94,8 +96,10 @@ TEST(StoredColumn, MarksExactlyTheRecordsWhoseTextHoldsTheRun) {
   }
   for (const QString& run : {QStringLiteral("гост"), QStringLiteral("12.1"), QStringLiteral("größe"), QStringLiteral("1"),
                             QStringLiteral("ть г"), QStringLiteral("№ 2"), QStringLiteral("нет такого")}) {
-    std::vector<bool> marks(values.size(), false);
+    std::vector<quint8> marks(values.size(), 0), marksOfOneThread(values.size(), 0);
     column.MarkContaining(run, marks);
+    column.MarkContaining(run, marksOfOneThread, 1);
+    ASSERT_EQ(marks, marksOfOneThread) << run.toStdString();
     QString folded;
     for (size_t r = 0; r < values.size(); ++r) {
       column.FoldedText(int(r), folded);

@@ -1,8 +1,10 @@
 #include "RowView.h"
 
+#include "RunInParallel.h"
 #include "ValueEquality.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -35,8 +37,35 @@ TSortedRecords SortRecords(TStoredRows& rows, bool withRuns) {
   return sorted;
 }
 
+bool TRowView::TermsTurned() const {
+  const TSortColumns& terms = rows_.SortTerms();
+  if (terms.empty() || terms.size() != sortedBy_.size()) return false;
+  for (size_t i = 0; i < terms.size(); ++i)
+    if (terms[i].column != sortedBy_[i].column || terms[i].descending == sortedBy_[i].descending) return false;
+  return true;
+}
+
+void TRowView::Sort() {
+  if (TermsTurned() && runStarts_.size() == order_.size()) {
+    TurnRunsRound(order_, runStarts_);
+    sortedBy_ = rows_.SortTerms();
+    firstTermRuns_.reset();
+    shown_.clear();
+    return;
+  }
+  if (TermsTurned() && rows_.SortFromOpposite(order_, runStarts_)) {
+    sortedBy_ = rows_.SortTerms();
+    firstTermRuns_.reset();
+    shown_.clear();
+    return;
+  }
+  TakeOrder(SortRecords(rows_, FollowsMaster()));
+}
+
 void TRowView::TakeOrder(TSortedRecords sorted) {
   order_ = std::move(sorted.order);
+  sortedBy_ = rows_.SortTerms();
+  runStarts_.clear();
   firstTermRuns_ = std::move(sorted.firstTermRuns);
   shown_.clear();
 }
@@ -46,6 +75,7 @@ void TRowView::Place(int record, int before) {
   // Table order: a changed row keeps its place, a new one stays where it was inserted.
   if (!rows_.Sorted() && held != order_.end()) return;
   firstTermRuns_.reset();
+  runStarts_.clear();
   if (held != order_.end()) order_.erase(held);
   if (!rows_.Sorted()) {
     order_.insert(before < 0 ? order_.end() : std::find(order_.begin(), order_.end(), before), record);
@@ -56,6 +86,7 @@ void TRowView::Place(int record, int before) {
 
 void TRowView::Remove(int record) {
   firstTermRuns_.reset();
+  runStarts_.clear();
   order_.erase(std::remove(order_.begin(), order_.end(), record), order_.end());
   shown_.erase(std::remove(shown_.begin(), shown_.end(), record), shown_.end());
 }
@@ -72,8 +103,8 @@ std::pair<size_t, size_t> TRowView::MasterRange() {
   return firstTermRuns_->Find(*key);
 }
 
-std::vector<bool> TRowView::PassingInRecordOrder() const {
-  std::vector<bool> passes(size_t(rows_.Count()), false);
+std::vector<quint8> TRowView::PassingInRecordOrder() const {
+  std::vector<quint8> passes(size_t(rows_.Count()), 0);
   // A filter that asks only whether a field holds a run of text reads the column's text in one pass.
   if (const auto run = filter_->expression.ContainedRun()) {
     rows_.Column(filter_->columns[size_t(run->field)]).MarkContaining(run->folded, passes);
@@ -83,9 +114,26 @@ std::vector<bool> TRowView::PassingInRecordOrder() const {
   for (int r = 0; r < rows_.Count(); ++r) {
     if (rows_.Deleted(r)) continue;
     record.SetRecord(r);
-    passes[size_t(r)] = filter_->expression.Matches(record);
+    passes[size_t(r)] = filter_->expression.Matches(record) ? 1 : 0;
   }
   return passes;
+}
+
+std::vector<int> TRowView::Kept(std::vector<int>::const_iterator first, std::vector<int>::const_iterator last,
+                                const std::vector<quint8>& passes) {
+  constexpr size_t kShare = 131072;
+  const size_t n = size_t(last - first), shares = (n + kShare - 1) / kShare;
+  std::vector<std::vector<int>> kept(shares);
+  RunInParallel(shares, [&](size_t share) {
+    const auto from = first + ptrdiff_t(share * kShare), to = first + ptrdiff_t(std::min(n, (share + 1) * kShare));
+    std::copy_if(from, to, std::back_inserter(kept[share]), [&passes](int record) { return passes[size_t(record)]; });
+  });
+  size_t total = 0;
+  for (const std::vector<int>& share : kept) total += share.size();
+  std::vector<int> all;
+  all.reserve(total);
+  for (const std::vector<int>& share : kept) all.insert(all.end(), share.begin(), share.end());
+  return all;
 }
 
 void TRowView::Rebuild() {
@@ -107,8 +155,17 @@ void TRowView::Rebuild() {
   // Over most of the records, the filter runs in record order, the order in which their
   // values lie in memory; the sort order would visit them at random.
   const bool inRecordOrder = filtering && size_t(last - first) * 4 >= size_t(rows_.Count());
-  // A bit per record, so that reading it in sort order stays in the cache.
-  const std::vector<bool> passes = inRecordOrder ? PassingInRecordOrder() : std::vector<bool>();
+  if (!scan && !filtering) {
+    shown_.assign(first, last);
+    return;
+  }
+  // A byte per record, so that reading it in sort order stays in the cache, and threads
+  // that set it apart set bytes of their own.
+  const std::vector<quint8> passes = inRecordOrder ? PassingInRecordOrder() : std::vector<quint8>();
+  if (!scan && inRecordOrder) {
+    shown_ = Kept(first, last, passes);
+    return;
+  }
   RecordView record(rows_, filtering ? filter_->columns : std::vector<int>());
   for (auto it = first; it != last; ++it) {
     if (scan && !SameValue(rows_.Value(*it, masterColumn_), masterKey_)) continue;

@@ -40,8 +40,9 @@ class TRowView {
   TRowView& operator=(const TRowView&) = delete;
 
   // --- The order. ---
-  // Sorts every live record again by the rows' sort terms.
-  void Sort() { TakeOrder(SortRecords(rows_, FollowsMaster())); }
+  // Sorts every live record again by the rows' sort terms; when they are the terms the
+  // order was sorted by with every direction turned, by turning the order round.
+  void Sort();
   // Takes an order of the rows' live records sorted aside (SortRecords); the rows shown
   // are emptied until the next Rebuild.
   void TakeOrder(TSortedRecords sorted);
@@ -78,11 +79,21 @@ class TRowView {
  private:
   // The positions [first, last) of the order whose first-term value is the master's key.
   std::pair<size_t, size_t> MasterRange();
-  // Whether each record passes the filter, a bit per record, worked out in record order.
-  std::vector<bool> PassingInRecordOrder() const;
+  // Whether each record passes the filter (1) or not (0), worked out in record order.
+  std::vector<quint8> PassingInRecordOrder() const;
+  // True when the rows' sort terms are those of the order with every direction turned.
+  bool TermsTurned() const;
+  // The records of [first, last) whose entry of `passes` is set, in order, shares of them
+  // gathered at once.
+  static std::vector<int> Kept(std::vector<int>::const_iterator first, std::vector<int>::const_iterator last,
+                               const std::vector<quint8>& passes);
 
   TStoredRows& rows_;
   std::vector<int> order_;
+  TSortColumns sortedBy_;  // the rows' sort terms when order_ was sorted
+  // 1 where a run of equal keys starts in order_, once an order was turned round, so the
+  // next turn reads no key; dropped whenever order_ changes otherwise.
+  std::vector<quint8> runStarts_;
   // Made by the sort of a detail's rows, or else when the first master key is sought, so
   // that following the master is one look-up; dropped whenever order_ changes.
   std::optional<TKeyRuns> firstTermRuns_;

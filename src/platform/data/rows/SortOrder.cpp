@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 // The most threads that sharing out the sort work of one data set takes: the other data
@@ -200,12 +201,53 @@ void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstT
   }
 }
 
-bool TSortOrder::Less(int a, int b) const {
+int TSortOrder::CompareTerms(int a, int b) const {
   for (const auto& [column, descending] : resolved_) {
     const int c = CompareRecords(*column, a, b);
-    if (c != 0) return descending ? c > 0 : c < 0;
+    if (c != 0) return descending ? -c : c;
   }
-  return a < b;
+  return 0;
+}
+
+bool TSortOrder::Less(int a, int b) const {
+  const int c = CompareTerms(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+void TurnRunsRound(std::vector<int>& records, std::vector<quint8>& runStarts) {
+  // Each run is turned round, and then the whole: the runs come in the opposite order, and
+  // the records of each as they were. A run [first, last) starts at n - last once turned.
+  const size_t n = records.size();
+  std::vector<quint8> turned(n, 0);
+  for (size_t first = 0; first < n;) {
+    size_t last = first + 1;
+    while (last < n && !runStarts[last]) ++last;
+    std::reverse(records.begin() + ptrdiff_t(first), records.begin() + ptrdiff_t(last));
+    turned[n - last] = 1;
+    first = last;
+  }
+  std::reverse(records.begin(), records.end());
+  runStarts.swap(turned);
+}
+
+bool TSortOrder::SortFromOpposite(std::vector<int>& records, std::vector<quint8>& runStarts) const {
+  // Reading the keys of neighbours at random is most of the cost: shares of the records
+  // are checked at once. startsRun[i]: records[i] is the first of its keys' run.
+  constexpr size_t kShare = 262144;  // a share worth waking a thread for
+  const size_t n = records.size(), shares = (n + kShare - 1) / kShare;
+  std::vector<quint8> startsRun(n, 1);
+  std::atomic<bool> opposite{true};
+  RunInParallel(shares, [&](size_t share) {
+    for (size_t i = std::max<size_t>(1, share * kShare); i < std::min(n, (share + 1) * kShare); ++i) {
+      const int c = CompareTerms(records[i - 1], records[i]);
+      if (c < 0 || (c == 0 && records[i - 1] > records[i])) opposite = false;
+      startsRun[i] = c != 0;
+    }
+  });
+  if (!opposite) return false;
+  TurnRunsRound(records, startsRun);
+  runStarts.swap(startsRun);
+  return true;
 }
 
 std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {

@@ -18,6 +18,11 @@ struct TSortTerm {
   bool descending = false;
 };
 
+// Turns `records` round by runs, `runStarts` holding 1 at each position where a run starts
+// (and at 0): the runs come in the opposite order, the records of each in the order they
+// were; `runStarts` then marks the runs of the turned records.
+void TurnRunsRound(std::vector<int>& records, std::vector<quint8>& runStarts);
+
 // Parses "Name_GOST ASC", "ID_GOST ASC; Nomer_Izmeneniya ASC", "Name_GOST DESC, X":
 // terms separated by ";" or ",", each a name and an optional ASC or DESC. Throws
 // EDatabaseError for a direction that is neither.
@@ -63,6 +68,12 @@ class TSortOrder {
   // sets it, when the first term is a number, to where each of its values runs in the
   // sorted records, made from the sorted ordinals at the cost of one pass over them.
   void Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns = nullptr) const;
+  // Given `records` sorted into exactly the opposite of this order (every term's direction
+  // turned, ties still in table order), sorts them into this order in time in proportion
+  // to them, its checks shared among the cores, sets `runStarts` as TurnRunsRound does and
+  // returns true; returns false, leaving them, when they are not so sorted. The records
+  // have their keys (PrepareFullSort).
+  bool SortFromOpposite(std::vector<int>& records, std::vector<quint8>& runStarts) const;
   // Strict order of records `a` and `b` (ties broken by table order).
   bool Less(int a, int b) const;
   // The run of `order` (sorted by this order) whose first-term value equals `value`, as
@@ -98,6 +109,8 @@ class TSortOrder {
   static void MakeTextual(Column& column, const ValueOf& value, int column_);
   static void NumberOrdinals(Column& column);
   static int CompareRecords(const Column& column, int a, int b);
+  // The order of records `a` and `b` by the terms alone: below 0, 0 for equal keys, above 0.
+  int CompareTerms(int a, int b) const;
 
   TSortColumns terms_;
   std::unordered_map<int, Column> columns_;

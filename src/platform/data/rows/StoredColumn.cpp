@@ -1,6 +1,7 @@
 #include "StoredColumn.h"
 
 #include "ByteText.h"
+#include "RunInParallel.h"
 #include "ValueEquality.h"
 #include "Utf8Text.h"
 
@@ -147,7 +148,7 @@ void TStoredColumn::FoldedText(int record, QString& out) const {
   }
 }
 
-void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const {
+void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<quint8>& marks) const {
   const TBuffer& buffer = buffers_[index];
   // The records of this buffer's text, in the order their text lies in it, against the
   // places found, in the same order.
@@ -162,7 +163,7 @@ void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& sea
       if (at < span.offset) return span.offset;
       // One that runs past its end spans two records' text and is in neither.
       if (at + search.Size() > span.End()) return at + 1;
-      marks[size_t(record)] = true;
+      marks[size_t(record)] = 1;
       return span.End();
     }
     return buffer.used;
@@ -170,28 +171,37 @@ void TStoredColumn::MarkInOrder(size_t index, const bytetext::TFoldedSearch& sea
 }
 
 void TStoredColumn::MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search,
-                                 std::vector<bool>& marks) const {
+                                 std::vector<quint8>& marks) const {
   QString folded;
   for (int r = 0; r < Size(); ++r) {
     switch (kinds_[size_t(r)]) {
       case TKind::Null: break;
       case TKind::Bytes: {
         const TSpan span = SpanOf(slots_[size_t(r)]);
-        if (!buffers_[span.buffer].inOrder && search.Next(BytesOf(span), span.length, 0) < span.length) marks[size_t(r)] = true;
+        if (!buffers_[span.buffer].inOrder && search.Next(BytesOf(span), span.length, 0) < span.length) marks[size_t(r)] = 1;
         break;
       }
       default:
         FoldedText(r, folded);
-        if (folded.contains(foldedRun)) marks[size_t(r)] = true;
+        if (folded.contains(foldedRun)) marks[size_t(r)] = 1;
     }
   }
 }
 
-void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<bool>& marks) const {
+void TStoredColumn::MarkContaining(QStringView foldedRun, std::vector<quint8>& marks, size_t threads) const {
   const bytetext::TFoldedSearch search(foldedRun);
   const bool disordered = std::any_of(buffers_.begin(), buffers_.end(), [](const TBuffer& b) { return !b.inOrder; });
   if (notBytes_ > 0 || disordered) MarkOneByOne(foldedRun, search, marks);
   if (!search.Possible()) return;
-  for (size_t b = 0; b < buffers_.size(); ++b)
-    if (buffers_[b].inOrder) MarkInOrder(b, search, marks);
+  // The buffers are searched on every core at once: the records of one are those of no other.
+  // A thread is worth waking for some megabytes of text only.
+  constexpr size_t kLeastBytesPerThread = size_t(2) << 20;
+  size_t bytes = 0;
+  for (const TBuffer& buffer : buffers_) bytes += buffer.used;
+  RunInParallel(
+      buffers_.size(),
+      [&](size_t b) {
+        if (buffers_[b].inOrder) MarkInOrder(b, search, marks);
+      },
+      std::min(threads, 1 + bytes / kLeastBytesPerThread));
 }

@@ -48,10 +48,10 @@ class TStoredColumn {
   // Writes over `out` the value of `record` as text, case-folded as QString::toCaseFolded()
   // folds it: a value that is not text by its stored text (StoredText), Null as empty text.
   void FoldedText(int record, QString& out) const;
-  // Sets marks[r] for every record r whose FoldedText holds `foldedRun` (not empty); Null
+  // Sets marks[r] to 1 for every record r whose FoldedText holds `foldedRun` (not empty); Null
   // holds nothing. `marks` has an entry per record. A buffer that holds only appended text
-  // is searched in one pass, as one text.
-  void MarkContaining(QStringView foldedRun, std::vector<bool>& marks) const;
+  // is searched in one pass, as one text, the buffers shared among up to `threads` threads.
+  void MarkContaining(QStringView foldedRun, std::vector<quint8>& marks, size_t threads = size_t(-1)) const;
 
  private:
   enum class TKind : quint8 {
@@ -83,10 +83,11 @@ class TStoredColumn {
   void Store(bool appended, const QVariant& value, TKind& kind, quint64& slot);
   // Copies byte text after the text held; false when it is too long for a buffer.
   bool Place(bool appended, const std::vector<quint8>& bytes, quint64& slot);
-  // Marks the records whose text lies in buffer `index`, which holds only appended text.
-  void MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const;
+  // Marks the records whose text lies in buffer `index`, which holds only appended text;
+  // it sets the marks of those records only, so other buffers can be searched at once.
+  void MarkInOrder(size_t index, const bytetext::TFoldedSearch& search, std::vector<quint8>& marks) const;
   // Marks the records whose values MarkInOrder does not see.
-  void MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search, std::vector<bool>& marks) const;
+  void MarkOneByOne(QStringView foldedRun, const bytetext::TFoldedSearch& search, std::vector<quint8>& marks) const;
 
   std::vector<TKind> kinds_;
   std::vector<quint64> slots_;

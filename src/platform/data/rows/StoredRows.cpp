@@ -64,6 +64,12 @@ std::vector<int> TStoredRows::LiveInOrder(std::optional<TKeyRuns>* firstTermRuns
   return order;
 }
 
+bool TStoredRows::SortFromOpposite(std::vector<int>& order, std::vector<quint8>& runStarts) {
+  if (!Sorted()) return false;
+  sortOrder_.PrepareFullSort(Count(), ValueReader());
+  return sortOrder_.SortFromOpposite(order, runStarts);
+}
+
 void TStoredRows::InsertInOrder(std::vector<int>& order, int record) {
   sortOrder_.EnsureKeys(Count(), ValueReader());
   order.insert(std::lower_bound(order.begin(), order.end(), record, [this](int a, int b) { return sortOrder_.Less(a, b); }),

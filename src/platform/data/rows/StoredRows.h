@@ -59,6 +59,8 @@ class TStoredRows {
   int FirstSortColumn() const { return sortOrder_.FirstColumn(); }
   // The records not deleted, in sort order; given `firstTermRuns`, sets it as TSortOrder::Sort does.
   std::vector<int> LiveInOrder(std::optional<TKeyRuns>* firstTermRuns = nullptr);
+  // As TSortOrder::SortFromOpposite, for `order`, which holds every live record.
+  bool SortFromOpposite(std::vector<int>& order, std::vector<quint8>& runStarts);
   // Inserts `record` into `order` (live records sorted by the terms) at its sorted place.
   void InsertInOrder(std::vector<int>& order, int record);
   // The run of `order` whose first sort term's value equals `value`, as [first, last) positions.
