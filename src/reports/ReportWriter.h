@@ -3,19 +3,10 @@
 #include "Report.h"
 
 #include <QStringList>
-#include <QTextCursor>
 #include <QVector>
 
-class QTextTable;
-
-// One column of a report's table: its title and its share of the page width in percent.
-struct TReportColumn {
-  QString title;
-  double percent;
-};
-
 // Writes the body of a report: a heading, lines of text and tables whose title row is
-// repeated on every page. Text is always inserted as plain text, never read as markup.
+// repeated on every page. Text is always kept as plain text, never read as markup.
 class TReportWriter {
  public:
   // Starts a report titled `title`, made on `printed`; the title becomes its heading, under
@@ -36,12 +27,8 @@ class TReportWriter {
   TReport Finish();
 
  private:
-  // A paragraph `spaceBefore` points below the one before.
+  // A paragraph `spaceBefore` points below the block before.
   void Paragraph(const QString& text, double pointSize, bool bold, double spaceBefore);
-  QTextTable* NewTable(int rows, const QVector<TReportColumn>& columns, bool roomy);
-  void FillCell(QTextTable* table, int row, int column, const QString& text, bool bold);
 
   TReport report_;
-  QTextCursor cursor_;
-  bool first_ = true;
 };

@@ -5,10 +5,8 @@
 #include "Readers.h"
 #include "Reports.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTextTable>
 
 namespace {
 // The text of `text` with runs of blanks and line breaks made single blanks, for phrases that wrap.
@@ -133,51 +131,51 @@ TEST_F(ReportTest, ALongListBreaksIntoNumberedPagesEachWithTheTitleRow) {
   for (int i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i].toInt(), i + 1) << "in list order";
 }
 
-// The rows of the report's tables whose text starts on one page and ends on another, as
-// "table T row R (pages A-B)", once the report was laid out for printing.
-QStringList SplitRows(const TReport& report) {
-  QTextDocument& document = *report.document;
-  const double pageHeight = document.pageSize().height();
-  QStringList split;
-  int number = 0;
-  for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table) continue;
-    ++number;
-    for (int r = table->format().headerRowCount(); r < table->rows(); ++r) {
-      double top = 1e12, bottom = -1;
-      for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(r, c);
-        for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.position() <= cell.lastPosition();
-             b = b.next()) {
-          const QRectF rect = document.documentLayout()->blockBoundingRect(b);
-          top = std::min(top, rect.top());
-          bottom = std::max(bottom, rect.bottom());
-        }
-      }
-      const int first = int(top / pageHeight), last = int((bottom - 0.5) / pageHeight);
-      if (first != last) split.append(QStringLiteral("table %1 row %2 (pages %3-%4)").arg(number).arg(r).arg(first + 1).arg(last + 1));
-    }
-  }
-  return split;
+// A list of 150 cards whose titles wrap over several lines, each title ending in its number.
+void AddLongTitledCards(const TestDatabase& db) {
+  db.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                         "INSERT INTO GOST (Name_GOST, Opisanie_GOST, ID_Sostoyanie_GOST) "
+                         "SELECT printf('ГОСТ 80000-%03d', i), ? || ' (' || i || ')', 1 FROM n"),
+          {kLongTitle});
+}
+
+// The numbers of the long-titled cards whose designation page `text` shows.
+QList<int> LongTitledOn(const QString& text) {
+  QList<int> numbers;
+  for (auto it = QRegularExpression("ГОСТ 80000-(\\d{3})").globalMatch(text); it.hasNext();)
+    numbers.append(it.next().captured(1).toInt());
+  return numbers;
 }
 
 TEST_F(ReportTest, ATableRowIsNeverSplitAcrossAPageBreak) {
-  db->Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
-                          "INSERT INTO GOST (Name_GOST, Opisanie_GOST, ID_Sostoyanie_GOST) "
-                          "SELECT printf('ГОСТ 80000-%03d', i), ? || ' (' || i || ')', 1 FROM n"),
-           {kLongTitle});
+  AddLongTitledCards(*db);
   tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
-  const TReport report = BuildReport(TReportKind::List, tables->Data(), 90, today);
-  const QString path = OutPath("list.pdf");
-  const int pages = SaveReportPdf(report, path);
-  ASSERT_GT(pages, 3);
-  EXPECT_EQ(SplitRows(report), QStringList());
-  const QString text = Flat(PdfText(path));
-  for (int i = 1; i <= 150; ++i) {
-    ASSERT_TRUE(text.contains(QStringLiteral("ГОСТ 80000-%1").arg(i, 3, 10, QLatin1Char('0')))) << "every row is printed: " << i;
-    ASSERT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "to the end of its title: " << i;
+  const QStringList pages = Pages(TReportKind::List);
+  ASSERT_GT(pages.size(), 3);
+  for (int p = 0; p < pages.size(); ++p) {
+    const QString text = Flat(pages[p]);
+    for (const int i : LongTitledOn(text))
+      EXPECT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "card " << i << " ends on its page " << p + 1;
   }
+  const QString text = Flat(pages.join(' '));
+  for (int i = 1; i <= 150; ++i)
+    ASSERT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "every row is printed: " << i;
+}
+
+TEST_F(ReportTest, EveryPageButTheLastIsFilledWithRows) {
+  AddLongTitledCards(*db);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QStringList pages = Pages(TReportKind::List);
+  ASSERT_GT(pages.size(), 3);
+  QList<int> counts;
+  for (const QString& page : pages) counts.append(int(LongTitledOn(Flat(page)).size()));
+  // Rows of one height: every page between the first and the one with the last of them holds
+  // as many as the second.
+  const int full = counts[1];
+  EXPECT_GT(full, 3);
+  EXPECT_GT(counts[0], 0) << "the heading leaves room for rows";
+  for (int p = 2; p < pages.size() && !LongTitledOn(Flat(pages[p])).contains(150); ++p)
+    EXPECT_EQ(counts[p], full) << "rows on page " << p + 1;
 }
 
 TEST_F(ReportTest, TheOrganisationsNameWhenSetHeadsEveryReport) {
