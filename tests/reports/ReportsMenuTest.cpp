@@ -247,6 +247,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{"Menu_DocumentList", "Перечень документов",
                                   {"Отбор: обозначение содержит «12.1»", "Всего документов: 1", kCardWithLists}}));
 
+TEST_F(ReportsMenuTest, ALongReportIsPaintedAndSavedUnderAProgressBoxWhoseCancelLeavesNoFile) {
+  AddPlainCards(*db, 600);
+  OpenWindow();
+  const QString pdf = OutPath("list.pdf");
+  int paintedTo = 0;
+  Recorder().dialogAnswers.push_back([&](QDialog& dialog) {
+    auto& preview = dynamic_cast<QPrintPreviewDialog&>(dialog);
+    preview.findChild<QPrintPreviewWidget*>()->updatePreview();
+    const auto painted = Recorder().Of(TAsked::Progress);
+    if (!painted.empty()) paintedTo = painted.back().text.toInt();
+    Recorder().Clear();
+    Recorder().cancelProgressAt = 5;
+    Recorder().dialogAnswers.push_back(ChooseFile(pdf));
+    preview.findChild<QAction*>("SavePdf")->trigger();
+    return int(QDialog::Accepted);
+  });
+  Command("Menu_DocumentList")->trigger();
+  EXPECT_GT(paintedTo, 5) << "the preview's pages are told one by one, to the last";
+  ASSERT_GE(Recorder().Count(TAsked::Progress), 2);
+  EXPECT_EQ(Recorder().Of(TAsked::Progress).back().text, "5");
+  EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+  EXPECT_EQ(Recorder().Count(TAsked::Error), 0);
+  EXPECT_EQ(Recorder().Count(TAsked::Message), 0) << "no word of a file that was not written";
+}
+
 TEST_F(ReportsMenuTest, TheExpiringReportAsksTheDaysNinetyUnlessChanged) {
   OpenWindow();
   int proposed = -1;

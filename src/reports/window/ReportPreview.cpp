@@ -6,21 +6,43 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QToolBar>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 const QString kSavePdfCaption = QStringLiteral("Сохранить отчёт в PDF");
+constexpr int kShowProgressAfterMs = 400;
+
+// Runs `job` under a progress box titled `caption` that shows once the job takes a while; its
+// "Отмена" makes the job's progress callback cancel it (the job then throws EAbort).
+void WithProgress(const QString& caption, const QString& label, const std::function<void(const TProgressCallback&)>& job) {
+  QProgressDialog progress(label, QStringLiteral("Отмена"), 0, 1, QApplication::activeWindow());
+  progress.setObjectName(QStringLiteral("ReportProgress"));
+  progress.setWindowTitle(caption);
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(kShowProgressAfterMs);
+  progress.setAutoReset(false);
+  job([&progress](qint64 done, qint64 total) {
+    progress.setMaximum(int(std::max<qint64>(total, 1)));
+    return Application->Interaction().ShowProgress(progress, int(done));
+  });
+}
 
 void SavePdf(const TReport& report) {
   const auto target = AskSaveTarget(kSavePdfCaption, DatedFileName(report.title, QStringLiteral("pdf")),
                                     {QStringLiteral("Документ PDF (*.pdf)")});
   if (!target) return;
-  SaveReportPdf(report, target->path);
+  WithProgress(kSavePdfCaption, QStringLiteral("Запись отчёта в %1…").arg(QFileInfo(target->path).fileName()),
+               [&](const TProgressCallback& progress) { SaveReportPdf(report, target->path, progress); });
   Application->Interaction().ShowMessage(kSavePdfCaption, QStringLiteral("Отчёт записан в файл %1.").arg(target->path));
 }
 
@@ -52,7 +74,12 @@ void PreviewReport(const TReport& report) {
   dialog.setWindowTitle(report.title);
   FitToScreen(dialog);
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&report](QPrinter* target) { Guarded([&] { PaintReport(report, *target); }); });
+                   [&report](QPrinter* target) {
+                     Guarded([&] {
+                       WithProgress(report.title, QStringLiteral("Подготовка страниц отчёта…"),
+                                    [&](const TProgressCallback& progress) { PaintReport(report, *target, progress); });
+                     });
+                   });
   AddSavePdfAction(dialog, report);
   Application->Interaction().ExecDialog(dialog);
 }
