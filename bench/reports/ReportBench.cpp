@@ -52,13 +52,16 @@ int Run(const Options& options) {
   std::printf("Card index: %d cards\n", size.cards);
 
   int pages = 0;
+  double makingMs = 0;
   processmemory::ResetPeak();
   const double reportMs = TimedMs([&] {
-    const TReport report = DocumentListReport(tables.Data(), QDate(2027, 1, 4));
+    TReport report;
+    makingMs = TimedMs([&] { report = DocumentListReport(tables.Data(), QDate(2027, 1, 4)); });
     pages = SaveReportPdf(report, out.filePath(QStringLiteral("list.pdf")));
   });
   const double reportPeakMb = processmemory::Peak() / 1e6;
   PrintGoal(qPrintable(QStringLiteral("List report to PDF (%1 pages)").arg(pages)), reportMs / 1000, 10, judged);
+  std::printf("%-46s %9.2f s\n", "  of which making the report's rows", makingMs / 1000);
   std::printf("%-46s %9.0f MB\n", "  peak memory of the report", reportPeakMb);
   const double xlsxMs = LeastMs(3, [&] { ExportList(tables.Data(), TExportFormat::Xlsx, out.filePath(QStringLiteral("list.xlsx"))); });
   PrintGoal("XLSX export (least of 3)", xlsxMs / 1000, 1.0, judged);

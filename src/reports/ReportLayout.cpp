@@ -1,5 +1,7 @@
 #include "ReportLayout.h"
 
+#include "RunInParallel.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +14,7 @@ constexpr double kBodyPoints = 9.0;
 constexpr double kParagraphSpaceAfterPoints = 1.5;
 // Each cell draws its own rule, so neighbours' rules lie over each other: a quarter point.
 constexpr double kRulePoints = 0.25;
+constexpr qsizetype kRowsAShare = 500;
 
 constexpr double Pixels(double points) { return points * kReportLayoutDpi / 72; }
 
@@ -85,7 +88,8 @@ QFont ReportFont(double points, bool bold) {
   return font;
 }
 
-TReportLayout::TReportLayout(const TReport& report, const QSizeF& body) : report_(report), body_(body) {
+TReportLayout::TReportLayout(const TReport& report, const QSizeF& body)
+    : report_(report), body_(body), plain_(ReportFont(kBodyPoints, false)), bold_(ReportFont(kBodyPoints, true)) {
   tables_.resize(report.blocks.size());
   StartPage();
   for (int b = 0; b < report.blocks.size(); ++b) {
@@ -108,9 +112,8 @@ TReportLayout::TTableMetrics TReportLayout::MeasureTable(const TReportTable& tab
     metrics.width.append(body_.width() * column.percent / 100);
     left += metrics.width.last();
   }
-  const TTextMeasure plain(ReportFont(kBodyPoints, false)), bold(ReportFont(kBodyPoints, true));
   const double padding = 2 * Pixels(table.padding);
-  const auto rowHeight = [&](const QStringList& texts, bool title) {
+  const auto rowHeight = [&](const TTextMeasure& plain, const TTextMeasure& bold, const QStringList& texts, bool title) {
     double height = 0;
     for (int c = 0; c < table.columns.size(); ++c) {
       const TTextMeasure& measure = BoldCell(table, title, c) ? bold : plain;
@@ -121,10 +124,17 @@ TReportLayout::TTableMetrics TReportLayout::MeasureTable(const TReportTable& tab
   if (table.ruled) {
     QStringList titles;
     for (const TReportColumn& column : table.columns) titles.append(column.title);
-    metrics.titleHeight = rowHeight(titles, true);
+    metrics.titleHeight = rowHeight(TTextMeasure(plain_), TTextMeasure(bold_), titles, true);
   }
-  metrics.rowHeights.reserve(table.rows.size());
-  for (const QStringList& row : table.rows) metrics.rowHeights.append(rowHeight(row, false));
+  // The rows are measured in shares on the machine's cores: each share has fonts of its own.
+  metrics.rowHeights.resize(table.rows.size());
+  const qsizetype shares = (table.rows.size() + kRowsAShare - 1) / kRowsAShare;
+  RunInParallel(size_t(shares), [&](size_t share) {
+    const TTextMeasure plain(plain_), bold(bold_);
+    const qsizetype end = std::min(table.rows.size(), qsizetype(share + 1) * kRowsAShare);
+    for (qsizetype r = qsizetype(share) * kRowsAShare; r < end; ++r)
+      metrics.rowHeights[r] = rowHeight(plain, bold, table.rows[r], false);
+  });
   return metrics;
 }
 
@@ -160,7 +170,9 @@ void TReportLayout::PlaceTable(int block, const TReportTable& table, const TTabl
 
 void TReportLayout::PaintPage(QPainter& painter, int page) const {
   painter.save();
-  painter.setPen(Qt::black);
+  // Text takes the pen's colour; the rules its width too.
+  painter.setPen(QPen(Qt::black, Pixels(kRulePoints)));
+  painter.setBrush(Qt::NoBrush);
   for (const TPiece& piece : pages_[page]) {
     if (std::holds_alternative<TReportTable>(report_.blocks[piece.block])) {
       PaintTable(painter, piece);
@@ -194,13 +206,10 @@ void TReportLayout::PaintRow(QPainter& painter, const TReportTable& table, const
                              const QStringList& texts, bool title, double top, double height) const {
   const double padding = Pixels(table.padding), rule = Pixels(kRulePoints);
   for (int c = 0; c < table.columns.size(); ++c) {
-    QTextLayout layout(LayoutText(texts.value(c)), ReportFont(kBodyPoints, BoldCell(table, title, c)), &ReportLayoutDevice());
+    QTextLayout layout(LayoutText(texts.value(c)), BoldCell(table, title, c) ? bold_ : plain_, &ReportLayoutDevice());
     LayOut(layout, TextWidth(table, metrics.width[c]));
     layout.draw(&painter, QPointF(metrics.left[c] + padding + rule / 2, top + padding));
-    if (!table.ruled) continue;
-    painter.save();
-    painter.setPen(QPen(Qt::black, rule));
-    painter.drawRect(QRectF(metrics.left[c], top, metrics.width[c], height));
-    painter.restore();
+    if (table.ruled) painter.drawRect(QRectF(metrics.left[c], top, metrics.width[c], height));
   }
 }
+

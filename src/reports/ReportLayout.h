@@ -58,6 +58,8 @@ class TReportLayout {
 
   const TReport& report_;
   QSizeF body_;
+  QFont plain_;  // of the tables' cells
+  QFont bold_;   // of their titles and captions
   QVector<TTableMetrics> tables_;  // by block; empty for a paragraph
   QVector<QVector<TPiece>> pages_;
   double y_ = 0;  // where the next piece would start on the last page
