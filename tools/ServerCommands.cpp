@@ -259,13 +259,7 @@ int CheckOnServer(const AdminArguments& a, const TPrintLine& print) {
   return 0;
 }
 
-int UpgradeOnServer(const AdminArguments& given, const TPrintLine& print) {
-  AdminArguments a = given;
-  // Given no card index, libpq's defaults and environment name the database.
-  if (a.dir == AdminArguments().dir) a.dir = kPrefix;
-  if (!NamesServer(a.dir))
-    throw Exception(QStringLiteral("'upgrade' works on a card index on a PostgreSQL server (postgres:CONNINFO); a folder's "
-                                   "card index keeps its accounts in its own workgroup file"));
+int UpgradeOnServer(const AdminArguments& a, const TPrintLine& print) {
   TPgDatabase db(ServerLogin(a.dir));
   const QString role = PostgresClerkRole(db.Database());
   TPgTransaction transaction(db);
@@ -277,6 +271,7 @@ int UpgradeOnServer(const AdminArguments& given, const TPrintLine& print) {
                         .arg(role, TargetName(a.dir)));
   const bool shared = PostgresRoleExists(db, SharedClerkRole());
   const QStringList moved = shared ? SharedClerks(db) : QStringList();
+  const bool history = AddPostgresHistoryTable(db);
   try {
     GrantClerkRights(db);
   } catch (const EDatabaseError& e) {
@@ -287,6 +282,9 @@ int UpgradeOnServer(const AdminArguments& given, const TPrintLine& print) {
       db.ExecScript(QStringLiteral("GRANT %1 TO %2").arg(TPgDatabase::Quoted(role), TPgDatabase::Quoted(clerk)));
   if (shared) RevokeSharedRights(db);
   transaction.Commit();
+  if (history)
+    print(QStringLiteral("Added the table of changes %1 to %2: every change made from now on is recorded.")
+              .arg(HistoryTableDefinition().name, TargetName(a.dir)));
   print(QStringLiteral("The clerks of %1 are the members of its own role %2, the one role that may connect to it.")
             .arg(TargetName(a.dir), role));
   if (moved.isEmpty()) return 0;

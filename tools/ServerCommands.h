@@ -33,10 +33,10 @@ int SetClerkPasswordOnServer(const AdminArguments& a, const TPrintLine& print);
 // user remove: takes a clerk out of this card index, and drops the account unless it
 // belongs to another role too (another card index's clerks); never touches another role.
 int RemoveClerkOnServer(const AdminArguments& a, const TPrintLine& print);
-// upgrade: gives a card index made with the one clerks' role of the whole server a role of
-// its own, makes its clerks the accounts of the shared role that could connect to it, and
-// takes the shared role's rights on it. Run again, it changes nothing more. Given no
-// target, the database libpq's defaults and environment name.
+// upgrade: adds the table of changes a card index made by an older version lacks, gives a
+// card index made with the one clerks' role of the whole server a role of its own, makes
+// its clerks the accounts of the shared role that could connect to it, and takes the shared
+// role's rights on it. Run again, it changes nothing more.
 int UpgradeOnServer(const AdminArguments& a, const TPrintLine& print);
 // check: the tables and declared fields, and the clerks' rights; OK or each problem.
 int CheckOnServer(const AdminArguments& a, const TPrintLine& print);

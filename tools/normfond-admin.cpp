@@ -11,6 +11,8 @@
 #include "Schema.h"
 #include "ServerCommands.h"
 #include "Sodium.h"
+#include "Sqlite.h"
+#include "TableDefinitions.h"
 #include "Workgroup.h"
 #include "WorkingFolder.h"
 
@@ -211,6 +213,20 @@ int Check(const AdminArguments& a) {
   return 0;
 }
 
+int Upgrade(const AdminArguments& a) {
+  if (NamesServer(a.dir)) return UpgradeOnServer(a, Print);
+  const QString path = FilesIn(a.dir).database;
+  if (!QFileInfo(path).isFile())
+    throw Exception(QStringLiteral("Cannot upgrade the database '%1': the file does not exist").arg(path));
+  TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
+  if (AddHistoryTable(db))
+    Print(QStringLiteral("Added the table of changes %1 to %2: every change made from now on is recorded.")
+              .arg(HistoryTableDefinition().name, path));
+  else
+    Print(QStringLiteral("%1 is up to date.").arg(path));
+  return 0;
+}
+
 int Demo(const AdminArguments& a) {
   if (NamesServer(a.dir)) return DemoOnServer(a, Print);
   const QString path = FilesIn(a.dir).database;
@@ -316,13 +332,14 @@ const TAdminCommand kCommands[] = {
      .run = &UserList},
     {.name = "upgrade",
      .shape = {.positional = {&AdminArguments::dir}},
-     .synopsis = "[postgres:CONNINFO]",
-     .about = "give a card index on a server made by an older version, whose\n"
-              "clerks were those of every card index there, a clerks' role\n"
-              "of its own; its clerks: the old role's accounts that could\n"
-              "connect to it, who keep their other card indexes (CONNINFO:\n"
-              "libpq's defaults and PGDATABASE etc. unless given)",
-     .run = [](const AdminArguments& a) { return UpgradeOnServer(a, Print); }},
+     .synopsis = "[DIR|postgres:CONNINFO]",
+     .about = "bring a card index made by an older version up to date: add\n"
+              "the table of changes it lacks; on a server, give a card index\n"
+              "whose clerks were those of every card index there a clerks'\n"
+              "role of its own; its clerks: the old role's accounts that\n"
+              "could connect to it, who keep their other card indexes\n"
+              "(postgres: alone: libpq's defaults and PGDATABASE etc.)",
+     .run = &Upgrade},
     {.name = "check",
      .shape = {.positional = {&AdminArguments::dir}},
      .synopsis = "[DIR]",

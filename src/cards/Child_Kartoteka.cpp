@@ -6,6 +6,7 @@
 #include "Beep.h"
 #include "Button.h"
 #include "CardIndexNames.h"
+#include "ChangeHistoryTable.h"
 #include "Child_Poisk.h"
 #include "DBEdit.h"
 #include "DBLookupComboBox.h"
@@ -115,6 +116,7 @@ void TKartoteka::ConnectHandlers() {
 }
 
 void TKartoteka::OpenDataSets() {
+  AddHistoryTableWhereWritable(ADOTable1->ConnectionString);
   TForm::OpenDataSets({ADOTable1, ADOTable2, ADOTable3, ADOTable4, ADOTable5, ADOTable6});
 }
 

@@ -59,13 +59,31 @@ void GrantClerkRights(TPgDatabase& db) {
   for (const TableDefinition& definition : TableDefinitions())
     (definition.declaresFields ? written : read) << TPgDatabase::Quoted(definition.name);
   sql += Grant(QStringLiteral("SELECT, INSERT, UPDATE, DELETE"), written, role) + Grant(QStringLiteral("SELECT"), read, role);
+  // The clerks add entries to the table of changes and read them; none may alter what was recorded.
+  if (HasPostgresTable(db, HistoryTableDefinition().name))
+    sql += Grant(QStringLiteral("SELECT, INSERT"), {TPgDatabase::Quoted(HistoryTableDefinition().name)}, role);
   db.ExecScript(sql);
+}
+
+bool HasPostgresTable(TPgDatabase& db, const QString& table) {
+  return db.Value(QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relkind IN ('r', 'p') AND "
+                                 "pg_table_is_visible(c.oid) AND c.relname = $1"),
+                  {table})
+             .toInt() > 0;
+}
+
+bool AddPostgresHistoryTable(TPgDatabase& db) {
+  TPgTransaction transaction(db);
+  if (HasPostgresTable(db, HistoryTableDefinition().name)) return false;
+  db.ExecScript(CreateTablesSql({HistoryTableDefinition()}, TSqlDialect::Postgres));
+  transaction.Commit();
+  return true;
 }
 
 void CreatePostgresCardIndex(TPgDatabase& db) {
   try {
     TPgTransaction transaction(db);
-    db.ExecScript(CreateTablesSql(TableDefinitions(), TSqlDialect::Postgres));
+    db.ExecScript(CreateTablesSql(CardIndexSchema(), TSqlDialect::Postgres));
     const QString role = PostgresClerkRole(db.Database());
     if (PostgresRoleExists(db, role))
       throw EDatabaseError(QStringLiteral("a role named %1 exists already; a card index's clerks' role is its own: drop "

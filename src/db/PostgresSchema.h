@@ -22,7 +22,14 @@ bool PostgresRoleExists(TPgDatabase& db, const QString& role);
 // The longest name, in bytes of UTF-8, that the server keeps whole.
 constexpr int kPostgresNameBytes = 63;
 
-// Creates the card index in the database `db` is connected to: the six tables, their keys
+// Whether the database `db` is connected to holds the table `table` (its name as spelled there).
+bool HasPostgresTable(TPgDatabase& db, const QString& table);
+
+// Adds the table of changes with its indexes when the database has none, in the caller's
+// transaction when there is one; true when it was added. Throws EDatabaseError.
+bool AddPostgresHistoryTable(TPgDatabase& db);
+
+// Creates the card index in the database `db` is connected to: the six tables, the table of changes, their keys
 // assigned by the server, the status words, the indexes the master links read by, and the
 // clerks' role with its rights (GrantClerkRights). One transaction: throws EDatabaseError,
 // leaving the database as it was, when a table or the clerks' role of that name exists
@@ -32,6 +39,7 @@ void CreatePostgresCardIndex(TPgDatabase& db);
 // Makes the clerks' role of the database `db` is connected to when the server has none,
 // gives it CONNECT on that database (taken from PUBLIC, so no other role of the server may
 // connect unless granted), the use of the schema, and the rights on the six tables: to read
-// and write the card index, only to read the program's own tables. Runs in the caller's
+// and write the card index, only to read the program's own tables; on the table of changes,
+// when there is one, to add and read entries only. Runs in the caller's
 // transaction when there is one; throws EDatabaseError.
 void GrantClerkRights(TPgDatabase& db);

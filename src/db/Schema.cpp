@@ -23,7 +23,7 @@ void FillSchema(const QString& path) {
   TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadWrite);
   db.EnterWal();
   TSqliteTransaction tx(db);
-  db.Exec(CreateTablesSql(TableDefinitions(), TSqlDialect::Sqlite));
+  db.Exec(CreateTablesSql(CardIndexSchema(), TSqlDialect::Sqlite));
   tx.Commit();
 }
 
@@ -203,7 +203,19 @@ QStringList CheckDatabase(const QString& dbPath) {
   TSqliteDatabase db(dbPath, DatabaseAccess(dbPath, false).mode);
   problems += CheckIntegrity(db);
   for (const TableDefinition& table : TableDefinitions()) problems += CheckTable(db, table, true);
+  // A card index made before changes were recorded has no table of changes, and is sound.
+  if (HasTable(db, HistoryTableDefinition().name)) problems += CheckTable(db, HistoryTableDefinition(), false);
   return problems;
+}
+
+bool HasTable(TSqliteDatabase& db, const QString& table) { return !ColumnsOf(db, table).isEmpty(); }
+
+bool AddHistoryTable(TSqliteDatabase& db) {
+  TSqliteTransaction tx(db);
+  if (HasTable(db, HistoryTableDefinition().name)) return false;
+  db.Exec(CreateTablesSql({HistoryTableDefinition()}, TSqlDialect::Sqlite));
+  tx.Commit();
+  return true;
 }
 
 QStringList CheckTables(TSqliteDatabase& db) {

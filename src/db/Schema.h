@@ -14,7 +14,7 @@ class TSqliteDatabase;
 void MakeCardIndexFolder(const QString& folder);
 
 // Creates a new database file at `path` (its folder must exist) with the six tables, the
-// status words and the indexes, in WAL mode. Throws EDatabaseError when the file already
+// status words, the table of changes and the indexes, in WAL mode. Throws EDatabaseError when the file already
 // exists or cannot be created; a failed creation leaves no file behind.
 void CreateDatabase(const QString& path);
 
@@ -45,3 +45,10 @@ QStringList CheckDatabase(const QString& dbPath);
 // The tables or declared fields that `db` lacks or holds of the wrong kind, as CheckDatabase
 // words them; empty when it holds the six tables with their fields.
 QStringList CheckTables(TSqliteDatabase& db);
+
+// Whether `db` holds the table `table`.
+bool HasTable(TSqliteDatabase& db, const QString& table);
+
+// Adds the table of changes with its indexes to `db` when it has none, in one transaction;
+// true when it was added. Throws EDatabaseError when it cannot be written.
+bool AddHistoryTable(TSqliteDatabase& db);

@@ -64,6 +64,32 @@ const QVector<TableDefinition>& TableDefinitions() {
   return definitions;
 }
 
+const TableDefinition& HistoryTableDefinition() {
+  using namespace historycolumn;
+  static const TableDefinition history{
+      .name = Table,
+      .fields = {{Tablitsa, ftWideString, 64}, {Klyuch, ftInteger}, {historycolumn::ID_GOST, ftInteger},
+                 {Vid, ftWideString, 16}, {Polzovatel, ftWideString, 255}, {Rabochee_Mesto, ftWideString, 255},
+                 {Vremya, ftDateTime}, {Znacheniya, ftWideString}, {Metka, ftWideString, 64}},
+      .key = ID_Zapisi,
+      .ownKey = true,
+      .declaresFields = false,
+      .indexes = {{Tablitsa, Klyuch}, {historycolumn::ID_GOST}, {Metka}}};
+  return history;
+}
+
+QVector<TableDefinition> CardIndexSchema() { return TableDefinitions() + QVector<TableDefinition>{HistoryTableDefinition()}; }
+
+TChangeHistory ChangeHistoryOf(const TableDefinition& table) {
+  if (!table.declaresFields) return {};
+  for (const TableReference& reference : table.references)
+    if (reference.master) return {historycolumn::Table, reference.column};
+  for (const TableDefinition& other : TableDefinitions())
+    for (const TableReference& reference : other.references)
+      if (reference.master && reference.target == table.name) return {historycolumn::Table, table.key};
+  return {historycolumn::Table, {}};
+}
+
 const TableDefinition& TableDefinitionOf(const QString& name) {
   for (const auto& t : TableDefinitions())
     if (t.name == name) return t;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CardIndexNames.h"
+#include "ChangeHistory.h"
 #include "FieldType.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -43,12 +45,26 @@ struct TableDefinition {
   bool declaresFields = true;
   // The fixed rows every new card index holds, values in field order (whole numbers and text).
   QVector<QVariantList> rows{};
+  // The indexes beyond those of the master references, each on its columns in order.
+  QVector<QStringList> indexes{};
 };
 
 // The six tables of the card index, in the order the card index window opens them:
 // GOST, Izmeneniya, Vydacha_Kopiy, Sostoyanie, Podrazdeleniya, Kody_OKC.
 // Lookup fields are not columns and are not listed here.
 const QVector<TableDefinition>& TableDefinitions();
+
+// The table of changes every card index keeps beside the six (see ChangeHistory): one entry
+// for each row a clerk added, changed, deleted or restored, indexed by table and key and by card.
+const TableDefinition& HistoryTableDefinition();
+
+// The tables a card index is made with: the six, then the table of changes.
+QVector<TableDefinition> CardIndexSchema();
+
+// How the program records the writes of `table` (one of the six): the clerks' tables into
+// the table of changes, naming the card by its key or by the card it belongs to; the
+// program's own fixed table not at all.
+TChangeHistory ChangeHistoryOf(const TableDefinition& table);
 
 // The definition of table `name`; throws std::out_of_range for an unknown name.
 const TableDefinition& TableDefinitionOf(const QString& name);

@@ -18,6 +18,7 @@ TField* AddFieldOf(TDataSet* ds, const FieldDefinition& f) {
 
 void DeclareTableFields(TDataSet* dataSet, const QString& table) {
   dataSet->TableName = table;
+  dataSet->History = ChangeHistoryOf(TableDefinitionOf(table));
   for (const FieldDefinition& f : TableDefinitionOf(table).fields) {
     TField* field = AddFieldOf(dataSet, f);
     if (!f.caption.isEmpty()) field->SetDisplayLabel(f.caption);

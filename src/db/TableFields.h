@@ -8,7 +8,8 @@
 class TDataSet;
 
 // Declares on `dataSet` the fields of table `table` as the program declares them, in their
-// order, with their sizes and captions, and sets the data set's table name.
+// order, with their sizes and captions, and sets the data set's table name and how its
+// writes are recorded (ChangeHistoryOf).
 void DeclareTableFields(TDataSet* dataSet, const QString& table);
 
 // A field's name and the value it is given.

@@ -1,6 +1,7 @@
 #include "ReferenceList.h"
 
 #include "Application.h"
+#include "ChangeHistoryTable.h"
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -13,6 +14,7 @@ TReferenceList::TReferenceList(QMdiArea* frame, const TReferenceListDesign& desi
   CreateDataSets(design);
   CreateComponents(design);
   ConnectHandlers();
+  AddHistoryTableWhereWritable(ADOTable1->ConnectionString);
   OpenDataSets({ADOTable1});
 }
 

@@ -65,3 +65,14 @@ TEST_F(KartotekaReadOnlyTest, AWritableCardIndexSaysNothing) {
   EXPECT_FALSE(w->ADOTable1->ReadOnly());
   EXPECT_EQ(ReadOnlyPanel(), "");
 }
+
+TEST_F(KartotekaReadOnlyTest, OneWithoutATableOfChangesIsBrowsedAsBeforeAndGainsNone) {
+  db->Exec("DROP TABLE Istoriya_Izmeneniy");
+  MakeReadOnly();
+  TKartoteka* w = OpenWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->ADOTable1->RecordCount(), 2);
+  EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
+  Writable();
+  EXPECT_FALSE(db->Exec("SELECT 1 FROM sqlite_master WHERE name = 'Istoriya_Izmeneniy'").isValid());
+}

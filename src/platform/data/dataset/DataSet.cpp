@@ -72,7 +72,7 @@ void TDataSet::PrepareRead() {
     read->sortTerms = SortColumns(SortText());
     if (filtered_) read->filter = CompileFilter(filter_);
     read->masterColumn = MasterColumn();
-    read->table = read->connection->OpenTable(TableName, columns_);
+    read->table = read->connection->OpenTable(TableName, columns_, History);
   } catch (...) {
     UnbindColumns();
     throw;

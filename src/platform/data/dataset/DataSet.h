@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Field.h"
+#include "ChangeHistory.h"
 #include "EditBuffer.h"
+#include "Field.h"
 #include "RowCursor.h"
 #include "RowView.h"
 #include "SortColumn.h"
@@ -60,6 +61,9 @@ class TDataSet : public QObject {
   QString ConnectionString;
   // The table read whole.
   QString TableName;
+  // How the writes of the table are recorded in the store's table of changes; nothing
+  // recorded by default. Takes effect at the next Open.
+  TChangeHistory History;
   // Declares a field (taking ownership); fields are the declared ones in declaration order,
   // or, when none is declared, every column of the table.
   template <class F, class... Args>

@@ -16,12 +16,13 @@ void RequireFile(const QString& path) {
 }
 
 // Checks the account of `settings` against `workgroup`; without a password in the settings
-// the run's account is used, asked for until accepted or cancelled.
-void CheckSettingsAccount(const TConnectionString& settings, const QString& workgroup) {
+// the run's account is used, asked for until accepted or cancelled. Returns the account's name.
+QString CheckSettingsAccount(const TConnectionString& settings, const QString& workgroup) {
   const QString name = settings.Value(QStringLiteral("User ID"));
   const QString password = settings.Value(QStringLiteral("Password"));
-  if (password.isEmpty()) LogOn(workgroup, name);
-  else CheckAccount(workgroup, name, password);
+  if (password.isEmpty()) return LogOn(workgroup, name).userName;
+  CheckAccount(workgroup, name, password);
+  return name;
 }
 
 // The options the settings give the connection: "Busy Timeout", how many milliseconds a
@@ -55,7 +56,6 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
   const TSqliteOptions options = SqliteOptions(settings);
   RequireFile(workgroup);
   RequireFile(database);
-  CheckSettingsAccount(settings, workgroup);
-
-  return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true), options);
+  const QString account = CheckSettingsAccount(settings, workgroup);
+  return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true), options, account);
 }

@@ -22,6 +22,12 @@ LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
 WHERE a.attnum > 0 AND NOT a.attisdropped
 ORDER BY a.attnum
 )sql";
+
+// The role this session logged in as, and whether the table of changes $1 is there.
+const char* const kHistorySql = R"sql(
+SELECT session_user::text, EXISTS (SELECT 1 FROM pg_class c
+                                   WHERE c.relkind IN ('r', 'p') AND pg_table_is_visible(c.oid) AND c.relname = $1)
+)sql";
 }  // namespace
 
 TPostgresConnection::TPostgresConnection(const TPgLogin& login) : db_(login) {}
@@ -51,6 +57,17 @@ const TPgTableInfo& TPostgresConnection::Resolve(const QString& table) {
 
 QVector<TStoreColumn> TPostgresConnection::Columns(const QString& table) { return Resolve(table).columns; }
 
-std::unique_ptr<TStoreTable> TPostgresConnection::OpenTable(const QString& table, const QVector<TStoreColumn>& columns) {
-  return std::make_unique<TPostgresTable>(db_, Resolve(table), columns);
+std::unique_ptr<TStoreTable> TPostgresConnection::OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
+                                                            const TChangeHistory& history) {
+  auto opened = std::make_unique<TPostgresTable>(db_, Resolve(table), columns);
+  if (history.Keeps() && !ReadOnly() && KeepsHistory(history.table)) opened->RecordInto(history, account_);
+  return opened;
+}
+
+bool TPostgresConnection::KeepsHistory(const QString& table) {
+  const auto known = historyTables_.constFind(table);
+  if (known != historyTables_.constEnd()) return *known;
+  const TPgResult result = db_.Exec(QString::fromUtf8(kHistorySql), {table});
+  account_ = result.Value(0, 0).toString();
+  return *historyTables_.insert(table, result.Value(0, 1).toString() == QLatin1String("t"));
 }

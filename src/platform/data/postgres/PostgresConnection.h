@@ -15,12 +15,19 @@ class TPostgresConnection final : public TStoreConnection {
 
   bool ReadOnly() const override;
   QVector<TStoreColumn> Columns(const QString& table) override;
-  std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns) override;
+  using TStoreConnection::OpenTable;
+  std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
+                                         const TChangeHistory& history) override;
 
  private:
   // The table named `table` as the server holds it, asked of the server once.
   const TPgTableInfo& Resolve(const QString& table);
+  // Whether the database holds the table of changes `table`, asked of the server once, with
+  // the session's role.
+  bool KeepsHistory(const QString& table);
 
   TPgDatabase db_;
   QHash<QString, TPgTableInfo> tables_;
+  QHash<QString, bool> historyTables_;
+  QString account_;  // the session's role, once asked
 };

@@ -65,6 +65,31 @@ void TPostgresTable::ReadValues(const TPgResult& result, QVector<QVariant>& valu
   for (int i = 0; i < Columns().size(); ++i) values[i] = result.Value(0, 1 + i);
 }
 
+void TPostgresTable::RecordInto(const TChangeHistory& history, const QString& account) {
+  history_ = history;
+  account_ = account;
+}
+
+void TPostgresTable::Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record) {
+  if (!history_.Keeps()) {
+    write();
+    return;
+  }
+  TPgTransaction transaction(db_);
+  write();
+  const QString& sql = Sql(inserts_, QByteArrayLiteral("history"), [&] {
+    QStringList names, marks;
+    for (const QString& name : ChangeRecordColumns()) {
+      names << TPgDatabase::Quoted(name);
+      marks << Param(int(marks.size()) + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(TPgDatabase::Quoted(history_.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  });
+  db_.ExecPrepared(sql, ChangeRecordValues(record()));
+  transaction.Commit();
+}
+
 qint64 TPostgresTable::RowCount() {
   return db_.ExecPrepared(QStringLiteral("SELECT count(*) FROM %1").arg(target_)).Value(0, 0).toLongLong();
 }
@@ -122,9 +147,15 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
                                                .arg(target_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return into + QStringLiteral(" RETURNING ") + selectList_;
   });
-  const TPgResult result = db_.ExecPrepared(sql, params, true);
-  ReadValues(result, values);
-  return result.Value(0, 0).toLongLong();
+  qint64 rowId = 0;
+  Recorded(
+      [&] {
+        const TPgResult result = db_.ExecPrepared(sql, params, true);
+        ReadValues(result, values);
+        rowId = result.Value(0, 0).toLongLong();
+      },
+      [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Added, {}, values, account_); });
+  return rowId;
 }
 
 void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) {
@@ -164,9 +195,16 @@ void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVe
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
         .arg(target_, sets.join(QLatin1Char(',')), match.join(QStringLiteral(" AND ")), selectList_);
   });
-  const TPgResult result = db_.ExecPrepared(sql, params, true);
-  if (result.Rows() != 1) ThrowRowChanged();
-  ReadValues(result, values);
+  Recorded(
+      [&] {
+        const TPgResult result = db_.ExecPrepared(sql, params, true);
+        if (result.Rows() != 1) ThrowRowChanged();
+        ReadValues(result, values);
+      },
+      [&] {
+        return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Changed, original,
+                                WrittenOver(original, values, shape), account_);
+      });
 }
 
 void TPostgresTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
@@ -175,5 +213,6 @@ void TPostgresTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
   for (const QVariant& v : original) params << v;
   const QString& sql = Sql(reads_, QByteArrayLiteral("delete"),
                            [&] { return QStringLiteral("DELETE FROM %1 WHERE %2").arg(target_, WholeRowMatch()); });
-  if (db_.ExecPrepared(sql, params).Affected() != 1) ThrowRowChanged();
+  Recorded([&] { if (db_.ExecPrepared(sql, params).Affected() != 1) ThrowRowChanged(); },
+           [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Deleted, original, {}, account_); });
 }

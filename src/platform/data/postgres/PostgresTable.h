@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeHistory.h"
 #include "PgDatabase.h"
 #include "Store.h"
 
@@ -34,7 +35,14 @@ class TPostgresTable final : public TStoreTable {
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
   void Delete(qint64 rowId, const QVector<QVariant>& original) override;
 
+  // Records each later write in `history`'s table of changes under `account`, in the write's
+  // transaction; the caller found that the database holds that table.
+  void RecordInto(const TChangeHistory& history, const QString& account);
+
  private:
+  // Runs `write` and writes the entry its change makes in one transaction when writes are
+  // recorded; `write` alone otherwise.
+  void Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record);
   // Throws unless the table has a key, which a written row is found by.
   void RequireKey() const;
   // The statement of `shape` in `kept`, built by `sql()` the first time.
@@ -51,4 +59,6 @@ class TPostgresTable final : public TStoreTable {
   QString target_;      // the table's name, quoted
   QString selectList_;  // the key, then the columns
   QHash<QByteArray, QString> inserts_, updates_, reads_;
+  TChangeHistory history_;
+  QString account_;
 };

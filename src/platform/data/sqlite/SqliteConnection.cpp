@@ -20,8 +20,9 @@ void TellNetworkShareNotice(const QString& path) {
 }
 }  // namespace
 
-TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess& access, const TSqliteOptions& options)
-    : db_(path, access.mode, options), readOnlyReason_(access.readOnlyReason) {
+TSqliteConnection::TSqliteConnection(const QString& path, const TDatabaseAccess& access, const TSqliteOptions& options,
+                                     QString account)
+    : db_(path, access.mode, options), readOnlyReason_(access.readOnlyReason), account_(std::move(account)) {
   if (readOnlyReason_.isEmpty() && db_.ReadOnly())  // write-protected since the access was judged
     readOnlyReason_ = ReadOnlyFileMessage(path);
   if (!readOnlyReason_.isEmpty()) return;
@@ -51,6 +52,9 @@ QVector<TStoreColumn> TSqliteConnection::Columns(const QString& table) {
   return columns;
 }
 
-std::unique_ptr<TStoreTable> TSqliteConnection::OpenTable(const QString& table, const QVector<TStoreColumn>& columns) {
-  return std::make_unique<TSqliteTable>(db_, table, columns, readOnlyReason_);
+std::unique_ptr<TStoreTable> TSqliteConnection::OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
+                                                          const TChangeHistory& history) {
+  auto opened = std::make_unique<TSqliteTable>(db_, table, columns, readOnlyReason_);
+  if (history.Keeps() && !ReadOnly()) opened->RecordInto(history, account_);
+  return opened;
 }

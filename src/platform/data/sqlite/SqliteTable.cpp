@@ -60,6 +60,33 @@ void TSqliteTable::ReadValues(const TSqliteStatement& s, QVector<QVariant>& valu
   for (int i = 0; i < Columns().size(); ++i) values[i] = dates_[size_t(i)] ? s.DateValue(i + 1) : s.Value(i + 1);
 }
 
+void TSqliteTable::RecordInto(const TChangeHistory& history, const QString& account) {
+  TSqliteStatement exists(db_, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+  exists.Bind(1, history.table);
+  if (!exists.Step()) return;
+  history_ = history;
+  account_ = account;
+}
+
+void TSqliteTable::Record(TChangeKind kind, qint64 rowId, const QVector<QVariant>& before, const QVector<QVariant>& after) {
+  if (!history_.Keeps()) return;
+  const QStringList names = ChangeRecordColumns();
+  TSqliteStatement& insert = Statement(inserts_, QByteArrayLiteral("history"), [&] {
+    QStringList quoted, marks;
+    for (const QString& name : names) {
+      quoted << SqlIdentifier(name);
+      marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(SqlIdentifier(history_.table), quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  });
+  TRun run(insert);
+  const QVariantList values =
+      ChangeRecordValues(MakeChangeRecord(history_, name_, Columns(), rowId, kind, before, after, account_));
+  for (int i = 0; i < values.size(); ++i) insert.Bind(i + 1, values[i]);
+  insert.Step();
+}
+
 void TSqliteTable::RequireWritable() const {
   if (!readOnlyReason_.isEmpty()) throw EDatabaseError(readOnlyReason_);
 }
@@ -147,6 +174,7 @@ qint64 TSqliteTable::Insert(QVector<QVariant>& values) {
     while (insert.Step()) {
     }
   }
+  Record(TChangeKind::Added, rowId, {}, values);
   tx.Commit();
   return rowId;
 }
@@ -185,6 +213,7 @@ void TSqliteTable::Update(qint64 rowId, const QVector<QVariant>& original, QVect
     while (update.Step()) {
     }
   }
+  Record(TChangeKind::Changed, rowId, original, WrittenOver(original, values, shape));
   tx.Commit();
 }
 
@@ -222,5 +251,6 @@ void TSqliteTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
     del.Step();
   }
   if (db_.Changes() != 1) ThrowRowChanged();
+  Record(TChangeKind::Deleted, rowId, original, {});
   tx.Commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeHistory.h"
 #include "Sqlite.h"
 #include "Store.h"
 
@@ -27,7 +28,13 @@ class TSqliteTable final : public TStoreTable {
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
   void Delete(qint64 rowId, const QVector<QVariant>& original) override;
 
+  // Records each later write in `history`'s table of changes under `account`, when the
+  // database holds that table; otherwise writes stay unrecorded.
+  void RecordInto(const TChangeHistory& history, const QString& account);
+
  private:
+  // Writes the entry of a change of row `rowId` in the open transaction, when writes are recorded.
+  void Record(TChangeKind kind, qint64 rowId, const QVector<QVariant>& before, const QVector<QVariant>& after);
   // The statement compiled for `shape`, compiling `sql()` the first time.
   TSqliteStatement& Statement(QHash<QByteArray, std::shared_ptr<TSqliteStatement>>& kept, const QByteArray& shape,
                               const std::function<QString()>& sql);
@@ -50,5 +57,7 @@ class TSqliteTable final : public TStoreTable {
   QString selectList_;  // rowid and the columns, quoted
   std::vector<char> dates_;
   QString readOnlyReason_;
+  TChangeHistory history_;  // kept only when the database holds its table
+  QString account_;
   QHash<QByteArray, std::shared_ptr<TSqliteStatement>> inserts_, updates_, deletes_, reads_;
 };

@@ -1,5 +1,6 @@
 #include "Store.h"
 
+#include "ChangeHistory.h"
 #include "Exceptions.h"
 #include "Wording.h"
 
@@ -36,6 +37,10 @@ class TRowGatherer final : public TCellSink {
   qsizetype next_ = 0;
 };
 }  // namespace
+
+std::unique_ptr<TStoreTable> TStoreConnection::OpenTable(const QString& table, const QVector<TStoreColumn>& columns) {
+  return OpenTable(table, columns, TChangeHistory{});
+}
 
 qint64 TStoreConnection::RowCount(const QString& table) { return OpenTable(table, {})->RowCount(); }
 

@@ -2,6 +2,8 @@
 
 #include "CellSink.h"
 
+struct TChangeHistory;
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -72,8 +74,13 @@ class TStoreConnection {
   // The table's columns in table order; throws when the table does not exist.
   virtual QVector<TStoreColumn> Columns(const QString& table) = 0;
   // Opens `table` for `columns` (some of Columns(table), in any order); the handle lives
-  // no longer than this connection.
-  virtual std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns) = 0;
+  // no longer than this connection. Its writes are recorded as `history` says, each in the
+  // write's own transaction, when the store holds that table of changes; a store without it
+  // records nothing.
+  virtual std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
+                                                 const TChangeHistory& history) = 0;
+  // As OpenTable above, recording nothing.
+  std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns);
 
   // As TStoreTable::RowCount, of `table`.
   qint64 RowCount(const QString& table);
