@@ -288,11 +288,22 @@ TPgTransaction::~TPgTransaction() {
   db_.inTransaction_ = false;
 }
 
+namespace {
+std::function<void(TPgCommitStage, TPgDatabase&)>& CommitHook() {
+  static std::function<void(TPgCommitStage, TPgDatabase&)> hook;
+  return hook;
+}
+}  // namespace
+
+THookGuard SetPgCommitHook(std::function<void(TPgCommitStage, TPgDatabase&)> hook) { return ReplaceHook(CommitHook(), std::move(hook)); }
+
 void TPgTransaction::Commit() {
   open_ = false;
   if (joined_) return;
   try {
+    if (CommitHook()) CommitHook()(TPgCommitStage::Sending, db_);
     db_.ExecScript(QStringLiteral("COMMIT"));
+    if (CommitHook()) CommitHook()(TPgCommitStage::Answered, db_);
   } catch (...) {
     db_.inTransaction_ = false;
     throw;

@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "Exceptions.h"
+#include "HookGuard.h"
 
 #include <QHash>
 #include <QString>
@@ -113,6 +114,14 @@ class TPgDatabase {
   bool readOnly_ = false;
   bool inTransaction_ = false;  // a lost connection is then not made again: the work is gone
 };
+
+// The moments of a commit a test may step into: just before COMMIT is sent, and just after
+// the server answered it.
+enum class TPgCommitStage { Sending, Answered };
+// Runs `hook` with the committing connection at each stage of every commit until the guard
+// ends; what it throws is the commit's failure, so a test can lose the server, or the
+// server's answer, at the commit.
+THookGuard SetPgCommitHook(std::function<void(TPgCommitStage, TPgDatabase&)> hook);
 
 // BEGIN ... COMMIT on one connection, rolled back when left by an exception. Begun while
 // another is open, it is part of that one: its commit and rollback are the outer one's.

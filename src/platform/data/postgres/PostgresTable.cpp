@@ -3,9 +3,11 @@
 #include "ValueEquality.h"
 #include "PgCopyReader.h"
 #include "PgValues.h"
+#include "StoreNotice.h"
 #include "Wording.h"
 
 #include <QStringList>
+#include <QUuid>
 
 namespace {
 // Type numbers of the server's text and of the timestamps it keeps to the microsecond.
@@ -70,7 +72,8 @@ void TPostgresTable::RecordInto(const TChangeHistory& history, const QString& ac
   account_ = account;
 }
 
-void TPostgresTable::Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record) {
+void TPostgresTable::Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record,
+                              const QString& token) {
   if (!history_.Keeps()) {
     write();
     return;
@@ -86,8 +89,26 @@ void TPostgresTable::Recorded(const std::function<void()>& write, const std::fun
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(TPgDatabase::Quoted(history_.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   });
-  db_.ExecPrepared(sql, ChangeRecordValues(record()));
-  transaction.Commit();
+  TChangeRecord entry = record();
+  entry.token = token;
+  db_.ExecPrepared(sql, ChangeRecordValues(entry));
+  try {
+    transaction.Commit();
+  } catch (const EDatabaseError&) {
+    pendingToken_ = token;
+    throw;
+  }
+}
+
+std::optional<qint64> TPostgresTable::StoredUnder(const QString& token) {
+  const QString& sql = Sql(reads_, QByteArrayLiteral("token"), [&] {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1 AND %4 = $2")
+        .arg(TPgDatabase::Quoted(historycolumn::Klyuch), TPgDatabase::Quoted(history_.table),
+             TPgDatabase::Quoted(historycolumn::Metka), TPgDatabase::Quoted(historycolumn::Tablitsa));
+  });
+  const TPgResult result = db_.ExecPrepared(sql, {token, info_.name});
+  if (result.Rows() == 0) return std::nullopt;
+  return result.Value(0, 0).toLongLong();
 }
 
 qint64 TPostgresTable::RowCount() {
@@ -147,6 +168,22 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
                                                .arg(target_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return into + QStringLiteral(" RETURNING ") + selectList_;
   });
+  // An insert whose commit's outcome was lost is not stored twice: the row its token marks
+  // is taken when it was stored, or the insert is saved once, under the same token.
+  const QString token = pendingToken_.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : pendingToken_;
+  const bool uncertain = !pendingToken_.isEmpty();
+  if (uncertain) {
+    if (const std::optional<qint64> stored = StoredUnder(token)) {
+      pendingToken_.clear();
+      ReadRow(*stored, values);
+      TellStoreNotice(Worded("The connection to the PostgreSQL server was lost while the record was being saved. It had "
+                             "been stored (key %1): the stored record is shown, and nothing was saved twice",
+                             "Связь с сервером PostgreSQL прервалась во время записи. Запись успела сохраниться "
+                             "(ключ %1): показана сохранённая запись, дважды ничего не записано")
+                          .arg(*stored));
+      return *stored;
+    }
+  }
   qint64 rowId = 0;
   Recorded(
       [&] {
@@ -154,7 +191,15 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
         ReadValues(result, values);
         rowId = result.Value(0, 0).toLongLong();
       },
-      [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Added, {}, values, account_); });
+      [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Added, {}, values, account_); },
+      history_.Keeps() ? token : QString());
+  pendingToken_.clear();
+  if (uncertain)
+    TellStoreNotice(Worded("The connection to the PostgreSQL server was lost while the record was being saved. It had "
+                           "not been stored: it is saved now, once (key %1)",
+                           "Связь с сервером PostgreSQL прервалась во время записи. Запись не успела сохраниться: "
+                           "теперь она сохранена один раз (ключ %1)")
+                        .arg(rowId));
   return rowId;
 }
 

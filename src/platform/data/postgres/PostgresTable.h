@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <optional>
+
 // A table as the server holds it: its name as spelled there, its columns and their types,
 // and its key column (empty when it has none).
 struct TPgTableInfo {
@@ -40,9 +42,13 @@ class TPostgresTable final : public TStoreTable {
   void RecordInto(const TChangeHistory& history, const QString& account);
 
  private:
-  // Runs `write` and writes the entry its change makes in one transaction when writes are
-  // recorded; `write` alone otherwise.
-  void Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record);
+  // Runs `write` and writes the entry its change makes, marked with `token` when one is
+  // given, in one transaction when writes are recorded; `write` alone otherwise. A commit
+  // whose outcome is unknown leaves the token pending.
+  void Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record,
+                const QString& token = {});
+  // The key of the row whose entry carries `token`, or nothing when none does.
+  std::optional<qint64> StoredUnder(const QString& token);
   // Throws unless the table has a key, which a written row is found by.
   void RequireKey() const;
   // The statement of `shape` in `kept`, built by `sql()` the first time.
@@ -61,4 +67,7 @@ class TPostgresTable final : public TStoreTable {
   QHash<QByteArray, QString> inserts_, updates_, reads_;
   TChangeHistory history_;
   QString account_;
+  // The token of an insert whose commit's outcome was lost: the next insert finds out
+  // whether it was stored before it saves anything.
+  QString pendingToken_;
 };
