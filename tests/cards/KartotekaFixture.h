@@ -43,6 +43,14 @@ class KartotekaTest : public FrameFixture<TMyForma> {
     QApplication::processEvents();
     return window;
   }
+  // Adds the cards `names`, opens a card index window over them and forgets what was asked
+  // meanwhile.
+  TKartoteka* OpenOver(std::initializer_list<const char*> names) {
+    for (const char* name : names) AddCard(QString::fromUtf8(name));
+    TKartoteka* window = OpenWindow();
+    Recorder().Clear();
+    return window;
+  }
   QString StatusText() const { return main->StatusBar1->Panel(0)->Text(); }
   static QString Current(TKartoteka* w) { return w->ADOTable1->FieldByName("Name_GOST")->AsString(); }
   static QString Count(TKartoteka* w) { return w->Kolichestvo_GOSTOV->Caption(); }

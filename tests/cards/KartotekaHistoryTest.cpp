@@ -12,10 +12,8 @@ class KartotekaHistoryTest : public KartotekaTest {
   TKartoteka* w = nullptr;
   void SetUp() override {
     KartotekaTest::SetUp();
-    for (const char* n : {"ГОСТ 12.1", "ГОСТ 2.105", "ISO 9001"}) AddCard(n);
-    w = OpenWindow();
+    w = OpenOver({"ГОСТ 12.1", "ГОСТ 2.105", "ISO 9001"});
     ASSERT_NE(w, nullptr);
-    Recorder().Clear();
   }
   std::vector<Entry> Entries() const {
     const QString order = QStringLiteral(" FROM Istoriya_Izmeneniy ORDER BY ID_Zapisi");
