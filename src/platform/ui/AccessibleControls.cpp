@@ -2,9 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMdiSubWindow>
 
 #include "CountPanel.h"
+#include "DBGrid.h"
 #include "DBLookupComboBox.h"
+#include "DBNavigator.h"
+#include "GridAccessible.h"
 
 namespace {
 
@@ -49,7 +54,48 @@ class TCountPanelAccessible : public QAccessibleWidget {
   }
 };
 
+// A navigator never takes the keyboard, though it proxies the control that has it (so a
+// click on a button leaves the focus where it is): it reports no focus.
+class TNavigatorAccessible : public QAccessibleWidget {
+ public:
+  explicit TNavigatorAccessible(QWidget* navigator) : QAccessibleWidget(navigator, QAccessible::ToolBar) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State st = QAccessibleWidget::state();
+    st.focused = false;
+    return st;
+  }
+};
+
+// A child window of the frame: active while a control of it has the keyboard, focused only
+// when it has the keyboard itself.
+class TSubWindowAccessible : public QAccessibleWidget {
+ public:
+  explicit TSubWindowAccessible(QMdiSubWindow* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? widget()->windowTitle() : QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State st = QAccessibleWidget::state();
+    const auto* window = static_cast<const QMdiSubWindow*>(widget());
+    st.active = window->isAncestorOf(QApplication::focusWidget());
+    st.focused = QApplication::focusWidget() == window;
+    st.movable = st.sizeable = !window->isMaximized();
+    return st;
+  }
+};
+
 QAccessibleInterface* ControlAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("TDBGrid"))
+    if (auto* grid = qobject_cast<TDBGrid*>(object)) return new TGridAccessible(grid);
+  if (className == QLatin1String("TDBNavigator"))
+    if (auto* navigator = qobject_cast<TDBNavigator*>(object)) return new TNavigatorAccessible(navigator);
+  if (className == QLatin1String("QMdiSubWindow"))
+    if (auto* window = qobject_cast<QMdiSubWindow*>(object)) return new TSubWindowAccessible(window);
+  // A grid's drop-down cell editor reads as its column, as a lookup box reads as its label.
+  if (className == QLatin1String("QComboBox") && qobject_cast<TDBGrid*>(object->parent()))
+    return new TLookupBoxAccessible(static_cast<QComboBox*>(object));
   if (className == QLatin1String("TDBLookupComboBox"))
     if (auto* box = qobject_cast<TDBLookupComboBox*>(object)) return new TLookupBoxAccessible(box);
   if (className == QLatin1String("TCountPanel"))

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "AccessibleControls.h"
 #include "Application.h"
 #include "Colors.h"
 #include "ControlExit.h"
@@ -29,7 +30,8 @@ constexpr int kIndicatorPadding = 8;
 
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent),
-      columns_(std::make_unique<TDBGridColumns>(this, [this] { ColumnsChanged(); })),
+      columns_(std::make_unique<TDBGridColumns>(this, [this] {
+  InstallAccessibleControls(); ColumnsChanged(); })),
       link_(std::make_unique<TGridDataLink>(this)),
       inplace_(std::make_unique<TInplaceEditor>(*link_, *columns_)),
       model_(new TGridModel(this)),

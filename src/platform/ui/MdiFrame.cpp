@@ -1,5 +1,7 @@
 #include "MdiFrame.h"
 
+#include "AccessibleControls.h"
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -24,6 +26,7 @@ QMdiArea* MdiArea() { return theMdiArea; }
 TMdiFrame* FrameOf(const QMdiArea* area) { return area ? qobject_cast<TMdiFrame*>(area->window()) : nullptr; }
 
 TMdiFrame::TMdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+  InstallAccessibleControls();
   area_->setObjectName(QStringLiteral("ClientArea"));
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
