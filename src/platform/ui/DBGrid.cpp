@@ -153,8 +153,8 @@ void TDBGrid::Reload() {
 void TDBGrid::ApplyColumnWidths() {
   const bool wasLayingOut = layingOut_;
   layingOut_ = true;
-  for (int i = 0; i < columns_->Count() && i < horizontalHeader()->count(); ++i)
-    horizontalHeader()->resizeSection(i, columns_->Items(i)->Width());
+  const std::vector<int> widths = columns_->Widths();
+  for (int i = 0; i < int(widths.size()) && i < horizontalHeader()->count(); ++i) horizontalHeader()->resizeSection(i, widths[i]);
   layingOut_ = wasLayingOut;
 }
 
