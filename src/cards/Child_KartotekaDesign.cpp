@@ -97,6 +97,7 @@ void TKartoteka::CreateCardArea() {
   Kolichestvo_GOSTOV = Named(new TCountPanel(Panel1), QStringLiteral("Kolichestvo_GOSTOV"));
   Kolichestvo_GOSTOV->setGeometry(Label2->geometry().right() + 6, 282, 55, 21);
   Kolichestvo_GOSTOV->SetFontColor(clNavy);
+  Kolichestvo_GOSTOV->SetTitle(QStringLiteral("Всего карточек"));
   Kolichestvo_GOSTOV->setFont(DesignFont(kMsSansSerif, 13, true));
 
   Label3 = NewLabel(Panel1, 3, QStringLiteral("Карточка учета документов"), 0, 8);

@@ -50,6 +50,12 @@ QString AccessibleName(QWidget* widget) {
   return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
+// The text `kind` an accessibility client reads for `widget`.
+QString AccessibleText(QWidget* widget, QAccessible::Text kind) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(kind) : QStringLiteral("<no interface>");
+}
+
 // The text of the label an accessibility client finds labelling `widget`; empty when none.
 QString LabelledBy(QWidget* widget) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -73,7 +79,9 @@ int ExpectShownTextsRead(QWidget* window) {
   for (QWidget* control : window->findChildren<QWidget*>()) {
     if (!IsComponent(control)) continue;
     SCOPED_TRACE(control->metaObject()->className() + std::string(" ") + control->objectName().toStdString());
-    if (auto* panel = qobject_cast<TPanel*>(control)) {
+    if (auto* count = qobject_cast<TCountPanel*>(control); count && !count->Title().isEmpty()) {
+      EXPECT_EQ(AccessibleText(count, QAccessible::Value), count->Caption());
+    } else if (auto* panel = qobject_cast<TPanel*>(control)) {
       EXPECT_EQ(AccessibleName(panel), panel->Caption());
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
       EXPECT_EQ(AccessibleName(label), label->text());
@@ -110,12 +118,17 @@ class AccessibilityTest : public FrameFixture<TMyForma> {
   TestDatabase db;
 };
 
+// The count reads as a label named by what it counts, the count being its value.
 TEST_F(AccessibilityTest, TheCountALabelAndPanelZeroReadAsTheyShowAndFollowTheirText) {
   TKartoteka* w = OpenCardIndex();
   ASSERT_NE(w, nullptr);
   TStatusPanel* panel = main->StatusBar1->Panel(0);
 
-  EXPECT_EQ(AccessibleName(w->Kolichestvo_GOSTOV), QStringLiteral("2"));
+  QAccessibleInterface* count = QAccessible::queryAccessibleInterface(w->Kolichestvo_GOSTOV);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->role(), QAccessible::StaticText);
+  EXPECT_EQ(count->text(QAccessible::Name), QStringLiteral("Всего карточек"));
+  EXPECT_EQ(count->text(QAccessible::Value), QStringLiteral("2"));
   EXPECT_EQ(AccessibleName(w->Label2), QStringLiteral("Всего карточек:"));
   EXPECT_EQ(AccessibleName(w->Label3), QStringLiteral("Карточка учета документов"));
 
@@ -126,7 +139,8 @@ TEST_F(AccessibilityTest, TheCountALabelAndPanelZeroReadAsTheyShowAndFollowTheir
   EXPECT_EQ(AccessibleName(panel), QStringLiteral("Номер записи: -1"));
 
   w->Kolichestvo_GOSTOV->SetCaption(QStringLiteral("7"));
-  EXPECT_EQ(AccessibleName(w->Kolichestvo_GOSTOV), QStringLiteral("7"));
+  EXPECT_EQ(count->text(QAccessible::Name), QStringLiteral("Всего карточек"));
+  EXPECT_EQ(count->text(QAccessible::Value), QStringLiteral("7"));
   w->Label2->SetCaption(QStringLiteral("Карточек:"));
   EXPECT_EQ(AccessibleName(w->Label2), QStringLiteral("Карточек:"));
 }
@@ -156,7 +170,7 @@ TEST_F(AccessibilityTest, EveryControlThatShowsATextOrIsPressedHasAName) {
 }
 
 // The editors, lookup boxes and the filter box are labelled by the label over them (an edit
-// box also reads as it: a lookup box reads as its choice, as desktop combo boxes do); the
+// box and a lookup box also read as it, a lookup box telling its choice as its value); the
 // card list reads as its column title, the two lists of the card as what they hold.
 TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
   TKartoteka* w = OpenCardIndex();
@@ -174,6 +188,15 @@ TEST_F(AccessibilityTest, EveryControlThatTakesTheFocusReadsAsItsLabel) {
   };
   for (const auto& e : expected) EXPECT_EQ(LabelledBy(e.control), QString::fromUtf8(e.name)) << e.name;
   EXPECT_EQ(AccessibleName(w->DBEdit_Opisanie), QStringLiteral("Наименование"));
+  for (TDBLookupComboBox* box : {w->DBLookup_KodOKC, w->DBLookup_Sostoyanie}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    EXPECT_EQ(AccessibleName(box), LabelledBy(box));
+    EXPECT_EQ(AccessibleText(box, QAccessible::Value), box->currentText());
+  }
+  ASSERT_FALSE(w->DBLookup_Sostoyanie->currentText().isEmpty()) << "the card's state is shown";
+  w->DBLookup_Sostoyanie->setCurrentIndex(w->DBLookup_Sostoyanie->currentIndex() == 0 ? 1 : 0);
+  EXPECT_EQ(AccessibleName(w->DBLookup_Sostoyanie), QStringLiteral("Состояние"));
+  EXPECT_EQ(AccessibleText(w->DBLookup_Sostoyanie, QAccessible::Value), w->DBLookup_Sostoyanie->currentText());
   EXPECT_EQ(AccessibleName(w->DBGrid1), QStringLiteral("Обозначение"));
   EXPECT_EQ(AccessibleName(w->DBGrid2), QStringLiteral("Изменения"));
   EXPECT_EQ(AccessibleName(w->DBGrid3), QStringLiteral("Выданные копии"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QScreen>
+#include <algorithm>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -63,6 +65,24 @@ TEST_F(MainWindowTest, HasTheDesignedCaptionBoundsColourAndFont) {
   EXPECT_TRUE(QFontDatabase::writingSystems(face).contains(QFontDatabase::Cyrillic)) << face.toStdString();
   const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint) && flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The frame opens at its described place where its screen holds it, and else moves, and
+// shrinks where it is larger, just enough to lie on the screen: the run on each screen size
+// is its own test (tests.cmake).
+TEST_F(MainWindowTest, LiesOnItsScreenAtItsDescribedPlaceOrAsNearAsTheScreenAllows) {
+  const struct {
+    QSize screen;
+    QRect frame;
+  } expected[] = {
+      {{1920, 1200}, {200, 178, 1019, 735}},
+      {{1024, 768}, {5, 33, 1019, 735}},
+      {{800, 600}, {0, 0, 800, 600}},
+  };
+  const QSize screen = window->screen()->availableGeometry().size();
+  const auto it = std::find_if(std::begin(expected), std::end(expected), [&](const auto& e) { return e.screen == screen; });
+  ASSERT_NE(it, std::end(expected)) << "a screen of " << screen.width() << "x" << screen.height();
+  EXPECT_EQ(window->frameGeometry(), it->frame);
 }
 
 struct MenuCase {

@@ -247,8 +247,9 @@ TEST_F(KartotekaBrowseTest, ADesignationLongerThanItsCellShowsWholeInTheTooltip)
   }
 }
 
-// No column of the card index clips its title or a date: "18.06.2019", "№ Изм" and
-// "Экзем" show whole.
+// No column of the card index clips its title, a date or a number: "18.06.2019", "№ Изм",
+// "Экзем" and every digit of a number field show whole, and the card's two lists still show
+// every column without scrolling sideways.
 TEST_F(KartotekaBrowseTest, EveryColumnShowsItsWholeTitleAndWholeDates) {
   const QString date = QStringLiteral("18.06.2019");
   for (TDBGrid* grid : {w->DBGrid1, w->DBGrid2, w->DBGrid3}) {
@@ -261,6 +262,16 @@ TEST_F(KartotekaBrowseTest, EveryColumnShowsItsWholeTitleAndWholeDates) {
       if (field && field->DataType() == TFieldType::ftDateTime) {
         EXPECT_GT(titles->sectionSize(c), grid->fontMetrics().horizontalAdvance(date) + 4) << title.toStdString();
       }
+      if (field && field->DataType() == TFieldType::ftInteger) {
+        const QString digits(field->DisplayWidth(), QLatin1Char('9'));
+        EXPECT_GT(titles->sectionSize(c), grid->fontMetrics().horizontalAdvance(digits) + 4) << title.toStdString();
+      }
     }
+  }
+  for (TDBGrid* grid : {w->DBGrid2, w->DBGrid3}) {
+    const QHeaderView* titles = grid->horizontalHeader();
+    EXPECT_LE(titles->sectionPosition(titles->count() - 1) + titles->sectionSize(titles->count() - 1),
+              grid->viewport()->width())
+        << grid->objectName().toStdString() << ": the last column lies in the grid";
   }
 }

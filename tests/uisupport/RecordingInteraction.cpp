@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Application.h"
+#include "OffscreenScreen.h"
 #include "QtApplication.h"
 #include "TestHome.h"
 
@@ -113,6 +114,7 @@ int RunUiTests(int argc, char** argv) {
   IsolateTestHome();
   // Listing the tests at build time happens without a display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ConfigureOffscreenScreen();
   ::testing::InitGoogleTest(&argc, argv);
   // Settings go to a test location, never the user's own connection settings.
   QStandardPaths::setTestModeEnabled(true);

@@ -46,7 +46,7 @@ void TColumn::SetTitleAlignment(TAlignment alignment) {
 }
 
 int TColumn::Width() const {
-  const int width = width_ ? *width_ : DefaultWidth();
+  const int width = DescribedWidth();
   return dragged_ ? width : std::max(width, LeastWidth());
 }
 
@@ -54,9 +54,13 @@ int TColumn::LeastWidth() const {
   const TDBGrid* grid = owner_->Grid();
   int least = grid->horizontalHeader()->fontMetrics().horizontalAdvance(TitleCaption()) + kTitleMargins;
   const TField* f = Field();
-  if (f && f->DataType() == TFieldType::ftDateTime)
-    least = std::max(least, grid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + kTitleMargins);
-  return least;
+  if (!f) return least;
+  // The whole form of the field's kind: a date's dd.MM.yyyy, a number's every digit.
+  QString form;
+  if (f->DataType() == TFieldType::ftDateTime) form = QStringLiteral("00.00.0000");
+  if (f->DataType() == TFieldType::ftInteger || f->DataType() == TFieldType::ftAutoInc)
+    form = QString(f->DisplayWidth(), QLatin1Char('0'));
+  return form.isEmpty() ? least : std::max(least, grid->fontMetrics().horizontalAdvance(form) + kTitleMargins);
 }
 
 void TColumn::SetWidth(int width) {

@@ -37,8 +37,13 @@ class TColumn {
   void SetTitleAlignment(TAlignment alignment);
 
   // Width in pixels: the one set, else the default width, but never less than the title
-  // and, for a date, "dd.MM.yyyy" need (LeastWidth); a width the user dragged stands as it is.
+  // and, for a date, "dd.MM.yyyy", for a number, its field's digits need (LeastWidth); a
+  // width the user dragged stands as it is.
   int Width() const;
+  // The width set, else the default width, whatever the title and the field's form need.
+  int DescribedWidth() const { return width_ ? *width_ : DefaultWidth(); }
+  // True when the width is one the user dragged.
+  bool Dragged() const { return dragged_; }
   // The width that shows the whole title and the whole form of the field's kind.
   int LeastWidth() const;
   // Sets the width in pixels.

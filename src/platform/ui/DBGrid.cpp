@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "AccessibleControls.h"
 #include "Application.h"
 #include "Colors.h"
 #include "ControlExit.h"
@@ -29,7 +30,8 @@ constexpr int kIndicatorPadding = 8;
 
 TDBGrid::TDBGrid(QWidget* parent)
     : QTableView(parent),
-      columns_(std::make_unique<TDBGridColumns>(this, [this] { ColumnsChanged(); })),
+      columns_(std::make_unique<TDBGridColumns>(this, [this] {
+  InstallAccessibleControls(); ColumnsChanged(); })),
       link_(std::make_unique<TGridDataLink>(this)),
       inplace_(std::make_unique<TInplaceEditor>(*link_, *columns_)),
       model_(new TGridModel(this)),
@@ -151,8 +153,8 @@ void TDBGrid::Reload() {
 void TDBGrid::ApplyColumnWidths() {
   const bool wasLayingOut = layingOut_;
   layingOut_ = true;
-  for (int i = 0; i < columns_->Count() && i < horizontalHeader()->count(); ++i)
-    horizontalHeader()->resizeSection(i, columns_->Items(i)->Width());
+  const std::vector<int> widths = columns_->Widths();
+  for (int i = 0; i < int(widths.size()) && i < horizontalHeader()->count(); ++i) horizontalHeader()->resizeSection(i, widths[i]);
   layingOut_ = wasLayingOut;
 }
 

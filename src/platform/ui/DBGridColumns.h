@@ -31,6 +31,10 @@ class TDBGridColumns {
   int IndexOf(const TColumn* column) const;
   // Position of the first column showing `field`, -1 when none does.
   int IndexOfField(const TField* field) const;
+  // The widths the grid lays its columns out with: each column's Width, except that where
+  // the described widths fit the grid's room and the least widths' growth over them pushes
+  // the last column out, the columns wider than they need give that back, roomiest first.
+  std::vector<int> Widths() const;
   // The grid the columns belong to.
   TDBGrid* Grid() const { return grid_; }
 

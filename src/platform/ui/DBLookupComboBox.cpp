@@ -1,5 +1,6 @@
 #include "DBLookupComboBox.h"
 
+#include "AccessibleControls.h"
 #include "Application.h"
 #include "DataSet.h"
 #include "FieldDataLink.h"
@@ -9,6 +10,7 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
     : TDataControl(parent),
       dataLink_(std::make_unique<TFieldDataLink>(this)),
       listLink_(std::make_unique<TFieldDataLink>(this)) {
+  InstallAccessibleControls();
   setEditable(false);
   dataLink_->OnDataChange = [this] { ShowKey(); };
   listLink_->OnDataChange = [this] { FillList(); };

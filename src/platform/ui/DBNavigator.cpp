@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "AccessibleControls.h"
 #include "Application.h"
 #include "ControlExit.h"
 #include "DataSet.h"
@@ -27,6 +28,7 @@ constexpr ButtonLook kLooks[] = {
 }  // namespace
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_unique<TFieldDataLink>(this)) {
+  InstallAccessibleControls();
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 
@@ -20,8 +21,17 @@ TGridDelegate::TGridDelegate(QObject* parent, TInplaceEditor& editor) : QStyledI
 
 QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
   QWidget* editor = nullptr;
-  Guarded([&] { editor = editor_.Create(parent, index.column()); });
+  // The editor lies on the grid rather than on its viewport, so a screen reader finds it
+  // a child of the grid.
+  Guarded([&] { editor = editor_.Create(parent->parentWidget(), index.column()); });
   return editor;
+}
+
+void TGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  // The cell's place is in the viewport's coordinates, the editor's in the grid's.
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+    editor->move(editor->pos() + view->viewport()->pos());
 }
 
 void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex&) const {

@@ -15,6 +15,8 @@ class TGridDelegate : public QStyledItemDelegate {
 
   // The in-place editor's widget for the cell's column.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Places the editor, a child of the grid, over its cell of the viewport.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // Shows the field's text, or marks the row's key, unless text was typed.
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   // Writing is the grid's (through the field, with its conversion); the model takes nothing.

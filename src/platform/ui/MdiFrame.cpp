@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 
+#include "AccessibleControls.h"
 #include "Form.h"
+#include "Placement.h"
 #include "StatusBar.h"
 
 namespace {
@@ -24,6 +27,7 @@ QMdiArea* MdiArea() { return theMdiArea; }
 TMdiFrame* FrameOf(const QMdiArea* area) { return area ? qobject_cast<TMdiFrame*>(area->window()) : nullptr; }
 
 TMdiFrame::TMdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+  InstallAccessibleControls();
   area_->setObjectName(QStringLiteral("ClientArea"));
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -56,8 +60,16 @@ void TMdiFrame::SetOuterBounds(const QRect& bounds) {
 // client size is corrected once when the frame first changes.
 void TMdiFrame::ApplyOuterBounds() {
   appliedMargins_ = FrameMargins(this);
-  move(outerBounds_.topLeft());
-  resize(outerBounds_.size().shrunkBy(appliedMargins_));
+  // A screen smaller than the bounds gets a window moved, and if need be shrunk, just
+  // enough to lie on its available area.
+  QRect bounds = outerBounds_;
+  if (const QScreen* shown = screen()) {
+    const QRect area = shown->availableGeometry();
+    bounds.setSize(bounds.size().boundedTo(area.size()));
+    bounds.moveTopLeft(FittedPosition(bounds.topLeft(), bounds.size(), area));
+  }
+  move(bounds.topLeft());
+  resize(bounds.size().shrunkBy(appliedMargins_));
   if (appliedMargins_ != QMargins()) outerBoundsPending_ = false;
 }
 

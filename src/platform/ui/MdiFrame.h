@@ -29,7 +29,8 @@ class TMdiFrame : public QMainWindow {
   // into; null when the frame has no such bar or panel.
   TStatusPanel* StatusPanel(int index) const;
   // Places the window's outer bounds (frame included) at `bounds`, kept once the window
-  // system reports its frame.
+  // system reports its frame; on a screen that cannot hold them there, the window moves,
+  // and shrinks where it is larger, just enough to lie on the screen's available area.
   void SetOuterBounds(const QRect& bounds);
 
  protected:

@@ -35,10 +35,12 @@ void TPanel::SetBevelInner(TBevelCut cut) {
 
 void TPanel::SetCaption(const QString& caption) {
   caption_ = caption;
-  // The caption is painted, so a screen reader learns it only from the accessible name.
-  setAccessibleName(caption);
+  CaptionChanged();
   update();
 }
+
+// The caption is painted, so a screen reader learns it only from the accessible name.
+void TPanel::CaptionChanged() { setAccessibleName(caption_); }
 
 void TPanel::SetColor(const QColor& color) {
   color_ = color;

@@ -38,6 +38,8 @@ class TPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Called when the caption changed; by default the caption becomes the accessible name.
+  virtual void CaptionChanged();
 
  private:
   TBevelCut bevelOuter_ = bvRaised;
