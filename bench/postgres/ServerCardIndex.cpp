@@ -12,6 +12,7 @@
 namespace {
 const QString kDatabase = QStringLiteral("bench");
 const QString kClerk = QStringLiteral("bench");
+const QString kClerkPassword = QStringLiteral("bench-clerk");  // long enough for normfond-admin
 
 void RunAdmin(const QStringList& args, const QByteArray& input = {}) {
   QProcess admin;
@@ -38,9 +39,12 @@ ServerCardIndex::ServerCardIndex(const QString& workdir, const Workplace& workpl
     QElapsedTimer timer;
     timer.start();
     RunAdmin({QStringLiteral("init"), target, QStringLiteral("--user"), kClerk, QStringLiteral("--password-stdin")},
-             kClerk.toUtf8() + '\n');
+             kClerkPassword.toUtf8() + '\n');
     RunAdmin({QStringLiteral("copy"), workplace.Dir(), target});
     copySeconds_ = timer.elapsed() / 1000.0;
+    // The statistics the server's autovacuum gathers within a minute of a load: without them
+    // the planner sorts a table it could read in its key's order.
+    TPgDatabase(TPgLogin{server.AdminDataSource(kDatabase), {}, {}}).ExecScript(QStringLiteral("ANALYZE"));
   } catch (const Exception&) {
     PgServer::Stop(state_);
     throw;
@@ -50,6 +54,6 @@ ServerCardIndex::ServerCardIndex(const QString& workdir, const Workplace& workpl
 ServerCardIndex::~ServerCardIndex() { PgServer::Stop(state_); }
 
 QString ServerCardIndex::ConnectionString() const {
-  return QStringLiteral("Provider=%1;Password=%2;User ID=%2;Data Source=%3")
-      .arg(PostgresProviderName(), kClerk, PgServer::Attach(state_).DataSource(kDatabase));
+  return QStringLiteral("Provider=%1;Password=%2;User ID=%3;Data Source=%4")
+      .arg(PostgresProviderName(), kClerkPassword, kClerk, PgServer::Attach(state_).DataSource(kDatabase));
 }

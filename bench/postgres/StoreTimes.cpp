@@ -30,7 +30,7 @@ double SaveMs(const QString& connectionString, int saves) {
 }
 }  // namespace
 
-StoreTimes MeasureStore(const QString& connectionString, int saves) {
+StoreTimes MeasureStore(const QString& connectionString, int opens, int saves) {
   LeastOpenMs(connectionString, 1);  // the first opening loads the collation data and warms the caches
-  return {LeastOpenMs(connectionString, 3), SaveMs(connectionString, saves)};
+  return {LeastOpenMs(connectionString, opens), SaveMs(connectionString, saves)};
 }
