@@ -57,3 +57,7 @@ QString ServerCardIndex::ConnectionString() const {
   return QStringLiteral("Provider=%1;Password=%2;User ID=%3;Data Source=%4")
       .arg(PostgresProviderName(), kClerkPassword, kClerk, PgServer::Attach(state_).DataSource(kDatabase));
 }
+
+TPgLogin ServerCardIndex::ClerkLogin() const {
+  return {PgServer::Attach(state_).DataSource(kDatabase), kClerk, kClerkPassword};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PgDatabase.h"
 #include "PgServer.h"
 #include "Workplace.h"
 
@@ -19,6 +20,8 @@ class ServerCardIndex {
 
   // The connection string of every data set, with the clerk's password.
   QString ConnectionString() const;
+  // The clerk's login to the card index's database, for statements of the benchmark's own.
+  TPgLogin ClerkLogin() const;
   // Seconds the copy took.
   double CopySeconds() const { return copySeconds_; }
 

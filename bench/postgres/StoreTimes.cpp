@@ -2,15 +2,17 @@
 
 #include "CardIndexDataSets.h"
 #include "CardIndexNames.h"
+#include "ChangeHistoryTable.h"
 #include "Field.h"
 #include "Timing.h"
 
 namespace {
 
 // Saves the current card `saves` times, each with a changed title, as a clerk does who
-// edits a card and moves on.
-double SaveMs(const QString& connectionString, int saves) {
+// edits a card and moves on; each save recorded in the table of changes when `recorded`.
+double SaveMs(const QString& connectionString, int saves, bool recorded) {
   CardIndexDataSets index(connectionString);
+  if (!recorded) index.cards->History = TChangeHistory{};
   index.Open();
   TField* title = index.cards->FieldByName(dbname::Opisanie_GOST);
   const QString original = title->AsString();
@@ -31,6 +33,10 @@ double SaveMs(const QString& connectionString, int saves) {
 }  // namespace
 
 StoreTimes MeasureStore(const QString& connectionString, int opens, int saves) {
+  AddHistoryTableWhereWritable(connectionString);  // as the card index window does before it opens
   LeastOpenMs(connectionString, 1);  // the first opening loads the collation data and warms the caches
-  return {LeastOpenMs(connectionString, opens), SaveMs(connectionString, saves)};
+  const double open = LeastOpenMs(connectionString, opens);
+  SaveMs(connectionString, 2, true);  // the statements of both kinds of save prepared, the pages warm
+  SaveMs(connectionString, 2, false);
+  return {open, SaveMs(connectionString, saves, true), SaveMs(connectionString, saves, false)};
 }
