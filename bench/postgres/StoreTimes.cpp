@@ -6,6 +6,8 @@
 #include "Field.h"
 #include "Timing.h"
 
+#include <algorithm>
+
 namespace {
 
 // Saves the current card `saves` times, each with a changed title, as a clerk does who
@@ -38,5 +40,14 @@ StoreTimes MeasureStore(const QString& connectionString, int opens, int saves) {
   const double open = LeastOpenMs(connectionString, opens);
   SaveMs(connectionString, 2, true);  // the statements of both kinds of save prepared, the pages warm
   SaveMs(connectionString, 2, false);
-  return {open, SaveMs(connectionString, saves, true), SaveMs(connectionString, saves, false)};
+  // Both kinds of save in turns of a tenth each, so that a load on the machine that comes or
+  // goes meanwhile weighs on both alike.
+  constexpr int kTurns = 10;
+  const int perTurn = std::max(1, saves / kTurns);
+  double recorded = 0, unrecorded = 0;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    recorded += SaveMs(connectionString, perTurn, true);
+    unrecorded += SaveMs(connectionString, perTurn, false);
+  }
+  return {open, recorded / kTurns, unrecorded / kTurns};
 }
