@@ -20,6 +20,12 @@ int DaysOf(const QString& value) {
   return days;
 }
 
+QDate SinceOf(const QString& value) {
+  const QDate date = QDate::fromString(value, Qt::ISODate);
+  if (!date.isValid()) throw EUsageError(QStringLiteral("option --since needs a date YYYY-MM-DD"));
+  return date;
+}
+
 const TOptionRule kOptionRules[] = {
     {"--dir", TAdminOption::Dir, true, [](AdminArguments& a, const QString& v) { a.dir = v; }},
     {"--user", TAdminOption::User, true,
@@ -40,6 +46,7 @@ const TOptionRule kOptionRules[] = {
     {"--card", TAdminOption::Card, true, [](AdminArguments& a, const QString& v) { a.card = v; }},
     {"--days", TAdminOption::Days, true, [](AdminArguments& a, const QString& v) { a.days = DaysOf(v); }},
     {"--raw", TAdminOption::Raw, false, [](AdminArguments& a, const QString&) { a.raw = true; }},
+    {"--since", TAdminOption::Since, true, [](AdminArguments& a, const QString& v) { a.since = SinceOf(v); }},
 };
 
 // The second word of a command named by two ("add" of "user add").

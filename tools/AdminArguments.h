@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,7 @@ struct AdminArguments {
   QString out, format, filter, reportName, card;
   int days = 90;
   bool raw = false;  // --raw of "export": formula-like texts of a CSV file as stored
+  QDate since{};     // --since of "history": the first day shown, in local time; invalid: from the start
 
   // The command's name as typed ("init", "user add"); empty with `help`.
   QString CommandName() const;

@@ -19,6 +19,7 @@ enum class TAdminOption : unsigned {
   Card = 1u << 8,      // --card DESIGNATION
   Days = 1u << 9,      // --days N
   Raw = 1u << 10,      // --raw
+  Since = 1u << 11,    // --since DATE
 };
 Q_DECLARE_FLAGS(TAdminOptions, TAdminOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAdminOptions)

@@ -12,8 +12,6 @@
 #include <memory>
 #include <optional>
 
-namespace {
-// The card index `target` names, opened to read.
 std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
   if (NamesServer(target)) return std::make_unique<TPostgresConnection>(ServerLogin(target));
   const QString path = FilesIn(target).database;
@@ -21,6 +19,8 @@ std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
     throw Exception(QStringLiteral("%1 holds no card index; make one with 'normfond-admin init' first").arg(path));
   return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false));
 }
+
+namespace {
 
 // The card index `target` names, to write into; `server` holds its connection when it is
 // a server's.

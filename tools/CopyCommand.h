@@ -6,6 +6,11 @@
 #include "Store.h"
 
 #include <functional>
+#include <memory>
+
+// The card index `target` names (a working folder or postgres:CONNINFO, as the
+// administrator logs in there), opened to read; throws Exception when there is none.
+std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target);
 
 // Whether column `column` of `table` is to be copied.
 using TColumnFilter = std::function<bool(const QString& table, const QString& column)>;

@@ -6,6 +6,7 @@
 #include "DemoData.h"
 #include "Exceptions.h"
 #include "FolderOutput.h"
+#include "HistoryCommand.h"
 #include "ImportCommand.h"
 #include "PasswordPrompt.h"
 #include "Schema.h"
@@ -412,6 +413,20 @@ const TAdminCommand kCommands[] = {
               "DESIGNATION, else the first), list, expiring (validity ended or\n"
               "ending within N days, 90 unless given)",
      .run = &Report},
+    {.name = "history",
+     .shape = {.positional = {&AdminArguments::dir},
+               .options = TAdminOption::Card | TAdminOption::Since | TAdminOption::Format | TAdminOption::User |
+                          TAdminOption::Password},
+     .synopsis = "[DIR|postgres:CONNINFO] [--card DESIGNATION] [--since DATE] [--format text|csv]\n"
+                 "[--user NAME] [--password-stdin]",
+     .about = "print the table of changes, newest first, one line for each\n"
+              "column changed: the time (local), account, workstation,\n"
+              "table, key, kind, column, and its value before and after as\n"
+              "stored; --card keeps the changes of the card DESIGNATION,\n"
+              "its amendments and copies (a card deleted since too), --since\n"
+              "those from the day DATE (YYYY-MM-DD) on; a folder's card index\n"
+              "is read as the account NAME, a server's as libpq logs in",
+     .run = [](const AdminArguments& a) { return History(a, NamesServer(a.dir) ? QString() : AccountOf(a), Print); }},
 };
 
 int Run(const AdminArguments& a) {
