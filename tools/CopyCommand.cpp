@@ -31,21 +31,32 @@ std::unique_ptr<TImportTarget> OpenTarget(const QString& target, std::optional<T
 }
 }  // namespace
 
+bool HoldsTable(TStoreConnection& store, const QString& table) {
+  try {
+    store.Columns(table);
+    return true;
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+}
+
+TImportTable ReadWholeTable(TStoreConnection& store, const QString& name, const TColumnFilter& keep) {
+  TImportTable table{name, {}, {}};
+  QVector<TStoreColumn> columns;
+  for (const TStoreColumn& column : store.Columns(name))
+    if (keep(name, column.name)) {
+      columns << column;
+      table.columns << column.name;
+    }
+  table.rows.reserve(store.RowCount(name));
+  store.ReadAll(name, columns,
+                [&](qint64, QVector<QVariant>& values) { table.rows.append(QVariantList(values.begin(), values.end())); });
+  return table;
+}
+
 QVector<TImportTable> ReadCardIndex(TStoreConnection& store, const TColumnFilter& keep) {
   QVector<TImportTable> tables;
-  for (const TableDefinition& definition : TableDefinitions()) {
-    TImportTable table{definition.name, {}, {}};
-    QVector<TStoreColumn> columns;
-    for (const TStoreColumn& column : store.Columns(definition.name))
-      if (keep(definition.name, column.name)) {
-        columns << column;
-        table.columns << column.name;
-      }
-    table.rows.reserve(store.RowCount(definition.name));
-    store.ReadAll(definition.name, columns,
-                  [&](qint64, QVector<QVariant>& values) { table.rows.append(QVariantList(values.begin(), values.end())); });
-    tables << std::move(table);
-  }
+  for (const TableDefinition& definition : TableDefinitions()) tables << ReadWholeTable(store, definition.name, keep);
   return tables;
 }
 
@@ -61,7 +72,15 @@ int Copy(const AdminArguments& a, const TPrintLine& print) {
     print(QStringLiteral("%1.%2 is not copied: %3 has no such column").arg(table, column, TargetName(a.dir)));
     return false;
   };
-  const QVector<TImportTable> tables = ReadCardIndex(*source, destinationHas);
+  QVector<TImportTable> tables = ReadCardIndex(*source, destinationHas);
+  const QString history = HistoryTableDefinition().name;
+  if (HoldsTable(*source, history)) {
+    if (HoldsTable(*destination, history))
+      tables << ReadWholeTable(*source, history, destinationHas);
+    else
+      print(QStringLiteral("The table of changes %1 is not copied: %2 has none; add it with 'normfond-admin upgrade'")
+                .arg(history, TargetName(a.dir)));
+  }
   PrintCounts(WriteImport(*target, tables), print);
   print(QStringLiteral("Copied the card index of %1 into %2.").arg(TargetName(a.copyFrom), TargetName(a.dir)));
   return 0;

@@ -61,12 +61,9 @@ std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const Q
 
 QVector<THistoryEntry> ReadHistory(TStoreConnection& store, const QString& target) {
   using namespace historycolumn;
-  QVector<TStoreColumn> columns;
-  try {
-    columns = store.Columns(Table);
-  } catch (const EDatabaseError&) {
+  if (!HoldsTable(store, Table))
     throw Exception(QStringLiteral("%1 keeps no table of changes; add it with 'normfond-admin upgrade'").arg(target));
-  }
+  const QVector<TStoreColumn> columns = store.Columns(Table);
   const auto at = [&](const QString& name) {
     for (qsizetype i = 0; i < columns.size(); ++i)
       if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;

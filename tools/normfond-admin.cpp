@@ -383,8 +383,9 @@ const TAdminCommand kCommands[] = {
                .lacking = "the card index copied and the one it goes into"},
      .synopsis = "SRC DST",
      .about = "copy the whole card index SRC into DST, made by init and\n"
-              "holding no card yet, keeping every key; prints the rows\n"
-              "read and written per table (a folder to postgres:... and back)",
+              "holding no card yet, keeping every key, with its table of\n"
+              "changes; prints the rows read and written per table (a folder\n"
+              "to postgres:... and back)",
      .run = [](const AdminArguments& a) { return Copy(a, Print); }},
     {.name = "export",
      .shape = {.positional = {&AdminArguments::dir},

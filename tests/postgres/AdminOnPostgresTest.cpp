@@ -1,5 +1,5 @@
 // normfond-admin on a card index in a PostgreSQL database: init, the clerks' accounts,
-// check, demo, and copying a whole card index between the two stores.
+// check, demo, and copying a whole card index with its table of changes between the two stores.
 #include "AdminOnPostgres.h"
 #include "AdminProcess.h"
 #include "Exceptions.h"
@@ -131,6 +131,9 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
   PgTestDatabase back{false};
   ASSERT_EQ(Admin({QStringLiteral("demo"), Target(original)}).exitCode, 0);
   original.Exec(R"(DELETE FROM "GOST" WHERE "ID_GOST" = (SELECT min("ID_GOST") FROM "GOST"))");  // keys with a gap
+  original.Exec(R"(INSERT INTO "Istoriya_Izmeneniy" ("ID_Zapisi", "Tablitsa", "Klyuch", "ID_GOST", "Vid", "Polzovatel",
+                   "Rabochee_Mesto", "Vremya", "Znacheniya") VALUES (7, 'GOST', 1, 1, 'Udalenie', 'ivanov', 'ws-7',
+                   '2026-03-01 08:00:00', '[["Name_GOST","t:ГОСТ 1",null]]'))");
   ASSERT_EQ(InitFolder().exitCode, 0);
   const Outcome there = Admin({QStringLiteral("copy"), Target(original), folder.path()});
   ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
@@ -147,7 +150,7 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
   TPostgresConnection to(TPgLogin{TestServer().AdminDataSource(back.Name()), {}, {}});
   const QString path = QDir(folder.path()).filePath(QStringLiteral("Data/Baza.dat"));
   TSqliteConnection between(path, DatabaseAccess(path, false));
-  for (const TableDefinition& table : TableDefinitions()) {
+  for (const TableDefinition& table : CardIndexSchema()) {
     SCOPED_TRACE(table.name.toStdString());
     const TableRows rows = ReadTable(from, table.name);
     EXPECT_EQ(ReadTable(between, table.name), rows);

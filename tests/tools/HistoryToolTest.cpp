@@ -1,5 +1,5 @@
 // history prints a folder's table of changes, newest first, one line per column changed,
-// as the account that logs in reads it.
+// as the account that logs in reads it; copy, backup and restore carry that table.
 #include "AdminProcess.h"
 #include "CardIndexNames.h"
 #include "ChangeHistory.h"
@@ -7,6 +7,8 @@
 #include "Sqlite.h"
 #include "SqliteConnection.h"
 #include "TableDefinitions.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +20,9 @@ class HistoryToolTest : public AdminToolTest {
   void SetUp() override { ASSERT_EQ(Init().exitCode, 0); }
 
   // history DIR ARGS as "tester", in a time zone three hours east of UTC.
-  Outcome History(QStringList args, const QByteArray& password = "secret-pw\n") const {
-    args.prepend(Dir());
+  Outcome History(QStringList args, const QByteArray& password = "secret-pw\n") const { return HistoryOf(Dir(), args, password); }
+  static Outcome HistoryOf(const QString& dir, QStringList args, const QByteArray& password = "secret-pw\n") {
+    args.prepend(dir);
     args.prepend(QStringLiteral("history"));
     args << QStringLiteral("--user") << QStringLiteral("tester") << QStringLiteral("--password-stdin");
     return RunProgram(QStringLiteral(NORMFOND_ADMIN), args,
@@ -121,6 +124,56 @@ TEST_F(HistoryToolTest, RefusesAWrongPasswordAndACardIndexWithoutTheTable) {
   const Outcome lacking = History({});
   EXPECT_EQ(lacking.exitCode, 1);
   EXPECT_NE(lacking.err.indexOf(QStringLiteral("upgrade")), -1) << lacking.err.toStdString();
+}
+
+TEST_F(HistoryToolTest, CopyAndBackupCarryTheHistoryWithItsKeys) {
+  Record(dbname::GOST, 5, 5, TChangeKind::Changed, QStringLiteral("2026-02-01T08:00:00Z"),
+         {{dbname::Name_GOST, QStringLiteral("ГОСТ 4"), QStringLiteral("ГОСТ 5")}});
+  Record(dbname::GOST, 5, 5, TChangeKind::Deleted, QStringLiteral("2026-03-01T08:00:00Z"),
+         {{dbname::Name_GOST, QStringLiteral("ГОСТ 5"), QVariant()}});
+  const Outcome original = History({});
+  ASSERT_EQ(original.out.count('\n'), 2) << original.out.toStdString();
+
+  QTemporaryDir copied;
+  ASSERT_EQ(Admin({QStringLiteral("init"), copied.path(), QStringLiteral("--user"), QStringLiteral("tester"),
+                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
+                  "secret-pw\n")
+                .exitCode,
+            0);
+  const Outcome copy = Admin({QStringLiteral("copy"), Dir(), copied.path()});
+  ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
+  EXPECT_NE(copy.out.indexOf(Table + QStringLiteral(": 2")), -1) << copy.out.toStdString();
+  EXPECT_EQ(HistoryOf(copied.path(), {}).out, original.out);
+
+  const QString backup = dir.filePath(QStringLiteral("saved.nfb"));
+  ASSERT_EQ(Admin({QStringLiteral("backup"), Dir(), backup}).exitCode, 0);
+  QTemporaryDir restored;
+  const Outcome restore = Admin({QStringLiteral("restore"), backup, restored.path()});
+  ASSERT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+  EXPECT_EQ(HistoryOf(restored.path(), {}).out, original.out);
+
+  const QString path = QDir(copied.path()).filePath(QStringLiteral("Data/Baza.dat"));
+  TSqliteDatabase db(path, TSqliteDatabase::TMode::ReadOnly);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT group_concat(%1) FROM %2").arg(ID_Zapisi, Table)).toString(), QStringLiteral("1,2"));
+}
+
+TEST_F(HistoryToolTest, CopyIntoACardIndexWithoutTheTableSaysSoAndCopiesTheRest) {
+  Record(dbname::GOST, 5, 5, TChangeKind::Added, QStringLiteral("2026-02-01T08:00:00Z"),
+         {{dbname::Name_GOST, QVariant(), QStringLiteral("ГОСТ 5")}});
+  QTemporaryDir older;
+  ASSERT_EQ(Admin({QStringLiteral("init"), older.path(), QStringLiteral("--user"), QStringLiteral("tester"),
+                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
+                  "secret-pw\n")
+                .exitCode,
+            0);
+  {
+    TSqliteDatabase db(QDir(older.path()).filePath(QStringLiteral("Data/Baza.dat")), TSqliteDatabase::TMode::ReadWrite);
+    db.Exec(QStringLiteral("DROP TABLE %1").arg(Table));
+  }
+  const Outcome copy = Admin({QStringLiteral("copy"), Dir(), older.path()});
+  ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
+  EXPECT_NE(copy.out.indexOf(QStringLiteral("is not copied")), -1) << copy.out.toStdString();
+  EXPECT_NE(copy.out.indexOf(QStringLiteral("upgrade")), -1) << copy.out.toStdString();
 }
 
 TEST_F(HistoryToolTest, RefusesAFormatItCannotWrite) {
