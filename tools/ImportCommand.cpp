@@ -30,8 +30,9 @@ TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print) {
   return import;
 }
 
-void FillNewCardIndex(const TJetImport& import, const QString& dbPath, const TPrintLine& print) {
-  PrintCounts(WriteImport(dbPath, import.Tables()), print);
+void FillNewCardIndex(const TJetImport& import, const QString& oldFile, const QString& account, const QString& dbPath,
+                      const TPrintLine& print) {
+  PrintCounts(WriteImport(dbPath, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(oldFile, account)}), print);
 }
 
 void PrintCounts(const QVector<TImportCount>& counts, const TPrintLine& print) {

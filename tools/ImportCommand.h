@@ -17,9 +17,12 @@ using TPrintLine = std::function<void(const QString& line)>;
 // warnings that `a.acceptWarnings` does not accept; nothing is written then.
 TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print);
 
-// Writes `import` into the new, empty database at `dbPath` and prints, per table, the rows
-// read and written. Throws Exception when writing fails or the two counts differ.
-void FillNewCardIndex(const TJetImport& import, const QString& dbPath, const TPrintLine& print);
+// Writes `import`, read from the old database `oldFile`, into the new, empty database at
+// `dbPath` with the entry of the table of changes that says so, made by `account`, and
+// prints, per table, the rows read and written. Throws Exception when writing fails or the
+// two counts differ.
+void FillNewCardIndex(const TJetImport& import, const QString& oldFile, const QString& account, const QString& dbPath,
+                      const TPrintLine& print);
 
 // Prints, per table, the rows read and written. Throws Exception naming the tables whose
 // two counts differ.

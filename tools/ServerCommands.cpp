@@ -300,7 +300,10 @@ int ImportOnServer(const AdminArguments& a, const TPrintLine& print) {
   const TJetImport import = ReadOldCardIndex(a, print);
   TPgDatabase db(ServerLogin(a.dir));
   QVector<TImportCount> counts;
-  MakeCardIndex(db, a, [&] { counts = WriteImportOnServer(db, import.Tables()); });
+  MakeCardIndex(db, a, [&] {
+    const QString account = db.Value(QStringLiteral("SELECT current_user")).toString();
+    counts = WriteImportOnServer(db, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(a.oldDatabase, account)});
+  });
   PrintCounts(counts, print);
   print(QStringLiteral("Imported %1 into %2.").arg(a.oldDatabase, TargetName(a.dir)));
   return 0;

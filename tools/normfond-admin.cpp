@@ -115,7 +115,8 @@ int Import(const AdminArguments& a) {
   Print(QStringLiteral("The old program's workgroup file is not read: the new card index gets one account, '%1', "
                        "as init makes it; add the others with 'normfond-admin user add'.")
             .arg(user));
-  CreateWithAccount(files, user, a, [&](const QString& database) { FillNewCardIndex(import, database, Print); });
+  CreateWithAccount(files, user, a, [&](const QString& database) { FillNewCardIndex(import, a.oldDatabase, user, database, Print);
+  });
   Print(QStringLiteral("Imported %1 into %2 and %3 with the account '%4'.")
             .arg(a.oldDatabase, files.database, files.workgroup, user));
   return 0;

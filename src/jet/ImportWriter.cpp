@@ -6,6 +6,8 @@
 #include "TableDefinitions.h"
 #include "Wording.h"
 
+#include <QFileInfo>
+
 namespace {
 // A SQLite card index file as the import's target.
 class TSqliteImportTarget : public TImportTarget {
@@ -66,6 +68,16 @@ QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTa
   QVector<TImportCount> counts;
   for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), target.RowCount(table.name)});
   return counts;
+}
+
+TImportTable ImportHistoryEntry(const QString& oldFile, const QString& account) {
+  const TChangeRecord record{.table = dbname::GOST,
+                             .kind = TChangeKind::Added,
+                             .account = account,
+                             .workstation = WorkstationName(),
+                             .timeUtc = QDateTime::currentDateTimeUtc(),
+                             .changes = {{kImportSourceColumn, QVariant(), QFileInfo(oldFile).absoluteFilePath()}}};
+  return {historycolumn::Table, ChangeRecordColumns(), {ChangeRecordValues(record)}};
 }
 
 std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath) {

@@ -45,6 +45,15 @@ void RefuseFilled(TImportTarget& target);
 // the writing fails; nothing is written then.
 QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables);
 
+// The column an import's entry in the table of changes names its old file by.
+inline const QString kImportSourceColumn = QStringLiteral("Istochnik");
+
+// The table of changes holding the one entry an import writes beside the rows it brings
+// (into the same transaction, by WriteImport): the card index was filled, by `account` on
+// this workstation now, from the old database file `oldFile` (by its absolute path, in
+// kImportSourceColumn).
+TImportTable ImportHistoryEntry(const QString& oldFile, const QString& account);
+
 // The SQLite card index file at `dbPath` as a target, open until destroyed.
 std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath);
 

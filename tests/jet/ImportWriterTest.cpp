@@ -1,9 +1,14 @@
 #include "CardIndexSample.h"
+#include "ChangeHistory.h"
 #include "Exceptions.h"
 #include "ImportWriter.h"
 #include "JetImport.h"
 #include "QtPrinting.h"
 #include "TestDatabase.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +89,7 @@ TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
   const TJetImport import(source, [](const QString&) {});
   QVector<TImportTable> tables = import.Tables();
   tables.last().rows.last()[0] = 5;  // a duplicate key the mapping did not renumber
+  tables.prepend(ImportHistoryEntry(QStringLiteral("/old/Baza.mdb"), QStringLiteral("tester")));  // written before the failure
   try {
     WriteImport(db.DatabasePath(), tables);
     ADD_FAILURE() << "written";
@@ -92,5 +98,24 @@ TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
   }
   EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
   EXPECT_EQ(db.Exec("SELECT count(*) FROM Sostoyanie"), QVariant(5));
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Istoriya_Izmeneniy"), QVariant(0)) << "no entry of an import that did not happen";
+}
+
+TEST_F(ImportWriterTest, TheImportIsRecordedOnceWithTheOldFileItCameFrom) {
+  const TJetImport import(SampleCardIndex(), [](const QString&) {});
+  const QString old = QStringLiteral("relative/Baza.mdb");
+  WriteImport(db.DatabasePath(), import.Tables() + QVector<TImportTable>{ImportHistoryEntry(old, QStringLiteral("tester"))});
+  ASSERT_EQ(db.Exec("SELECT count(*) FROM Istoriya_Izmeneniy"), QVariant(1)) << "one entry for the whole import";
+  EXPECT_EQ(db.Exec("SELECT Vid || ' ' || Polzovatel || ' ' || Rabochee_Mesto FROM Istoriya_Izmeneniy"),
+            QVariant(QStringLiteral("Dobavlenie tester ") + WorkstationName()));
+  const QVector<TColumnChange> changes = DecodedChanges(db.Exec("SELECT Znacheniya FROM Istoriya_Izmeneniy").toString());
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes[0].column, kImportSourceColumn);
+  EXPECT_FALSE(changes[0].before.isValid());
+  EXPECT_EQ(changes[0].after, QVariant(QFileInfo(old).absoluteFilePath())) << "named so that it is found again";
+  const QDateTime when = db.Exec("SELECT Vremya FROM Istoriya_Izmeneniy").toDateTime();
+  ASSERT_TRUE(when.isValid());
+  EXPECT_LE(std::abs(QDateTime(when.date(), when.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())), 60)
+      << "stored in UTC";
 }
 }  // namespace
