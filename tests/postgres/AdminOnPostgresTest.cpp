@@ -165,6 +165,19 @@ TEST_F(AdminOnPostgresTest, CopyMovesTheDemoCardIndexToAFolderAndBackWithEveryKe
   EXPECT_EQ(back.Exec(R"(SELECT max("ID_GOST") FROM "GOST")").toLongLong(), largest + 1);
 }
 
+TEST_F(AdminOnPostgresTest, HistoryPrintsTheServersTableOfChanges) {
+  ASSERT_EQ(Admin({QStringLiteral("init"), Target(empty)}).exitCode, 0);
+  empty.Exec(R"(INSERT INTO "Istoriya_Izmeneniy" ("Tablitsa", "Klyuch", "ID_GOST", "Vid", "Polzovatel",
+                "Rabochee_Mesto", "Vremya", "Znacheniya") VALUES ('GOST', 3, 3, 'Izmenenie', 'ivanov', 'ws-7',
+                '2026-03-01 08:00:00', '[["Name_GOST","t:ГОСТ 3","t:ГОСТ 4"]]'))");
+  const Outcome o = RunProgram(QStringLiteral(NORMFOND_ADMIN),
+                               {QStringLiteral("history"), Target(empty), QStringLiteral("--format"), QStringLiteral("csv")},
+                               {.environment = {{QStringLiteral("TZ"), QStringLiteral("UTC")}}});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(o.out, QStringLiteral("Time,Account,Workstation,Table,Key,Kind,Field,Before,After\n"
+                                  "2026-03-01 08:00:00,ivanov,ws-7,GOST,3,changed,Name_GOST,ГОСТ 3,ГОСТ 4\n"));
+}
+
 TEST_F(AdminOnPostgresTest, CopyRefusesADestinationThatHoldsCards) {
   PgTestDatabase filled;
   filled.Exec(R"(INSERT INTO "GOST" ("Name_GOST") VALUES ('ГОСТ 1'))");

@@ -30,6 +30,13 @@ class HistoryToolTest : public AdminToolTest {
                                                           {QStringLiteral("TZ"), QStringLiteral("XXX-3")}}});
   }
 
+  // init of another folder with the same account as Dir()'s.
+  static Outcome InitIn(const QString& folder) {
+    return Admin({QStringLiteral("init"), folder, QStringLiteral("--user"), QStringLiteral("tester"),
+                  QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
+                 "secret-pw\n");
+  }
+
   // An entry written straight into the table of changes, at `utc`.
   void Record(const QString& table, qint64 key, qint64 card, TChangeKind kind, const QString& utc,
               const QVector<TColumnChange>& changes) const {
@@ -135,11 +142,7 @@ TEST_F(HistoryToolTest, CopyAndBackupCarryTheHistoryWithItsKeys) {
   ASSERT_EQ(original.out.count('\n'), 2) << original.out.toStdString();
 
   QTemporaryDir copied;
-  ASSERT_EQ(Admin({QStringLiteral("init"), copied.path(), QStringLiteral("--user"), QStringLiteral("tester"),
-                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                  "secret-pw\n")
-                .exitCode,
-            0);
+  ASSERT_EQ(InitIn(copied.path()).exitCode, 0);
   const Outcome copy = Admin({QStringLiteral("copy"), Dir(), copied.path()});
   ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
   EXPECT_NE(copy.out.indexOf(Table + QStringLiteral(": 2")), -1) << copy.out.toStdString();
@@ -161,11 +164,7 @@ TEST_F(HistoryToolTest, CopyIntoACardIndexWithoutTheTableSaysSoAndCopiesTheRest)
   Record(dbname::GOST, 5, 5, TChangeKind::Added, QStringLiteral("2026-02-01T08:00:00Z"),
          {{dbname::Name_GOST, QVariant(), QStringLiteral("ГОСТ 5")}});
   QTemporaryDir older;
-  ASSERT_EQ(Admin({QStringLiteral("init"), older.path(), QStringLiteral("--user"), QStringLiteral("tester"),
-                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                  "secret-pw\n")
-                .exitCode,
-            0);
+  ASSERT_EQ(InitIn(older.path()).exitCode, 0);
   {
     TSqliteDatabase db(QDir(older.path()).filePath(QStringLiteral("Data/Baza.dat")), TSqliteDatabase::TMode::ReadWrite);
     db.Exec(QStringLiteral("DROP TABLE %1").arg(Table));
