@@ -58,10 +58,12 @@ QString WarningsQuestion(const TJetImport& import) {
   return lines.join(QLatin1Char('\n'));
 }
 
-// Writes the imported tables into the new database and checks that every row read is there.
-void WriteEveryRow(const QString& database, const TJetImport& import) {
+// Writes the imported tables into the new database, with the entry of the table of changes
+// naming `oldFile` and the account `account` made, and checks that every row read is there.
+void WriteEveryRow(const QString& database, const TJetImport& import, const QString& oldFile, const QString& account) {
   QStringList disagreeing;
-  for (const TImportCount& count : WriteImport(database, import.Tables()))
+  for (const TImportCount& count :
+       WriteImport(database, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(oldFile, account)}))
     if (count.read != count.written) disagreeing.append(count.table);
   if (!disagreeing.isEmpty())
     throw EDatabaseError(QStringLiteral("Записанные в %1 строки не совпадают с прочитанными")
@@ -95,7 +97,8 @@ std::unique_ptr<TJetImport> ReadOld(const TOpenOldDatabase& openOld, const QStri
 void Import(const QString& folder, const TFirstRunChoice& choice, const TOpenOldDatabase& openOld) {
   const TJetImport import = std::move(*ReadOld(openOld, choice.oldDatabase));
   if (!import.Warnings().isEmpty() && !AcceptWarnings(import)) throw EAbort();
-  CreateIn(folder, choice, [&](const QString& database) { WriteEveryRow(database, import); });
+  CreateIn(folder, choice,
+           [&](const QString& database) { WriteEveryRow(database, import, choice.oldDatabase, choice.userName); });
 }
 
 void Carry(const TFirstRunChoice& choice, const QString& newFolder, const TOpenOldDatabase& openOld) {

@@ -384,6 +384,13 @@ TEST_F(FirstRunImportTest, ImportsTheOldCardIndexOnceItsWarningsAreAccepted) {
   EXPECT_EQ(Rows(DesktopDatabase(), "GOST"), 3);
   EXPECT_EQ(Rows(DesktopDatabase(), "Izmeneniya"), 2);
   EXPECT_EQ(QDir::currentPath(), QDir(DesktopFolder()).canonicalPath());
+  TSqliteDatabase db(DesktopDatabase(), TSqliteDatabase::TMode::ReadOnly);
+  EXPECT_EQ(db.Value(QStringLiteral("SELECT count(*) FROM Istoriya_Izmeneniy WHERE Polzovatel = 'office' AND "
+                                    "instr(Znacheniya, ?) > 0"),
+                     {QFileInfo(QStringLiteral("old.mdb")).absoluteFilePath()})
+                .toInt(),
+            1)
+      << "the one entry saying which old file the cards came from";
 }
 
 TEST_F(FirstRunImportTest, TheNextStartsLoginBoxProposesTheAccountAFirstRunMade) {
