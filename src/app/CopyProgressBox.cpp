@@ -1,20 +1,13 @@
 #include "CopyProgressBox.h"
 
 #include "Application.h"
+#include "ProgressWindow.h"
 
 #include <QApplication>
 
-namespace {
-constexpr int kShowProgressAfterMs = 400;
-}  // namespace
-
 TCopyProgressBox::TCopyProgressBox(const QString& caption, const QString& label, const QString& name)
     : dialog_(label, QStringLiteral("Стоп"), 0, 1, QApplication::activeWindow()) {
-  dialog_.setObjectName(name);
-  dialog_.setWindowTitle(caption);
-  dialog_.setWindowModality(Qt::ApplicationModal);
-  dialog_.setMinimumDuration(kShowProgressAfterMs);
-  dialog_.setAutoReset(false);
+  SetUpProgressWindow(dialog_, name, caption);
 }
 
 TCopyProgress TCopyProgressBox::Callback() {

@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "Application.h"
+#include "ProgressWindow.h"
 #include "ReportPrinting.h"
 #include "SaveFileQuestion.h"
 
@@ -20,17 +21,12 @@
 
 namespace {
 const QString kSavePdfCaption = QStringLiteral("Сохранить отчёт в PDF");
-constexpr int kShowProgressAfterMs = 400;
 
 // Runs `job` under a progress box titled `caption` that shows once the job takes a while; its
 // "Отмена" makes the job's progress callback cancel it (the job then throws EAbort).
 void WithProgress(const QString& caption, const QString& label, const std::function<void(const TProgressCallback&)>& job) {
   QProgressDialog progress(label, QStringLiteral("Отмена"), 0, 1, QApplication::activeWindow());
-  progress.setObjectName(QStringLiteral("ReportProgress"));
-  progress.setWindowTitle(caption);
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(kShowProgressAfterMs);
-  progress.setAutoReset(false);
+  SetUpProgressWindow(progress, QStringLiteral("ReportProgress"), caption);
   job([&progress](qint64 done, qint64 total) {
     progress.setMaximum(int(std::max<qint64>(total, 1)));
     return Application->Interaction().ShowProgress(progress, int(done));
