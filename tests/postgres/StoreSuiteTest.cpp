@@ -2,6 +2,7 @@
 #include "Credentials.h"
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "Store.h"
 #include "StoreUnderTest.h"
 #include "TableFields.h"
 
@@ -332,6 +333,33 @@ TEST_P(StoreTest, AServerLostWhileEditingKeepsTheEditUntilItIsBack) {
   store->RestoreServer();
   cards->Post();
   EXPECT_EQ(CardValue("Opisanie_GOST", key).toString(), "Введено");
+}
+
+TEST_P(StoreTest, ReadMatchingReadsOnlyTheRowsHoldingTheValueInTableOrder) {
+  const QString quoted = QStringLiteral("Н'1\" OR 1=1");
+  const qlonglong first = AddCard("ГОСТ 1-90", quoted);
+  AddCard("ГОСТ 2-90", QVariant());
+  const qlonglong third = AddCard("ГОСТ 3-90", quoted);
+  auto connection = OpenStoreConnection(store->ConnectionString());
+  QVector<TStoreColumn> columns;
+  for (const TStoreColumn& c : connection->Columns(QStringLiteral("GOST")))
+    if (c.name == QLatin1String("Name_GOST")) columns << c;
+  ASSERT_EQ(columns.size(), 1);
+  using Rows = QVector<std::pair<qint64, QString>>;
+  const auto read = [&](const QString& column, const QVariant& value) {
+    Rows rows;
+    connection->ReadMatching(QStringLiteral("GOST"), columns, column, value,
+                             [&](qint64 rowId, QVector<QVariant>& v) { rows.append({rowId, v[0].toString()}); });
+    return rows;
+  };
+  // The value is bound, quotes and all, and matches only itself.
+  EXPECT_EQ(read(QStringLiteral("Opisanie_GOST"), quoted),
+            (Rows{{first, QStringLiteral("ГОСТ 1-90")}, {third, QStringLiteral("ГОСТ 3-90")}}));
+  EXPECT_TRUE(read(QStringLiteral("Opisanie_GOST"), QStringLiteral("Н'1")).isEmpty());
+  EXPECT_TRUE(read(QStringLiteral("Opisanie_GOST"), QVariant()).isEmpty());
+  EXPECT_EQ(read(QStringLiteral("ID_GOST"), first), (Rows{{first, QStringLiteral("ГОСТ 1-90")}}));
+  // A name that is no column of the table is refused, not run as SQL.
+  EXPECT_THROW(read(QStringLiteral("Name_GOST\" OR 1=1 --"), 1), EDatabaseError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values("SQLite", "PostgreSQL"),

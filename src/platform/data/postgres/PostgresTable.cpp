@@ -137,6 +137,20 @@ void TPostgresTable::ReadCells(TCellSink& sink) {
   reader.Finish();
 }
 
+void TPostgresTable::ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) {
+  const QString& sql = Sql(reads_, QByteArrayLiteral("matching:") + column.toUtf8(), [&] {
+    QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(selectList_, target_, TPgDatabase::Quoted(column));
+    if (!info_.key.isEmpty()) select += QStringLiteral(" ORDER BY ") + TPgDatabase::Quoted(info_.key);
+    return select;
+  });
+  const TPgResult result = db_.ExecPrepared(sql, {value}, true);
+  const int first = info_.key.isEmpty() ? 0 : 1;
+  for (int r = 0; r < result.Rows(); ++r) {
+    sink.Row(first ? result.Value(r, 0).toLongLong() : r + 1);
+    for (int i = 0; i < Columns().size(); ++i) sink.Value(result.Value(r, first + i));
+  }
+}
+
 bool TPostgresTable::ReadRow(qint64 rowId, QVector<QVariant>& values) {
   RequireKey();  // only a key names one row
   const QString& sql = Sql(reads_, QByteArrayLiteral("row"), [&] {

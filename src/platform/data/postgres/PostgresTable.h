@@ -32,6 +32,7 @@ class TPostgresTable final : public TStoreTable {
 
   qint64 RowCount() override;
   void ReadCells(TCellSink& sink) override;
+  void ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) override;
   qint64 Insert(QVector<QVariant>& values) override;
   void Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) override;
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;

@@ -103,6 +103,30 @@ void TSqliteTable::ReadCells(TCellSink& sink) {
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selectList_, table_);
   });
   TRun run(select);
+  SendRows(select, sink);
+}
+
+void TSqliteTable::ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) {
+  TSqliteStatement& select = Statement(reads_, QByteArrayLiteral("matching:") + column.toUtf8(), [&] {
+    RequireColumn(column);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid").arg(selectList_, table_, SqlIdentifier(column));
+  });
+  TRun run(select);
+  select.Bind(1, value);
+  SendRows(select, sink);
+}
+
+// SQLite would take a double-quoted name that is no column for a text literal, and match
+// nothing without a word; the name is refused instead.
+void TSqliteTable::RequireColumn(const QString& column) {
+  TSqliteStatement known(db_, QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"));
+  known.Bind(1, name_);
+  known.Bind(2, column);
+  if (!known.Step())
+    throw EDatabaseError(Worded("The table '%1' has no column '%2'", "В таблице «%1» нет столбца «%2»").arg(name_, column));
+}
+
+void TSqliteTable::SendRows(TSqliteStatement& select, TCellSink& sink) const {
   const int columns = int(Columns().size());
   while (select.Step()) {
     sink.Row(select.Int64(0));

@@ -23,6 +23,7 @@ class TSqliteTable final : public TStoreTable {
 
   qint64 RowCount() override;
   void ReadCells(TCellSink& sink) override;
+  void ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) override;
   qint64 Insert(QVector<QVariant>& values) override;
   void Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) override;
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
@@ -47,6 +48,10 @@ class TSqliteTable final : public TStoreTable {
   // Reads the row into `values` when every value is still as in `original`; refuses
   // (ThrowRowChanged) when the row is gone or changed.
   void StillAsRead(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values);
+  // Refuses (EDatabaseError) a name that is no column of the table.
+  void RequireColumn(const QString& column);
+  // Hands `sink` every row `select` (rowid, then the columns) steps through.
+  void SendRows(TSqliteStatement& select, TCellSink& sink) const;
   // Reads the values of a row of `s` whose first column is the rowid into `values`.
   void ReadValues(const TSqliteStatement& s, QVector<QVariant>& values) const;
   void RequireWritable() const;

@@ -50,6 +50,12 @@ void TStoreConnection::ReadAll(const QString& table, const QVector<TStoreColumn>
   OpenTable(table, columns)->ReadCells(gatherer);
 }
 
+void TStoreConnection::ReadMatching(const QString& table, const QVector<TStoreColumn>& columns, const QString& column,
+                                    const QVariant& value, const std::function<void(qint64, QVector<QVariant>&)>& row) {
+  TRowGatherer gatherer(int(columns.size()), row);
+  OpenTable(table, columns)->ReadMatching(column, value, gatherer);
+}
+
 qint64 TStoreConnection::Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values) {
   return OpenTable(table, columns)->Insert(values);
 }

@@ -40,6 +40,10 @@ class TStoreTable {
   // Reads every row in table order, handing `sink` the row identity and the values cell by
   // cell; text and integers as they lie where the store can, without a Qt value for each.
   virtual void ReadCells(TCellSink& sink) = 0;
+  // As ReadCells, only the rows whose column `column` (any column of the table, read or
+  // not) equals `value` (a Null matches no row); the value is bound, never part of the SQL
+  // text, and the store's index on that column serves where it has one.
+  virtual void ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) = 0;
   // Inserts a row, returns its identity; the row is then read back into `values` (so keys
   // and defaults the store assigned are seen).
   virtual qint64 Insert(QVector<QVariant>& values) = 0;
@@ -87,6 +91,9 @@ class TStoreConnection {
   // Reads every row of `columns` in table order; `row` gets the row identity and the values.
   void ReadAll(const QString& table, const QVector<TStoreColumn>& columns,
                const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row);
+  // As ReadAll, only the rows whose `column` holds `value` (TStoreTable::ReadMatching).
+  void ReadMatching(const QString& table, const QVector<TStoreColumn>& columns, const QString& column,
+                    const QVariant& value, const std::function<void(qint64 rowId, QVector<QVariant>& values)>& row);
   // As TStoreTable::Insert.
   qint64 Insert(const QString& table, const QVector<TStoreColumn>& columns, QVector<QVariant>& values);
   // As TStoreTable::Update; the row as now stored is not handed back.
