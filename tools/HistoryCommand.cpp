@@ -5,6 +5,7 @@
 #include "CopyCommand.h"
 #include "Credentials.h"
 #include "DateText.h"
+#include "HistoryEntries.h"
 #include "PasswordPrompt.h"
 #include "ServerCommands.h"
 #include "Sodium.h"
@@ -16,19 +17,6 @@
 #include <algorithm>
 
 namespace {
-// One entry of the table of changes as the command shows it.
-struct THistoryEntry {
-  qint64 id = 0;
-  QDateTime timeUtc;
-  QString table;
-  QString key;
-  QVariant card;
-  QString kind;
-  QString account;
-  QString workstation;
-  QVector<TColumnChange> changes;
-};
-
 // The word the command shows for the kind the table of changes keeps as `word`.
 QString KindName(const QString& word) {
   static const QHash<QString, QString> names{{ChangeKindWord(TChangeKind::Added), QStringLiteral("added")},
@@ -36,12 +24,6 @@ QString KindName(const QString& word) {
                                              {ChangeKindWord(TChangeKind::Deleted), QStringLiteral("deleted")},
                                              {ChangeKindWord(TChangeKind::Restored), QStringLiteral("restored")}};
   return names.value(word, word);
-}
-
-// A stored time of the table of changes, which is UTC whatever form the store reads it in.
-QDateTime UtcOf(const QVariant& stored) {
-  const QDateTime read = stored.toDateTime();
-  return QDateTime(read.date(), read.time(), Qt::UTC);
 }
 
 // Opens the card index of `a`: a folder's once the password of `user` is accepted.
@@ -60,29 +42,9 @@ std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const Q
 }
 
 QVector<THistoryEntry> ReadHistory(TStoreConnection& store, const QString& target) {
-  using namespace historycolumn;
-  if (!HoldsTable(store, Table))
+  if (!KeepsHistory(store))
     throw Exception(QStringLiteral("%1 keeps no table of changes; add it with 'normfond-admin upgrade'").arg(target));
-  const QVector<TStoreColumn> columns = store.Columns(Table);
-  const auto at = [&](const QString& name) {
-    for (qsizetype i = 0; i < columns.size(); ++i)
-      if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    throw Exception(QStringLiteral("the table of changes of %1 has no column %2").arg(target, name));
-  };
-  const qsizetype id = at(ID_Zapisi), table = at(Tablitsa), key = at(Klyuch), card = at(historycolumn::ID_GOST),
-                  kind = at(Vid), account = at(Polzovatel), workstation = at(Rabochee_Mesto), time = at(Vremya),
-                  values = at(Znacheniya);
-  QVector<THistoryEntry> entries;
-  entries.reserve(store.RowCount(Table));
-  store.ReadAll(Table, columns, [&](qint64, QVector<QVariant>& v) {
-    entries.append({v[id].toLongLong(), UtcOf(v[time]), v[table].toString(), v[key].toString(), v[card],
-                    KindName(v[kind].toString()), v[account].toString(), v[workstation].toString(),
-                    DecodedChanges(v[values].toString())});
-  });
-  std::sort(entries.begin(), entries.end(), [](const THistoryEntry& x, const THistoryEntry& y) {
-    return x.timeUtc != y.timeUtc ? x.timeUtc > y.timeUtc : x.id > y.id;
-  });
-  return entries;
+  return ReadHistoryEntries(store);
 }
 
 // The keys of the cards that bore `designation`: those that bear it now, and those whose
@@ -97,7 +59,7 @@ QSet<QString> CardsNamed(TStoreConnection& store, const QVector<THistoryEntry>& 
     if (entry.table == dbname::GOST)
       for (const TColumnChange& change : entry.changes)
         if (change.column == dbname::Name_GOST && (change.before.toString() == designation || change.after.toString() == designation))
-          cards.insert(entry.key);
+          cards.insert(QString::number(entry.key));
   return cards;
 }
 
@@ -126,13 +88,13 @@ void PrintEntry(const THistoryEntry& e, bool csv, const TPrintLine& print) {
   if (changes.isEmpty()) changes.append(TColumnChange{});
   for (const TColumnChange& c : changes) {
     if (csv) {
-      QStringList fields{time, e.account, e.workstation, e.table, e.key, e.kind, c.column, StoredText(c.before),
+      QStringList fields{time, e.account, e.workstation, e.table, QString::number(e.key), KindName(e.kind), c.column, StoredText(c.before),
                          StoredText(c.after)};
       std::transform(fields.begin(), fields.end(), fields.begin(), CsvField);
       print(fields.join(QLatin1Char(',')));
     } else {
       print(QStringLiteral("%1  %2  %3  %4 %5 %6  %7: %8 -> %9")
-                .arg(time, e.account, e.workstation, e.table, e.key, e.kind, c.column, TextValue(c.before),
+                .arg(time, e.account, e.workstation, e.table, QString::number(e.key), KindName(e.kind), c.column, TextValue(c.before),
                      TextValue(c.after)));
     }
   }
