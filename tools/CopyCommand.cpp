@@ -31,57 +31,28 @@ std::unique_ptr<TImportTarget> OpenTarget(const QString& target, std::optional<T
 }
 }  // namespace
 
-bool HoldsTable(TStoreConnection& store, const QString& table) {
-  try {
-    store.Columns(table);
-    return true;
-  } catch (const EDatabaseError&) {
-    return false;
-  }
-}
-
-TImportTable ReadWholeTable(TStoreConnection& store, const QString& name, const TColumnFilter& keep) {
-  TImportTable table{name, {}, {}};
-  QVector<TStoreColumn> columns;
-  for (const TStoreColumn& column : store.Columns(name))
-    if (keep(name, column.name)) {
-      columns << column;
-      table.columns << column.name;
-    }
-  table.rows.reserve(store.RowCount(name));
-  store.ReadAll(name, columns,
-                [&](qint64, QVector<QVariant>& values) { table.rows.append(QVariantList(values.begin(), values.end())); });
-  return table;
-}
-
-QVector<TImportTable> ReadCardIndex(TStoreConnection& store, const TColumnFilter& keep) {
-  QVector<TImportTable> tables;
-  for (const TableDefinition& definition : TableDefinitions()) tables << ReadWholeTable(store, definition.name, keep);
-  return tables;
-}
-
 int Copy(const AdminArguments& a, const TPrintLine& print) {
   const auto source = OpenCardIndex(a.copyFrom);
   const auto destination = OpenCardIndex(a.dir);
   std::optional<TPgDatabase> server;
   const auto target = OpenTarget(a.dir, server);
-  RefuseFilled(*target);  // before the source is read, which may take long
+  RefuseFilled(*target);  // before anything is read or said of the columns
   const auto destinationHas = [&](const QString& table, const QString& column) {
     for (const TStoreColumn& c : destination->Columns(table))
       if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
     print(QStringLiteral("%1.%2 is not copied: %3 has no such column").arg(table, column, TargetName(a.dir)));
     return false;
   };
-  QVector<TImportTable> tables = ReadCardIndex(*source, destinationHas);
+  QVector<TCopiedTable> tables = CardIndexTables(*source, destinationHas);
   const QString history = HistoryTableDefinition().name;
   if (HoldsTable(*source, history)) {
     if (HoldsTable(*destination, history))
-      tables << ReadWholeTable(*source, history, destinationHas);
+      tables << CopiedTable(*source, history, destinationHas);
     else
       print(QStringLiteral("The table of changes %1 is not copied: %2 has none; add it with 'normfond-admin upgrade'")
                 .arg(history, TargetName(a.dir)));
   }
-  PrintCounts(WriteImport(*target, tables), print);
+  PrintCounts(CopyTables(*source, tables, *target), print);
   print(QStringLiteral("Copied the card index of %1 into %2.").arg(TargetName(a.copyFrom), TargetName(a.dir)));
   return 0;
 }

@@ -318,7 +318,8 @@ int DemoOnServer(const AdminArguments& a, const TPrintLine& print) {
   CreateDatabase(path);
   FillDemo(path);
   TSqliteConnection demo(path, DatabaseAccess(path, false));
-  WriteImportOnServer(db, ReadCardIndex(demo, [](const QString&, const QString&) { return true; }));
+  TServerImportTarget target(db);
+  CopyTables(demo, CardIndexTables(demo, [](const QString&, const QString&) { return true; }), target);
   print(QStringLiteral("Filled %1 with demonstration cards.").arg(TargetName(a.dir)));
   return 0;
 }

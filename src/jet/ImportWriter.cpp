@@ -53,17 +53,23 @@ void RefuseFilled(TImportTarget& target) {
                                .arg(target.Name(), table.name));
 }
 
+void BeginImport(TImportTarget& target) {
+  RefuseFilled(target);
+  target.Clear(dbname::Sostoyanie);  // every new card index comes with its own
+}
+
+void AppendImported(TImportTarget& target, const TImportTable& table) {
+  try {
+    target.Append(table);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(Worded("Cannot write the table %1: %2", "Не удаётся записать таблицу %1: %2").arg(table.name, e.Message()));
+  }
+}
+
 QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables) {
   target.InTransaction([&] {
-    RefuseFilled(target);
-    target.Clear(dbname::Sostoyanie);  // every new card index comes with its own
-    for (const TImportTable& table : tables) {
-      try {
-        target.Append(table);
-      } catch (const EDatabaseError& e) {
-        throw EDatabaseError(Worded("Cannot write the table %1: %2", "Не удаётся записать таблицу %1: %2").arg(table.name, e.Message()));
-      }
-    }
+    BeginImport(target);
+    for (const TImportTable& table : tables) AppendImported(target, table);
   });
   QVector<TImportCount> counts;
   for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), target.RowCount(table.name)});

@@ -37,6 +37,15 @@ class TImportTarget {
 // other than the status words holds rows: an import or a copy goes only into a new one.
 void RefuseFilled(TImportTarget& target);
 
+// The start of a write into `target`, within its transaction: refuses a card index that is
+// not new (RefuseFilled) and removes the status words it came with, which the written ones
+// replace.
+void BeginImport(TImportTarget& target);
+
+// Appends the rows of `table` to `target` (TImportTarget::Append); throws EDatabaseError
+// naming the table when the store refuses them.
+void AppendImported(TImportTarget& target, const TImportTable& table);
+
 // Writes `tables` into `target`, which holds no card, amendment, copy, department or OKS
 // code yet, in one transaction: every key as given, so the counters go on after the
 // largest; the status words the new card index came with give way to the given ones.

@@ -7,6 +7,7 @@
 #include "PgTestServer.h"
 #include "PostgresConnection.h"
 #include "SqliteConnection.h"
+#include "TableContents.h"
 #include "TableDefinitions.h"
 
 #include <QDir>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// One table read whole through a store, for comparing two card indexes.
-using TableRows = QVector<QVector<QVariant>>;
-
-TableRows ReadTable(TStoreConnection& store, const QString& table) {
-  TableRows rows;
-  store.ReadAll(table, store.Columns(table), [&](qint64, QVector<QVariant>& values) { rows << values; });
-  return rows;
-}
-
 class AdminOnPostgresTest : public ::testing::Test {
  protected:
   PgTestDatabase empty{false};
