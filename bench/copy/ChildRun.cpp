@@ -69,7 +69,9 @@ ChildRun RunMeasured(const QString& program, const QStringList& args, const QByt
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0)
     if (errno != EINTR) throw Exception(QStringLiteral("cannot wait for %1").arg(program));
-  const ChildRun run{timer.elapsed() / 1000.0, qint64(usage.ru_maxrss) * 1024};
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  const ChildRun run{timer.elapsed() / 1000.0, seconds(usage.ru_utime) + seconds(usage.ru_stime),
+                     qint64(usage.ru_maxrss) * 1024};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw Exception(QStringLiteral("%1 %2 failed").arg(program, args.value(0)));
   return run;

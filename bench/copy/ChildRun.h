@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// What a program run to its end cost: its wall time and the largest resident size it had.
+// What a program run to its end cost: its wall time, the processor time it spent (the rest
+// it waited: for the disk, for a server) and the largest resident size it had.
 struct ChildRun {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system
   qint64 peakBytes = 0;  // the kernel's ru_maxrss of that one process
 };
 

@@ -64,8 +64,8 @@ QString InitFolder(const AdminTool& admin, const QString& parent, const QString&
 
 void PrintCopy(const char* what, const ChildRun& run, qint64 rows) {
   const double peakMb = run.peakBytes / 1e6;
-  std::printf("%-34s %8.1f s %10.0f rows/s   peak %6.0f MB   goal <= %.0f MB: %s\n", what, run.seconds,
-              rows / run.seconds, peakMb, kPeakGoalMb, peakMb <= kPeakGoalMb ? "met" : "MISSED");
+  std::printf("%-28s %7.1f s (%5.1f s of processor) %8.0f rows/s   peak %5.0f MB   goal <= %.0f MB: %s\n", what,
+              run.seconds, run.cpuSeconds, rows / run.seconds, peakMb, kPeakGoalMb, peakMb <= kPeakGoalMb ? "met" : "MISSED");
   std::fflush(stdout);
 }
 
