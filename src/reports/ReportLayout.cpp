@@ -173,9 +173,10 @@ void TReportLayout::PaintPage(QPainter& painter, int page) const {
   // Text takes the pen's colour; the rules its width too.
   painter.setPen(QPen(Qt::black, Pixels(kRulePoints)));
   painter.setBrush(Qt::NoBrush);
+  const TCellFonts fonts{ReportFont(kBodyPoints, false), ReportFont(kBodyPoints, true)};
   for (const TPiece& piece : pages_[page]) {
     if (std::holds_alternative<TReportTable>(report_.blocks[piece.block])) {
-      PaintTable(painter, piece);
+      PaintTable(painter, fonts, piece);
       continue;
     }
     const auto& paragraph = std::get<TReportParagraph>(report_.blocks[piece.block]);
@@ -186,27 +187,28 @@ void TReportLayout::PaintPage(QPainter& painter, int page) const {
   painter.restore();
 }
 
-void TReportLayout::PaintTable(QPainter& painter, const TPiece& piece) const {
+void TReportLayout::PaintTable(QPainter& painter, const TCellFonts& fonts, const TPiece& piece) const {
   const auto& table = std::get<TReportTable>(report_.blocks[piece.block]);
   const TTableMetrics& metrics = tables_[piece.block];
   double y = piece.top;
   if (table.ruled) {
     QStringList titles;
     for (const TReportColumn& column : table.columns) titles.append(column.title);
-    PaintRow(painter, table, metrics, titles, true, y, metrics.titleHeight);
+    PaintRow(painter, fonts, table, metrics, titles, true, y, metrics.titleHeight);
     y += metrics.titleHeight;
   }
   for (int r = piece.first; r < piece.end; ++r) {
-    PaintRow(painter, table, metrics, table.rows[r], false, y, metrics.rowHeights[r]);
+    PaintRow(painter, fonts, table, metrics, table.rows[r], false, y, metrics.rowHeights[r]);
     y += metrics.rowHeights[r];
   }
 }
 
-void TReportLayout::PaintRow(QPainter& painter, const TReportTable& table, const TTableMetrics& metrics,
-                             const QStringList& texts, bool title, double top, double height) const {
+void TReportLayout::PaintRow(QPainter& painter, const TCellFonts& fonts, const TReportTable& table,
+                             const TTableMetrics& metrics, const QStringList& texts, bool title, double top,
+                             double height) const {
   const double padding = Pixels(table.padding), rule = Pixels(kRulePoints);
   for (int c = 0; c < table.columns.size(); ++c) {
-    QTextLayout layout(LayoutText(texts.value(c)), BoldCell(table, title, c) ? bold_ : plain_, &ReportLayoutDevice());
+    QTextLayout layout(LayoutText(texts.value(c)), BoldCell(table, title, c) ? fonts.bold : fonts.plain, &ReportLayoutDevice());
     LayOut(layout, TextWidth(table, metrics.width[c]));
     layout.draw(&painter, QPointF(metrics.left[c] + padding + rule / 2, top + padding));
     if (table.ruled) painter.drawRect(QRectF(metrics.left[c], top, metrics.width[c], height));

@@ -30,6 +30,7 @@ class TReportLayout {
   // At least one.
   int PageCount() const { return int(pages_.size()); }
   // Paints page `page` (from 0) with the painter's origin at the body's top left corner.
+  // Pages may be painted on several threads at once, each on a painter of its own.
   void PaintPage(QPainter& painter, int page) const;
 
  private:
@@ -52,13 +53,19 @@ class TReportLayout {
   void PlaceParagraph(int block, double height);
   void PlaceTable(int block, const TReportTable& table, const TTableMetrics& metrics);
   void StartPage();
-  void PaintTable(QPainter& painter, const TPiece& piece) const;
-  void PaintRow(QPainter& painter, const TReportTable& table, const TTableMetrics& metrics, const QStringList& texts,
-                bool title, double top, double height) const;
+  // The faces of the tables' cells, made for each page painted: a font shared among threads
+  // would hand its engines from one thread's font cache to another's at every cell.
+  struct TCellFonts {
+    QFont plain;
+    QFont bold;
+  };
+  void PaintTable(QPainter& painter, const TCellFonts& fonts, const TPiece& piece) const;
+  void PaintRow(QPainter& painter, const TCellFonts& fonts, const TReportTable& table, const TTableMetrics& metrics,
+                const QStringList& texts, bool title, double top, double height) const;
 
   const TReport& report_;
   QSizeF body_;
-  QFont plain_;  // of the tables' cells
+  QFont plain_;  // of the tables' cells, for measuring
   QFont bold_;   // of their titles and captions
   QVector<TTableMetrics> tables_;  // by block; empty for a paragraph
   QVector<QVector<TPiece>> pages_;

@@ -95,7 +95,18 @@ QString PdfText(const QString& path, bool layout) {
   QStringList args;
   if (layout) args << QStringLiteral("-layout");
   args << path << QStringLiteral("-");
-  return Run(QStringLiteral("/usr/bin/pdftotext"), args);
+  const Outcome run = RunProgram(QStringLiteral("/usr/bin/pdftotext"), args);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, QString()) << "poppler finds the file's structure sound";
+  return run.out;
+}
+
+QString PdfTitle(const QString& path) {
+  const QString info = Run(QStringLiteral("/usr/bin/pdfinfo"), {path});
+  const QString key = QStringLiteral("Title:");
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed();
+  return {};
 }
 
 QStringList PdfPages(const QString& path, bool layout) {

@@ -32,6 +32,9 @@ QString XlsxPart(const QString& path, const QString& member);
 // Reads `path` with Python's csv module (the byte-order mark dropped); one list a record.
 QVector<QStringList> ReadCsv(const QString& path);
 // The text of a PDF file by pdftotext, pages separated by form feeds; `layout` keeps columns.
+// Fails the test when pdftotext finds a fault in the file's structure.
 QString PdfText(const QString& path, bool layout = false);
 // The pages of a PDF file by pdftotext, each page's text.
 QStringList PdfPages(const QString& path, bool layout = false);
+// The title of a PDF file's information, by pdfinfo.
+QString PdfTitle(const QString& path);

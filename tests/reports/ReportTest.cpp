@@ -5,8 +5,12 @@
 #include "Readers.h"
 #include "Reports.h"
 
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSettings>
+
+#include <numeric>
 
 namespace {
 // The text of `text` with runs of blanks and line breaks made single blanks, for phrases that wrap.
@@ -129,6 +133,60 @@ TEST_F(ReportTest, ALongListBreaksIntoNumberedPagesEachWithTheTitleRow) {
   for (auto it = found; it.hasNext();) numbers.append(it.next().captured(1));
   ASSERT_EQ(numbers.size(), 1500) << "each card once";
   for (int i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i].toInt(), i + 1) << "in list order";
+}
+
+// The list is saved in runs of pages painted at once and joined: the file shows what one
+// painter painting page after page shows, and its progress is told page by page.
+class LongReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    AddPlainCards(*db, 3000);
+    tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+    report = BuildReport(TReportKind::List, tables->Data(), 90, today);
+  }
+  TReport report;
+};
+
+TEST_F(LongReportTest, TheSavedFileShowsThePagesOnePainterPaintsInTurn) {
+  const QString saved = OutPath("saved.pdf"), painted = OutPath("painted.pdf");
+  const int count = SaveReportPdf(report, saved);
+  {
+    QPdfWriter writer(painted);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                     QPageLayout::Millimeter));
+    EXPECT_EQ(PaintReport(report, writer), count);
+  }
+  ASSERT_GT(count, 50) << "enough pages for several runs";
+  const QStringList pages = PdfPages(saved, true);
+  EXPECT_EQ(pages.size(), count);
+  EXPECT_TRUE(pages == PdfPages(painted, true)) << "the same text at the same places on every page";
+}
+
+TEST_F(LongReportTest, SavingTellsEachPageOnceInOrderAndACancelLeavesNoFile) {
+  std::vector<qint64> told;
+  qint64 total = 0;
+  const int count = SaveReportPdf(report, OutPath("whole.pdf"), [&](qint64 done, qint64 of) {
+    told.push_back(done);
+    total = of;
+    return true;
+  });
+  EXPECT_EQ(total, count);
+  std::vector<qint64> each(size_t(count) + 1);
+  std::iota(each.begin(), each.end(), 0);
+  EXPECT_EQ(told, each);
+
+  told.clear();
+  const auto cancelAt = [&](qint64 at) {
+    return [&told, at](qint64 done, qint64) {
+      told.push_back(done);
+      return done < at;
+    };
+  };
+  EXPECT_THROW(SaveReportPdf(report, OutPath("cancelled.pdf"), cancelAt(count / 2)), EAbort);
+  EXPECT_EQ(told.back(), count / 2) << "told no further than the cancel";
+  EXPECT_EQ(OutFiles(), QStringList{"whole.pdf"});
 }
 
 // A list of 150 cards whose titles wrap over several lines, each title ending in its number.
