@@ -65,7 +65,10 @@ class TPdfPart {
     const qsizetype kids = tree.indexOf("/Kids");
     const qsizetype close = tree.indexOf(']', kids);
     if (kids < 0 || close < 0) Malformed("no page list");
-    for (const TReference& page : ReferencesIn(tree.sliced(kids, close + 1 - kids))) pages_.append(page.number);
+    for (const TReference& page : ReferencesIn(tree.sliced(kids, close + 1 - kids))) {
+      if (!Body(page.number).contains("/Type /Page\n")) Malformed("a page is not a page");
+      pages_.append(page.number);
+    }
   }
 
   // Everything before the first object: the version line and the binary comment.

@@ -156,11 +156,12 @@ int SaveReportPdf(const TReport& report, const QString& path, const TProgressCal
   // the progress of the pages painted by all whenever it has painted one of its own.
   const int runs = std::clamp((count + kPagesARun - 1) / kPagesARun, 1, kMostRuns);
   QVector<QByteArray> files(runs);
+  QByteArray* const runFiles = files.data();  // each run writes its own, the vector untouched
   std::atomic<int> painted{0};
   const std::thread::id tellingThread = std::this_thread::get_id();
   RunInParallel(size_t(runs), [&](size_t run) {
     if (teller.Stopped()) return;
-    QBuffer buffer(&files[int(run)]);
+    QBuffer buffer(&runFiles[run]);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     SetUpPdfWriter(writer, report);
