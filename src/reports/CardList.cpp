@@ -25,16 +25,16 @@ TCardList::TCardList(const TCardIndexData& data) : data_(data) {
     if (field->DataType() == TFieldType::ftAutoInc) continue;
     const QString& name = field->FieldName();
     if (name.compare(dbname::ID_Sostoyanie_GOST, Qt::CaseInsensitive) == 0) {
-      sources_.append({field, TSource::StatusWord});
+      sources_.append({field, TSource::StatusWord, LookedUp(field, data.statuses, dbname::ID_GOST, dbname::Slovo_Sostoyaniya)});
       columns_.append({name, field->DisplayLabel(), TCellKind::Text, kWordWidth});
     } else if (name.compare(dbname::ID_Koda_OKC, Qt::CaseInsensitive) == 0) {
-      sources_.append({field, TSource::OksName});
+      sources_.append({field, TSource::OksName, LookedUp(field, data.oksCodes, dbname::ID_KodOKC, dbname::Name_KodOKC)});
       columns_.append({name, field->DisplayLabel(), TCellKind::Text, kWordWidth});
     } else if (field->DataType() == TFieldType::ftDateTime) {
-      sources_.append({field, TSource::Field});
+      sources_.append({field, TSource::Field, {}});
       columns_.append({name, field->DisplayLabel(), TCellKind::Date, kDateWidth});
     } else {
-      sources_.append({field, TSource::Field});
+      sources_.append({field, TSource::Field, {}});
       columns_.append({name, field->DisplayLabel(), TCellKind::Text, TextWidth(field->Size(), field->DisplayLabel())});
     }
   }
@@ -45,17 +45,22 @@ int TCardList::RowCount() const { return data_.cards->RecordCount(); }
 QVariant TCardList::Value(int row, int column) const {
   const TColumnSource& s = sources_[column];
   const QVariant value = data_.cards->DisplayValue(row, s.field);
-  switch (s.source) {
-    case TSource::Field:
-      return value;
-    case TSource::StatusWord:
-      return data_.statuses ? data_.statuses->Lookup(dbname::ID_GOST, value, dbname::Slovo_Sostoyaniya)
-                            : QVariant();
-    case TSource::OksName:
-      return data_.oksCodes ? data_.oksCodes->Lookup(dbname::ID_KodOKC, value, dbname::Name_KodOKC)
-                            : QVariant();
+  if (s.source == TSource::Field) return value;
+  return value.isValid() ? s.words.value(value.toString()) : QVariant();
+}
+
+TCardList::TWords TCardList::LookedUp(const TField* field, const TDataSet* list, const QString& keyField,
+                                      const QString& wordField) const {
+  TWords words;
+  if (!list) return words;
+  const int rows = data_.cards->RecordCount();
+  for (int r = 0; r < rows; ++r) {
+    const QVariant key = data_.cards->DisplayValue(r, field);
+    if (!key.isValid()) continue;
+    const QString text = key.toString();
+    if (!words.contains(text)) words.insert(text, list->Lookup(keyField, key, wordField));
   }
-  return QVariant();
+  return words;
 }
 
 int TCardList::ColumnOf(const QString& fieldName) const {

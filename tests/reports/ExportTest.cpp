@@ -195,6 +195,32 @@ TEST_P(ExportCancelTest, ACancelledExportLeavesNoFileAndKeepsTheOldOne) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCancelTest, ::testing::Values(TExportFormat::Xlsx, TExportFormat::Csv));
 
+// The rows are written in blocks made side by side: every card comes once, in the shown
+// order, its own values beside its designation, across the blocks' bounds.
+class ExportOrderTest : public ExportTest, public ::testing::WithParamInterface<TExportFormat> {};
+
+TEST_P(ExportOrderTest, EveryCardComesOnceInTheShownOrderWithItsOwnValues) {
+  AddPlainCards(*db, 1200);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QString path = OutPath(GetParam() == TExportFormat::Xlsx ? "all.xlsx" : "all.csv");
+  ASSERT_EQ(ExportList(tables->Data(), GetParam(), path).cards, 1204);
+  QVector<QStringList> rows;
+  if (GetParam() == TExportFormat::Xlsx) {
+    for (const auto& cells : ReadXlsx(path).rows) rows.append({cells.value(0).value, cells.value(1).value});
+  } else {
+    for (const QStringList& record : ReadCsv(path)) rows.append({record.value(0), record.value(1)});
+  }
+  const QStringList order = ShownDesignations(tables->Data());
+  ASSERT_EQ(rows.size(), order.size() + 1);
+  for (int r = 0; r < order.size(); ++r) {
+    ASSERT_EQ(rows[r + 1].value(0), order[r]) << "row " << r + 1;
+    if (!order[r].startsWith(QStringLiteral("ГОСТ 90000-"))) continue;
+    EXPECT_EQ(rows[r + 1].value(1), QStringLiteral("Типовой документ %1").arg(order[r].mid(11).toInt())) << "row " << r + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportOrderTest, ::testing::Values(TExportFormat::Xlsx, TExportFormat::Csv));
+
 TEST_F(ExportTest, AFolderThatCannotTakeTheFileIsAnErrorAndLeavesNothing) {
   EXPECT_THROW(ExportList(tables->Data(), TExportFormat::Csv, OutPath("no/such/folder/list.csv")), Exception);
   EXPECT_TRUE(OutFiles().isEmpty());
