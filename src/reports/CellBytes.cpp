@@ -2,38 +2,13 @@
 
 #include "DateText.h"
 
-#include <algorithm>
 #include <charconv>
 
-void Reserve(QByteArray& out, qsizetype more) {
-  const qsizetype need = out.size() + more;
-  if (out.capacity() < need) out.reserve(std::max(need, out.capacity() + out.capacity() / 2));
-}
-
 void AppendUtf8(QStringView text, QByteArray& out) {
-  const qsizetype at = out.size();
-  Reserve(out, 3 * text.size());
-  out.resize(at + 3 * text.size());
-  char* p = out.data() + at;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80) {
-      *p++ = char(u);
-    } else if (u < 0x800) {
-      *p++ = char(0xC0 | (u >> 6));
-      *p++ = char(0x80 | (u & 0x3F));
-    } else if (!QChar::isSurrogate(u)) {
-      *p++ = char(0xE0 | (u >> 12));
-      *p++ = char(0x80 | ((u >> 6) & 0x3F));
-      *p++ = char(0x80 | (u & 0x3F));
-    } else {
-      // Characters outside the basic plane, and halves of one, are rare: Qt encodes them.
-      out.resize(at);
-      out += text.toUtf8();
-      return;
-    }
-  }
-  out.resize(p - out.data());
+  AppendUtf8(text, out, 1, [](char c, char* p) {
+    *p = c;
+    return p + 1;
+  });
 }
 
 namespace {

@@ -9,45 +9,39 @@
 #include <algorithm>
 
 namespace {
-bool NeedsQuotes(const char* text, qsizetype size) {
-  return size == 0 || std::any_of(text, text + size, [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
+bool NeedsQuotes(QStringView text) {
+  return text.isEmpty() ||
+         std::any_of(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
 }
 
 // Spreadsheets read a field that starts so as a formula, whatever the quotes around it.
-bool LooksLikeFormula(const char* text, qsizetype size) {
-  return size > 0 && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' || text[0] == '\t' || text[0] == '\r');
+bool LooksLikeFormula(QStringView text) {
+  static const QString kStarts = QStringLiteral("=+-@\t\r");
+  return !text.isEmpty() && kStarts.contains(text.front());
 }
 
-// Appends the field of UTF-8 `text` to `line`, after a ' when `neutralise`.
-void AppendField(QByteArray& line, const QByteArray& text, bool neutralise) {
-  const qsizetype size = text.size();
-  const char* bytes = text.constData();
-  if (!NeedsQuotes(bytes, size)) {
-    if (neutralise) line += '\'';
-    line += text;
+// Appends the field of `text` to `line`, after a ' when `neutralise`.
+void AppendField(QByteArray& line, QStringView text, bool neutralise) {
+  const bool quoted = NeedsQuotes(text);
+  if (quoted) line += '"';
+  if (neutralise) line += '\'';
+  if (!quoted) {
+    AppendUtf8(text, line);
     return;
   }
-  Reserve(line, 2 * size + 3);
-  line += '"';
-  if (neutralise) line += '\'';
-  for (const char* p = bytes; p < bytes + size;) {
-    const char* quoteAt = std::find(p, bytes + size, '"');
-    line.append(p, quoteAt - p);
-    if (quoteAt == bytes + size) break;
-    line += "\"\"";
-    p = quoteAt + 1;
-  }
+  AppendUtf8(text, line, 2, [](char c, char* p) {
+    *p++ = c;
+    if (c == '"') *p++ = c;
+    return p;
+  });
   line += '"';
 }
 
 // Appends the record of the columns' captions.
 void AppendHeader(const QVector<TCardColumn>& columns, QByteArray& out) {
-  QByteArray text;
   for (int c = 0; c < columns.size(); ++c) {
     if (c > 0) out += ',';
-    text.clear();
-    AppendUtf8(columns[c].caption, text);
-    AppendField(out, text, false);
+    AppendField(out, columns[c].caption, false);
   }
   out += "\r\n";
 }
@@ -55,17 +49,18 @@ void AppendHeader(const QVector<TCardColumn>& columns, QByteArray& out) {
 // Appends the records of cards first..end-1.
 void AppendRecords(const TCardList& list, int first, int end, TFormulaTexts texts, QByteArray& out) {
   const auto& columns = list.Columns();
-  QByteArray text;
   for (int r = first; r < end; ++r) {
     for (int c = 0; c < columns.size(); ++c) {
       if (c > 0) out += ',';
       const QVariant value = list.Value(r, c);
       if (!value.isValid()) continue;
-      text.clear();
-      const bool isText = columns[c].kind == TCellKind::Text;
-      if (isText) AppendUtf8(value.toString(), text);
-      else AppendDateText(value.toDateTime(), text);
-      AppendField(out, text, isText && texts == TFormulaTexts::Neutralised && LooksLikeFormula(text.constData(), text.size()));
+      // A date's text holds nothing to quote and never looks like a formula.
+      if (columns[c].kind == TCellKind::Date) {
+        AppendDateText(value.toDateTime(), out);
+        continue;
+      }
+      const QString text = value.toString();
+      AppendField(out, text, texts == TFormulaTexts::Neutralised && LooksLikeFormula(text));
     }
     out += "\r\n";
   }

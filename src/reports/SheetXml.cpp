@@ -2,6 +2,7 @@
 
 #include "CellBytes.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -28,28 +29,25 @@ double SerialDate(const QDateTime& value) {
   return double(days) + seconds;
 }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
-// Appends UTF-8 `text` as XML character data: &, < and > as references, and the control
-// characters XML cannot hold (all but tab and line feed) as the escape _xHHHH_ sheets read.
-void AppendXmlText(const QByteArray& text, QByteArray& out) {
-  Reserve(out, text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20) {
-      if (c == '&') out += "&amp;";
-      else if (c == '<') out += "&lt;";
-      else if (c == '>') out += "&gt;";
-      else out += c;
-    } else if (c == '\t' || c == '\n') {
-      out += c;
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      const char escape[] = {'_', 'x', '0', '0', kHex[u >> 4], kHex[u & 0xF], '_'};
-      out.append(escape, sizeof escape);
-    }
+// Writes ASCII character `c` of a text cell at `p` as XML character data: &, < and > as
+// references, and the control characters XML cannot hold (all but tab and line feed) as
+// the escape _xHHHH_ sheets read; returns where it ends.
+char* XmlCharacter(char c, char* p) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x20 || c == '\t' || c == '\n') {
+    if (c == '&') return std::copy_n("&amp;", 5, p);
+    if (c == '<') return std::copy_n("&lt;", 4, p);
+    if (c == '>') return std::copy_n("&gt;", 4, p);
+    *p = c;
+    return p + 1;
   }
+  static const char kHex[] = "0123456789ABCDEF";
+  const char escape[] = {'_', 'x', '0', '0', kHex[u >> 4], kHex[u & 0xF], '_'};
+  return std::copy_n(escape, sizeof escape, p);
 }
+constexpr qsizetype kWidestXmlCharacter = 7;
 }  // namespace
 
 QByteArray SheetColumnName(int column) {
@@ -114,12 +112,12 @@ void TSheetRows::Open(int column, TXlsxStyle style) {
   }
 }
 
-void TSheetRows::Text(int column, const QByteArray& text, TXlsxStyle style) {
+void TSheetRows::Text(int column, QStringView text, TXlsxStyle style) {
   Open(column, style);
   // Blanks at either end are kept only when the cell says so.
   out_ += IsXmlSpace(text.front()) || IsXmlSpace(text.back()) ? R"( t="inlineStr"><is><t xml:space="preserve">)"
                                                                 : R"( t="inlineStr"><is><t>)";
-  AppendXmlText(text, out_);
+  AppendUtf8(text, out_, kWidestXmlCharacter, XmlCharacter);
   out_ += "</t></is></c>";
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringView>
 #include <QVector>
 
 // The name of sheet column `column` (from 0): A … Z, AA, ….
@@ -28,8 +29,8 @@ class TSheetRows {
   void BeginRow(int row);
   // Ends the last row begun.
   void EndRow();
-  // Writes a text cell holding the UTF-8 `text` (not empty, at most a cell's length).
-  void Text(int column, const QByteArray& text, TXlsxStyle style = TXlsxStyle::Plain);
+  // Writes a text cell holding `text` (not empty, at most a cell's length).
+  void Text(int column, QStringView text, TXlsxStyle style = TXlsxStyle::Plain);
   // Writes a cell holding the empty text, as the formula ="" does.
   void EmptyText(int column);
   // Writes a date cell of `value` (a year from 1900 to 9999) shown dd.mm.yyyy, with the

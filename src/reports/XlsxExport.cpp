@@ -1,7 +1,7 @@
 #include "XlsxExport.h"
 
 #include "CardList.h"
-#include "CellBytes.h"
+#include "DateText.h"
 #include "ExportProgress.h"
 #include "OutputFile.h"
 #include "RowBlocks.h"
@@ -42,38 +42,32 @@ struct TSheetBlock {
 void MakeBlock(const TCardList& list, int first, int end, TSheetBlock& block) {
   const auto& columns = list.Columns();
   const int designation = list.ColumnOf(QStringLiteral("Name_GOST"));
-  QByteArray xml, text;
+  QByteArray xml;
   TSheetRows sheet(xml, int(columns.size()));
   for (int r = first; r < end; ++r) {
     sheet.BeginRow(r + 1);
     for (int c = 0; c < columns.size(); ++c) {
       const QVariant value = list.Value(r, c);
       if (!value.isValid()) continue;
-      text.clear();
       if (columns[c].kind == TCellKind::Date) {
         const QDateTime date = value.toDateTime();
-        if (HoldsAsDate(date)) {
-          sheet.Date(c, date);
-        } else {
-          AppendDateText(date, text);
-          sheet.Text(c, text);
-        }
+        if (HoldsAsDate(date)) sheet.Date(c, date);
+        else sheet.Text(c, FormatDateTime(date));
         continue;
       }
-      const QString content = value.toString();
-      if (content.isEmpty()) {
+      const QString text = value.toString();
+      if (text.isEmpty()) {
         sheet.EmptyText(c);
         continue;
       }
       // Fewer UTF-16 units than the limit are fewer characters too.
-      const qsizetype length = content.size() > kXlsxCellCharacters ? Characters(content) : 0;
+      const qsizetype length = text.size() > kXlsxCellCharacters ? Characters(text) : 0;
       if (length <= kXlsxCellCharacters) {
-        AppendUtf8(content, text);
-      } else {
-        AppendUtf8(FirstCharacters(content, kXlsxCellCharacters), text);
-        block.cut.append({r + 1, list.Value(r, designation).toString(), columns[c].fieldName, columns[c].caption, length});
+        sheet.Text(c, text);
+        continue;
       }
-      sheet.Text(c, text);
+      sheet.Text(c, FirstCharacters(text, kXlsxCellCharacters));
+      block.cut.append({r + 1, list.Value(r, designation).toString(), columns[c].fieldName, columns[c].caption, length});
     }
   }
   sheet.EndRow();
@@ -88,12 +82,7 @@ QByteArray SheetStart(const TCardList& list) {
   QByteArray xml = SheetXmlHead(list.RowCount(), widths);
   TSheetRows header(xml, int(columns.size()));
   header.BeginRow(0);
-  QByteArray text;
-  for (int c = 0; c < columns.size(); ++c) {
-    text.clear();
-    AppendUtf8(columns[c].caption, text);
-    header.Text(c, text, TXlsxStyle::Bold);
-  }
+  for (int c = 0; c < columns.size(); ++c) header.Text(c, columns[c].caption, TXlsxStyle::Bold);
   header.EndRow();
   return xml;
 }
