@@ -23,6 +23,7 @@ constexpr quint32 kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50, kDirec
 constexpr quint32 kVersion = 20;    // 2.0: deflate
 constexpr quint32 kDeflated = 8;
 constexpr quint32 kDate = 0x0021;   // 1980-01-01, the earliest a ZIP file dates; no time of day
+constexpr int kLevel = 5;
 // Where a local header holds the CRC and the two sizes.
 constexpr qint64 kCrcAt = 14;
 
@@ -53,8 +54,9 @@ TDeflatedPiece Deflate(const QByteArray& plain, bool last) {
   piece.plainSize = plain.size();
   piece.crc = quint32(crc32_z(0, reinterpret_cast<const Bytef*>(plain.constData()), size_t(plain.size())));
   z_stream stream{};
-  // Raw deflate (no zlib header), as a ZIP file holds it, at zlib's usual level.
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  // Raw deflate (no zlib header), as a ZIP file holds it, at the level below zlib's usual
+  // 6: a sheet's XML compresses some 4% larger in three quarters of the time.
+  if (deflateInit2(&stream, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
   stream.avail_in = uInt(plain.size());
   // A piece that is not the last ends on a byte with an empty stored block, so the next
