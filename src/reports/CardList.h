@@ -44,14 +44,20 @@ class TCardList {
  private:
   // How a column's value comes from its field.
   enum class TSource { Field, StatusWord, OksName };
-  // A looked-up column's words by the text of their key.
-  using TWords = QHash<QString, QVariant>;
+  // A looked-up column's words: by the number of an integer key, by the text of another.
+  struct TWords {
+    QHash<qint64, QVariant> byNumber;
+    QHash<QString, QVariant> byText;
+    // The word of `key` (not Null); Null for a key that was not looked up.
+    QVariant Of(const QVariant& key) const;
+  };
   struct TColumnSource {
     const TField* field;
     TSource source;
     TWords words;
   };
-  // The words of the keys `field` holds in the cards, looked up in `list` by `keyField`.
+  // The words of the keys `field` holds in the cards, looked up in `list` by `keyField`;
+  // the cards are read on every core, the look-ups made on this thread.
   TWords LookedUp(const TField* field, const TDataSet* list, const QString& keyField, const QString& wordField) const;
 
   TCardIndexData data_;
