@@ -2,7 +2,7 @@
 // to XLSX and CSV, on the card index normfond-bench keeps; prints each time and the peak
 // memory beside its goal, met or MISSED.
 //
-//   normfond-bench-reports [--scale=F] [--workdir=DIR]
+//   normfond-bench-reports [--scale=F] [--workdir=DIR] [--only=pdf|export] [--out=DIR]
 
 #include "Exceptions.h"
 #include "ListExport.h"
@@ -23,6 +23,9 @@ namespace {
 struct Options {
   double scale = 1;
   QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+  QString out;          // where the files written stay; a temporary folder when empty
+  bool pdf = true;      // time the list report to PDF
+  bool exports = true;  // time the XLSX and CSV exports
 };
 
 Options TakeOptions(int argc, char** argv) {
@@ -30,6 +33,9 @@ Options TakeOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
     else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--out=", 6) == 0) options.out = QString::fromLocal8Bit(argv[i] + 6);
+    else if (std::strcmp(argv[i], "--only=pdf") == 0) options.exports = false;
+    else if (std::strcmp(argv[i], "--only=export") == 0) options.pdf = false;
     else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
   }
   if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
@@ -42,31 +48,39 @@ void PrintGoal(const char* what, double seconds, double goal, bool judged) {
               judged ? (seconds <= goal ? "met" : "MISSED") : "(judged at 100,000 cards)");
 }
 
+void TimePdf(const TCardIndexData& data, const QString& folder, bool judged) {
+  int pages = 0;
+  double makingMs = 0;
+  processmemory::ResetPeak();
+  const double reportMs = TimedMs([&] {
+    TReport report;
+    makingMs = TimedMs([&] { report = DocumentListReport(data, QDate(2027, 1, 4)); });
+    pages = SaveReportPdf(report, folder + QStringLiteral("/list.pdf"));
+  });
+  const double reportPeakMb = processmemory::Peak() / 1e6;
+  PrintGoal(qPrintable(QStringLiteral("List report to PDF (%1 pages)").arg(pages)), reportMs / 1000, 10, judged);
+  std::printf("%-46s %9.2f s\n", "  of which making the report's rows", makingMs / 1000);
+  std::printf("%-46s %9.0f MB\n", "  peak memory of the report", reportPeakMb);
+}
+
+void TimeExports(const TCardIndexData& data, const QString& folder, bool judged) {
+  const double xlsxMs = LeastMs(3, [&] { ExportList(data, TExportFormat::Xlsx, folder + QStringLiteral("/list.xlsx")); });
+  PrintGoal("XLSX export (least of 3)", xlsxMs / 1000, 1.0, judged);
+  const double csvMs = LeastMs(3, [&] { ExportList(data, TExportFormat::Csv, folder + QStringLiteral("/list.csv")); });
+  PrintGoal("CSV export (least of 3)", csvMs / 1000, 0.3, judged);
+}
+
 int Run(const Options& options) {
   const CardIndexSize size = CardIndexSize::Scaled(options.scale);
   const bool judged = options.scale == 1;
   Workplace workplace(options.workdir, size);
   QTemporaryDir out;
   if (!out.isValid()) throw Exception(QStringLiteral("cannot make a folder for the files"));
+  const QString folder = options.out.isEmpty() ? out.path() : options.out;
   TOpenedCardIndex tables(Workplace::ConnectionString());
   std::printf("Card index: %d cards\n", size.cards);
-
-  int pages = 0;
-  double makingMs = 0;
-  processmemory::ResetPeak();
-  const double reportMs = TimedMs([&] {
-    TReport report;
-    makingMs = TimedMs([&] { report = DocumentListReport(tables.Data(), QDate(2027, 1, 4)); });
-    pages = SaveReportPdf(report, out.filePath(QStringLiteral("list.pdf")));
-  });
-  const double reportPeakMb = processmemory::Peak() / 1e6;
-  PrintGoal(qPrintable(QStringLiteral("List report to PDF (%1 pages)").arg(pages)), reportMs / 1000, 10, judged);
-  std::printf("%-46s %9.2f s\n", "  of which making the report's rows", makingMs / 1000);
-  std::printf("%-46s %9.0f MB\n", "  peak memory of the report", reportPeakMb);
-  const double xlsxMs = LeastMs(3, [&] { ExportList(tables.Data(), TExportFormat::Xlsx, out.filePath(QStringLiteral("list.xlsx"))); });
-  PrintGoal("XLSX export (least of 3)", xlsxMs / 1000, 1.0, judged);
-  const double csvMs = LeastMs(3, [&] { ExportList(tables.Data(), TExportFormat::Csv, out.filePath(QStringLiteral("list.csv"))); });
-  PrintGoal("CSV export (least of 3)", csvMs / 1000, 0.3, judged);
+  if (options.pdf) TimePdf(tables.Data(), folder, judged);
+  if (options.exports) TimeExports(tables.Data(), folder, judged);
   return 0;
 }
 }  // namespace

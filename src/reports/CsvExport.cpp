@@ -1,113 +1,82 @@
 #include "CsvExport.h"
 
 #include "CardList.h"
-#include "Exceptions.h"
+#include "CellBytes.h"
 #include "ExportProgress.h"
-#include "Wording.h"
+#include "OutputFile.h"
+#include "RowBlocks.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#include <utility>
+#include <algorithm>
 
 namespace {
-bool NeedsQuotes(const QString& text) {
-  return text.isEmpty() || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-         text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+bool NeedsQuotes(QStringView text) {
+  return text.isEmpty() ||
+         std::any_of(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
 }
 
 // Spreadsheets read a field that starts so as a formula, whatever the quotes around it.
-bool LooksLikeFormula(const QString& text) {
+bool LooksLikeFormula(QStringView text) {
   static const QString kStarts = QStringLiteral("=+-@\t\r");
   return !text.isEmpty() && kStarts.contains(text.front());
 }
 
-void AppendField(QString& line, const QString& text) {
-  if (!NeedsQuotes(text)) {
-    line += text;
+// Appends the field of `text` to `line`, after a ' when `neutralise`.
+void AppendField(QByteArray& line, QStringView text, bool neutralise) {
+  const bool quoted = NeedsQuotes(text);
+  if (quoted) line += '"';
+  if (neutralise) line += '\'';
+  if (!quoted) {
+    AppendUtf8(text, line);
     return;
   }
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  line += QLatin1Char('"') + quoted + QLatin1Char('"');
+  AppendUtf8(text, line, 2, [](char c, char* p) {
+    *p++ = c;
+    if (c == '"') *p++ = c;
+    return p;
+  });
+  line += '"';
 }
 
-// The CSV file being written, through a buffer of its own so that each failing write is
-// seen with its cause (a full disk, a lost share).
-class TCsvFile {
- public:
-  TCsvFile(const QString& path, const QString& shownName) : name_(shownName) {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail();
-    buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
+// Appends the record of the columns' captions.
+void AppendHeader(const QVector<TCardColumn>& columns, QByteArray& out) {
+  for (int c = 0; c < columns.size(); ++c) {
+    if (c > 0) out += ',';
+    AppendField(out, columns[c].caption, false);
   }
-  ~TCsvFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TCsvFile(const TCsvFile&) = delete;
-  TCsvFile& operator=(const TCsvFile&) = delete;
+  out += "\r\n";
+}
 
-  void WriteLine(const QString& line) {
-    buffer_ += (line + QLatin1String("\r\n")).toUtf8();
-    if (buffer_.size() >= kBufferSize) Flush();
-  }
-  // Writes what is left and makes sure the disk holds it.
-  void Close() {
-    Flush();
-    if (::fsync(fd_) != 0) Fail();
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) Fail();
-  }
-
- private:
-  static constexpr qsizetype kBufferSize = 64 * 1024;
-
-  void Flush() {
-    for (qsizetype written = 0; written < buffer_.size();) {
-      const ssize_t n = ::write(fd_, buffer_.constData() + written, size_t(buffer_.size() - written));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Fail();
-      written += n;
+// Appends the records of cards first..end-1.
+void AppendRecords(const TCardList& list, int first, int end, TFormulaTexts texts, QByteArray& out) {
+  const auto& columns = list.Columns();
+  for (int r = first; r < end; ++r) {
+    for (int c = 0; c < columns.size(); ++c) {
+      if (c > 0) out += ',';
+      const QVariant value = list.Value(r, c);
+      if (!value.isValid()) continue;
+      // A date's text holds nothing to quote and never looks like a formula.
+      if (columns[c].kind == TCellKind::Date) {
+        AppendDateText(value.toDateTime(), out);
+        continue;
+      }
+      const QString text = value.toString();
+      AppendField(out, text, texts == TFormulaTexts::Neutralised && LooksLikeFormula(text));
     }
-    buffer_.clear();
+    out += "\r\n";
   }
-  [[noreturn]] void Fail() const {
-    throw Exception(Worded("Cannot write the file %1: %2", "Не удаётся записать файл %1: %2").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
-  }
-
-  QString name_;
-  int fd_ = -1;
-  QByteArray buffer_;
-};
+}
 }  // namespace
 
 void WriteCsv(const TCardList& list, const QString& path, const TProgressCallback& progress, TFormulaTexts texts,
               const QString& shownName) {
-  const auto& columns = list.Columns();
-  TCsvFile file(path, shownName.isEmpty() ? path : shownName);
-  QString line;
-  for (int c = 0; c < columns.size(); ++c) {
-    if (c > 0) line += QLatin1Char(',');
-    AppendField(line, columns[c].caption);
-  }
-  file.WriteLine(line);
+  TOutputFile file(path, shownName.isEmpty() ? path : shownName);
+  QByteArray header = QByteArrayLiteral("\xEF\xBB\xBF");
+  AppendHeader(list.Columns(), header);
+  file.Write(header);
   const int rows = list.RowCount();
   TExportProgress told(progress, rows);
-  for (int r = 0; r < rows; ++r) {
-    line.clear();
-    for (int c = 0; c < columns.size(); ++c) {
-      if (c > 0) line += QLatin1Char(',');
-      const QVariant value = list.Value(r, c);
-      if (!value.isValid()) continue;
-      const QString text = DisplayText(value, columns[c].kind);
-      const bool neutralise = texts == TFormulaTexts::Neutralised && columns[c].kind == TCellKind::Text;
-      AppendField(line, neutralise && LooksLikeFormula(text) ? QLatin1Char('\'') + text : text);
-    }
-    file.WriteLine(line);
-    told.RowDone(r + 1);
-  }
+  InBlocksOfRows<QByteArray>(
+      rows, [&](int first, int end, QByteArray& block) { AppendRecords(list, first, end, texts, block); },
+      [&](const QByteArray& block) { file.Write(block); }, told);
   file.Close();
 }

@@ -6,6 +6,9 @@
 // at the last one, and throws EAbort when the callback cancels.
 class TExportProgress {
  public:
+  // The rows of a block: progress is told after each.
+  static constexpr qint64 kBlock = 500;
+
   // `progress` may be empty (nothing is told, nothing cancels).
   TExportProgress(const TProgressCallback& progress, qint64 total);
   // Row `done` (from 1) is written.
@@ -14,7 +17,6 @@ class TExportProgress {
   }
 
  private:
-  static constexpr qint64 kBlock = 500;
   void Tell(qint64 done);
   const TProgressCallback& progress_;
   qint64 total_;

@@ -26,7 +26,7 @@ TExportOutcome ExportList(const TCardIndexData& data, TExportFormat format, cons
   const TCardList list(data);
   TPendingFile file(path);
   TExportOutcome outcome;
-  if (format == TExportFormat::Xlsx) outcome.cut = WriteXlsx(list, file.TemporaryPath(), progress);
+  if (format == TExportFormat::Xlsx) outcome.cut = WriteXlsx(list, file.TemporaryPath(), progress, path);
   else WriteCsv(list, file.TemporaryPath(), progress, texts, path);
   file.Commit();
   outcome.cards = list.RowCount();

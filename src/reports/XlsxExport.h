@@ -25,5 +25,8 @@ inline constexpr qsizetype kXlsxCellCharacters = 32767;
 // not midnight). A Null value leaves its cell absent; an empty text is a text cell that
 // holds "" (the formula =""), so the two stay apart; a text longer than a cell holds is
 // cut, and returned among the cut cells in list order. Tells `progress` after every block
-// of rows and throws EAbort when it cancels; throws Exception when the file cannot be written.
-QVector<TCutCell> WriteXlsx(const TCardList& list, const QString& path, const TProgressCallback& progress);
+// of rows and throws EAbort when it cancels; throws Exception naming the file (`shownName`,
+// the file the user asked for, when the file written goes there after) and the cause when
+// it cannot be written. The rows are made on every core.
+QVector<TCutCell> WriteXlsx(const TCardList& list, const QString& path, const TProgressCallback& progress,
+                            const QString& shownName = {});

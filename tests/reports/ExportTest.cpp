@@ -195,6 +195,32 @@ TEST_P(ExportCancelTest, ACancelledExportLeavesNoFileAndKeepsTheOldOne) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportCancelTest, ::testing::Values(TExportFormat::Xlsx, TExportFormat::Csv));
 
+// The rows are written in blocks made side by side: every card comes once, in the shown
+// order, its own values beside its designation, across the blocks' bounds.
+class ExportOrderTest : public ExportTest, public ::testing::WithParamInterface<TExportFormat> {};
+
+TEST_P(ExportOrderTest, EveryCardComesOnceInTheShownOrderWithItsOwnValues) {
+  AddPlainCards(*db, 1200);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const QString path = OutPath(GetParam() == TExportFormat::Xlsx ? "all.xlsx" : "all.csv");
+  ASSERT_EQ(ExportList(tables->Data(), GetParam(), path).cards, 1204);
+  QVector<QStringList> rows;
+  if (GetParam() == TExportFormat::Xlsx) {
+    for (const auto& cells : ReadXlsx(path).rows) rows.append({cells.value(0).value, cells.value(1).value});
+  } else {
+    for (const QStringList& record : ReadCsv(path)) rows.append({record.value(0), record.value(1)});
+  }
+  const QStringList order = ShownDesignations(tables->Data());
+  ASSERT_EQ(rows.size(), order.size() + 1);
+  for (int r = 0; r < order.size(); ++r) {
+    ASSERT_EQ(rows[r + 1].value(0), order[r]) << "row " << r + 1;
+    if (!order[r].startsWith(QStringLiteral("ГОСТ 90000-"))) continue;
+    EXPECT_EQ(rows[r + 1].value(1), QStringLiteral("Типовой документ %1").arg(order[r].mid(11).toInt())) << "row " << r + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportOrderTest, ::testing::Values(TExportFormat::Xlsx, TExportFormat::Csv));
+
 TEST_F(ExportTest, AFolderThatCannotTakeTheFileIsAnErrorAndLeavesNothing) {
   EXPECT_THROW(ExportList(tables->Data(), TExportFormat::Csv, OutPath("no/such/folder/list.csv")), Exception);
   EXPECT_TRUE(OutFiles().isEmpty());
@@ -307,7 +333,7 @@ class TFileSizeLimit {
   void (*previous_)(int) = nullptr;
 };
 
-QString CsvFailure(const std::function<void()>& write) {
+QString WriteFailure(const std::function<void()>& write) {
   try {
     write();
   } catch (const Exception& e) {
@@ -316,19 +342,34 @@ QString CsvFailure(const std::function<void()>& write) {
   return QStringLiteral("(written)");
 }
 
-TEST_F(ExportTest, ACsvFileTheDiskCannotTakeIsNamedWithTheCause) {
+// A disk that fills up midway: the file asked for is named with the cause, and nothing is left.
+struct DiskFullCase {
+  TExportFormat format;
+  rlim_t limit;  // below the file's size
+};
+
+void PrintTo(const DiskFullCase& c, std::ostream* os) { PrintTo(c.format, os); }
+
+class ExportDiskFullTest : public ExportTest, public ::testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(ExportDiskFullTest, AFileTheDiskCannotTakeIsNamedWithTheCause) {
   AddPlainCards(*db, 1200);
   tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
-  const QString path = OutPath("list.csv");
+  const QString path = OutPath(GetParam().format == TExportFormat::Xlsx ? "list.xlsx" : "list.csv");
   QString message;
   {
-    const TFileSizeLimit limit(100 * 1000);
-    message = CsvFailure([&] { ExportList(tables->Data(), TExportFormat::Csv, path); });
+    const TFileSizeLimit limit(GetParam().limit);
+    message = WriteFailure([&] { ExportList(tables->Data(), GetParam().format, path); });
   }
   EXPECT_EQ(message, QStringLiteral("Cannot write the file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
   EXPECT_TRUE(OutFiles().isEmpty()) << OutFiles().join(", ").toStdString();
+}
 
-  message = CsvFailure([&] { WriteCsv(TCardList(tables->Data()), QStringLiteral("/dev/full"), {}); });
+INSTANTIATE_TEST_SUITE_P(Formats, ExportDiskFullTest,
+                         ::testing::Values(DiskFullCase{TExportFormat::Csv, 100 * 1000}, DiskFullCase{TExportFormat::Xlsx, 10 * 1000}));
+
+TEST_F(ExportTest, ACsvFileOnAFullDiskIsNamedWithTheCause) {
+  const QString message = WriteFailure([&] { WriteCsv(TCardList(tables->Data()), QStringLiteral("/dev/full"), {}); });
   EXPECT_EQ(message, QStringLiteral("Cannot write the file /dev/full: %1").arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
 }
 }  // namespace
