@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStringList>
 
 #include "Application.h"
 #include "CardIndexBackup.h"
 #include "CardIndexRestore.h"
+#include "CardHistoryWindow.h"
 #include "Child_Kartoteka.h"
 #include "Child_KodOKC.h"
 #include "Child_Podrazdelenie.h"
@@ -77,6 +80,11 @@ void TMyForma::BuildMenu() {
   N3 = AddMenu("N3", QStringLiteral("Картотека"));
   Menu_Kartoteka =
       AddItem(N3, "Menu_Kartoteka", QStringLiteral("Картотека ГОСТ-ов"), &TMyForma::Menu_KartotekaClick);
+  Menu_CardHistory =
+      AddItem(N3, "Menu_CardHistory", QStringLiteral("История карточки…"), &TMyForma::Menu_CardHistoryClick);
+  connect(ClientArea(), &QMdiArea::subWindowActivated, this, &TMyForma::UpdateCardCommands);
+  connect(N3, &QMenu::aboutToShow, this, &TMyForma::UpdateCardCommands);
+  UpdateCardCommands();
   N1 = AddMenu("N1", QStringLiteral("Справочники"));
   N2 = AddItem(N1, "N2", QStringLiteral("Структурные подразделения"), &TMyForma::N2Click);
   N6 = AddItem(N1, "N6", QStringLiteral("Коды ОКС (МКС)"), &TMyForma::N6Click);
@@ -144,6 +152,22 @@ void TMyForma::Menu_KartotekaClick(TObject*) {
   Application->NoteUnderNextError(QString());
   Kartoteka->SetTop(8);
   Kartoteka->SetLeft(18);
+}
+
+void TMyForma::Menu_CardHistoryClick(TObject*) {
+  TCardHistoryWindow* window = Application->CreateForm<TCardHistoryWindow>();
+  window->SetTop(40);
+  window->SetLeft(60);
+}
+
+void TMyForma::UpdateCardCommands() {
+  bool open = false;
+  for (TForm* form : TForm::Forms()) {
+    if (!qobject_cast<TKartoteka*>(form)) continue;
+    open = true;
+    connect(form, &QObject::destroyed, this, &TMyForma::UpdateCardCommands, Qt::UniqueConnection);
+  }
+  Menu_CardHistory->setEnabled(open);
 }
 
 void TMyForma::N2Click(TObject*) {

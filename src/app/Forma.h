@@ -30,6 +30,7 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   QAction* Menu_Exit;
   QMenu* N3;
   QAction* Menu_Kartoteka;
+  QAction* Menu_CardHistory;  // enabled while a card index window is open
   QMenu* N1;
   QAction* N2;
   QAction* N6;
@@ -61,6 +62,8 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   // "Картотека ГОСТ-ов": opens one more card index window; without a card index the window
   // shows each data set's failure, the first of them saying how to open a card index.
   void Menu_KartotekaClick(TObject* Sender);
+  // "История карточки…": opens the history of the newest card index window's current card.
+  void Menu_CardHistoryClick(TObject* Sender);
   // "Структурные подразделения": opens one more departments window.
   void N2Click(TObject* Sender);
   // "Коды ОКС (МКС)": opens one more OKS codes window.
@@ -74,6 +77,9 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
  private:
   void BuildMenu();
   void BuildStatusBar();
+  // Enables the card commands exactly while a card index window is open, and watches each
+  // such window so that its end disables them again.
+  void UpdateCardCommands();
   QMenu* AddMenu(const char* name, const QString& caption);
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TMyForma::*handler)(TObject*));
 };

@@ -90,6 +90,7 @@ struct MenuCase {
   const char* caption;
   std::vector<std::pair<const char*, const char*>> items;  // name, caption
   bool itemsEnabled = true;  // the reports wait for a card index window
+  QStringList waiting{};     // the other items that wait for one
 };
 
 const std::vector<MenuCase> kMenu{
@@ -98,7 +99,7 @@ const std::vector<MenuCase> kMenu{
       {"Menu_Backup", "Резервная копия…"},
       {"Menu_Restore", "Восстановить из резервной копии…"},
       {"Menu_Exit", "Выход"}}},
-    {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}}},
+    {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}, {"Menu_CardHistory", "История карточки…"}}, true, {"Menu_CardHistory"}},
     {"N1", "Справочники", {{"N2", "Структурные подразделения"}, {"N6", "Коды ОКС (МКС)"}}},
     {"Menu_Reports",
      "Отчёты",
@@ -130,7 +131,7 @@ TEST_F(MainWindowTest, MainMenuHasTheNamedItemsInOrderWithoutShortcuts) {
       EXPECT_EQ(item->objectName(), QString::fromUtf8(kMenu[i].items[j].first));
       EXPECT_EQ(item->text(), QString::fromUtf8(kMenu[i].items[j].second));
       EXPECT_TRUE(item->shortcut().isEmpty());
-      EXPECT_EQ(item->isEnabled(), kMenu[i].itemsEnabled);
+      EXPECT_EQ(item->isEnabled(), kMenu[i].itemsEnabled && !kMenu[i].waiting.contains(item->objectName()));
     }
   }
   EXPECT_EQ(window->N2, window->findChild<QAction*>(QStringLiteral("N2")));

@@ -2,9 +2,11 @@
 
 #include "PgTestDatabase.h"
 #include "PgTestServer.h"
+#include "PostgresStore.h"
 #include "TestDatabase.h"
 
 #include <QDateTime>
+#include <QSettings>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ class SqliteUnderTest final : public StoreUnderTest {
   bool IsServer() const override { return false; }
   void LoseServer() const override {}
   void RestoreServer() const override {}
+  void UseInWindows() const override {}
 
  private:
   QString Missing() const { return db_.Dir() + QStringLiteral("/gone/Baza.dat"); }
@@ -56,6 +59,13 @@ class PostgresUnderTest final : public StoreUnderTest {
   bool IsServer() const override { return true; }
   void LoseServer() const override { db_.CutConnections(); }
   void RestoreServer() const override { db_.AllowConnections(); }
+  void UseInWindows() const override {
+    QSettings settings(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
+    settings.beginGroup(QStringLiteral("Connection"));
+    settings.setValue(QStringLiteral("Provider"), PostgresProviderName());
+    settings.setValue(QStringLiteral("DataSource"), db_.DataSource());
+    settings.setValue(QStringLiteral("UserID"), QStringLiteral("tester"));
+  }
 
  private:
   // A socket folder where no server listens.

@@ -31,6 +31,9 @@ class StoreUnderTest {
   // lets them in again; only when IsServer().
   virtual void LoseServer() const = 0;
   virtual void RestoreServer() const = 0;
+  // Points the windows' connection settings at this store, logging in as the clerk (an
+  // embedded store needs none: the windows open the working folder's card index).
+  virtual void UseInWindows() const = 0;
 };
 
 // The store named `kind`: "SQLite" or "PostgreSQL".
