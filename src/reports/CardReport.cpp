@@ -1,3 +1,4 @@
+#include "CardHistorySection.h"
 #include "CardIndexNames.h"
 #include "CardList.h"
 #include "ReportRows.h"
@@ -31,5 +32,6 @@ TReport CardReport(const TCardIndexData& data, const QDate& today) {
               {{QStringLiteral("Экземпляр"), 13}, {QStringLiteral("Структурное подразделение"), 67}, {QStringLiteral("Дата"), 20}},
               IssuedCopyRows(data),
               QStringLiteral("Копии не выдавались."));
+  CardHistorySection(w, data);
   return w.Finish();
 }

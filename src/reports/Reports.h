@@ -19,8 +19,8 @@ QString ReportTitle(TReportKind kind);
 // of printing. The card data set must be in browse state; a report of the current card
 // throws Exception when there is none.
 
-// "Карточка документа": every field of the current card, its amendments and its issued
-// copies with their departments' names.
+// "Карточка документа": every field of the current card, its amendments, its issued
+// copies with their departments' names, and last its history (CardHistorySection).
 TReport CardReport(const TCardIndexData& data, const QDate& today);
 // "Реестр выданных копий": the current card's issued copies by number, each with its
 // department and date and room for a signature.

@@ -75,6 +75,37 @@ TEST_F(ReportTest, TheCardReportOfACardWithoutListsSaysSo) {
   EXPECT_TRUE(text.contains("Не действует на территории РФ"));
 }
 
+TEST_F(ReportTest, TheCardReportEndsWithTheCardsHistoryNewestFirstAsTheHistoryWindowShowsIt) {
+  const QVariant card = db->Exec("SELECT ID_GOST FROM GOST WHERE Name_GOST = ?", {kCardWithLists});
+  const QVariant department = db->Exec("SELECT ID_Podrazdeleniya FROM Podrazdeleniya WHERE Name_Podrazdeleniya = 'Отдел главного технолога'");
+  const auto record = [&](const QString& table, const QVariant& owner, const QString& kind, const QString& time, const QString& values) {
+    db->Exec("INSERT INTO Istoriya_Izmeneniy (Tablitsa, Klyuch, ID_GOST, Vid, Polzovatel, Rabochee_Mesto, Vremya, Znacheniya) "
+             "VALUES (?, 1, ?, ?, 'ivanova', 'ws-7', ?, ?)",
+             {table, owner, kind, time, values});
+  };
+  record("Vydacha_Kopiy", card, "Udalenie", "2026-01-01 08:00:00",
+         QStringLiteral(R"([["ID_Podrazdeleniya","i:%1",null],["Data_Vydachi","d:2020-01-15 00:00:00",null],["Nomer_Ekzemplyara","i:4",null]])")
+             .arg(department.toLongLong()));
+  record("GOST", card, "Izmenenie", "2026-02-01 08:00:00", R"([["ID_Sostoyanie_GOST","i:3","i:1"]])");
+  record("GOST", 999, "Izmenenie", "2026-03-01 08:00:00", R"([["Papka_GOST","t:1","t:9"]])");
+  tables->LocateCard(kCardWithLists);
+  const QString text = Flat(Pages(TReportKind::Card).join(' '));
+  const auto local = [](int month) {
+    return QDateTime(QDate(2026, month, 1), QTime(8, 0), Qt::UTC).toLocalTime().toString("dd.MM.yyyy HH:mm:ss");
+  };
+  ExpectInOrder(text, {"Выданные копии: 3", "История изменений: 2", "Время", "Пользователь", "Рабочее место", "Что",
+                       local(2), "ivanova", "ws-7", "Карточка исправлена Состояние: Заменён → Действует", local(1), "ivanova", "ws-7",
+                       "Выдача копии удалена Структурное подразделение: Отдел главного технолога Дата: 15.01.2020 Экземпляр: 4"});
+  EXPECT_FALSE(text.contains("Папка: 1 → 9")) << "another card's change";
+}
+
+TEST_F(ReportTest, TheCardReportSaysWhenNoChangeIsRecordedOrTheCardIndexKeepsNoHistory) {
+  tables->LocateCard("ОСТ 1-2-3");
+  EXPECT_TRUE(Flat(Pages(TReportKind::Card).join(' ')).contains("История изменений: 0 Изменений не записано."));
+  db->Exec("DROP TABLE Istoriya_Izmeneniy");
+  EXPECT_TRUE(Flat(Pages(TReportKind::Card).join(' ')).contains("История изменений Картотека не ведёт историю изменений."));
+}
+
 TEST_F(ReportTest, TheRegisterListsTheCopiesByNumberWithRoomToSign) {
   tables->LocateCard(kCardWithLists);
   const QStringList pages = Pages(TReportKind::Register, 90, true);

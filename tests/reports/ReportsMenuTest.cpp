@@ -242,7 +242,7 @@ TEST_P(ReportPreviewTest, ThePreviewShowsTheReportAndSavesItAsPdf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportPreviewTest,
-    ::testing::Values(PreviewCase{"Menu_CardReport", "Карточка документа", {kCardWithLists, "Изменения: 2", "Выданные копии: 3"}},
+    ::testing::Values(PreviewCase{"Menu_CardReport", "Карточка документа", {kCardWithLists, "Изменения: 2", "Выданные копии: 3", "История изменений: 0"}},
                       PreviewCase{"Menu_CopyRegister", "Реестр выданных копий", {"Всего выдано копий: 3", "Подпись"}},
                       PreviewCase{"Menu_DocumentList", "Перечень документов",
                                   {"Отбор: обозначение содержит «12.1»", "Всего документов: 1", kCardWithLists}}));
