@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -15,6 +16,8 @@
 #include "DataSource.h"
 #include "DesignFont.h"
 #include "KeyCodes.h"
+
+#include <algorithm>
 
 namespace {
 const QString kNoHistoryKept = QStringLiteral("Картотека не ведёт историю изменений");
@@ -56,6 +59,7 @@ void TCardHistoryWindow::ConnectHandlers() {
   for (TDataSource* source : {DataSource1, DataSource2, DataSource3})
     source->OnDataChange = [this](TDataSource* s, TField* f) { DataSourceDataChange(s, f); };
   connect(pendingRead_, &QTimer::timeout, this, [this] { Guarded([&] { ShowHistory(); }); });
+  connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SizeShownRows(); });
   if (!cards_) return;
   DataSource1->SetDataSet(cards_->ADOTable1);
   DataSource2->SetDataSet(cards_->ADOTable2);
@@ -113,15 +117,38 @@ void TCardHistoryWindow::ShowHistory() {
     StringGrid1->setItem(row, 2, Cell(line.workstation));
     StringGrid1->setItem(row, 3, Cell(line.what.join(QLatin1Char('\n'))));
   }
-  StringGrid1->resizeRowsToContents();
+  sizedRows_ = QVector<bool>(entries.size(), false);
   StringGrid1->setUpdatesEnabled(true);
   if (!entries.isEmpty()) StringGrid1->setCurrentCell(0, 0);
+  SizeShownRows();
   Label2->setText(entries.isEmpty() ? kNothingRecorded : QStringLiteral("Записей: %1").arg(entries.size()));
+}
+
+void TCardHistoryWindow::SizeShownRows() {
+  const QModelIndex current = StringGrid1->currentIndex();
+  const bool currentShown = current.isValid() && StringGrid1->viewport()->rect().intersects(StringGrid1->visualRect(current));
+  bool sized = false;
+  // Sizing a row moves the ones below it, so the rows shown are found again after each.
+  for (int row = std::max(StringGrid1->rowAt(0), 0); row < sizedRows_.size(); ++row) {
+    const QRect shown = StringGrid1->visualRect(StringGrid1->model()->index(row, 0));
+    if (shown.top() > StringGrid1->viewport()->height()) break;
+    if (sizedRows_[row]) continue;
+    sizedRows_[row] = true;
+    sized = true;
+    StringGrid1->resizeRowToContents(row);
+  }
+  if (!sized) return;
+  // The grid takes the new heights at once (it would at its next turn), so that the current
+  // row the rows above it pushed out of view comes back; that scroll sizes the rows it brings
+  // into view in turn.
+  StringGrid1->doItemsLayout();
+  if (currentShown) StringGrid1->scrollTo(current);
 }
 
 void TCardHistoryWindow::ShowNothing(const QString& heading, const QString& state) {
   SetHeading(heading);
   StringGrid1->setRowCount(0);
+  sizedRows_.clear();
   Label2->setText(state);
 }
 

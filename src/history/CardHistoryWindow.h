@@ -4,6 +4,7 @@
 #include "Form.h"
 
 #include <QPointer>
+#include <QVector>
 
 #include <memory>
 
@@ -55,6 +56,9 @@ class TCardHistoryWindow : public TForm {
  private:
   // Reads the current card's history and shows it; the card being edited keeps what is shown.
   void ShowHistory();
+  // Gives the rows in view the height their texts need. Only those: the texts of a long
+  // history are laid out as they scroll into view, so that its window opens at once.
+  void SizeShownRows();
   // Shows `heading` and `state` over an empty grid.
   void ShowNothing(const QString& heading, const QString& state);
   void SetHeading(const QString& heading);
@@ -64,5 +68,6 @@ class TCardHistoryWindow : public TForm {
   QPointer<TKartoteka> cards_;
   std::unique_ptr<TStoreConnection> store_;
   bool keepsHistory_ = false;
+  QVector<bool> sizedRows_;  // which rows SizeShownRows has sized
   QTimer* pendingRead_;
 };

@@ -36,6 +36,7 @@ void TCardHistoryWindow::CreateComponents() {
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setTabKeyNavigation(false);
   StringGrid1->setWordWrap(true);
+  StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setColumnWidth(0, 130);
   StringGrid1->setColumnWidth(1, 110);

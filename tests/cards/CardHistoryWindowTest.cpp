@@ -33,10 +33,12 @@ class CardHistoryWindowTest : public KartotekaTest {
       if (auto* window = qobject_cast<TCardHistoryWindow*>(form)) return window;
     return nullptr;
   }
-  void RecordPapkaChange(qlonglong card) {
-    db->Exec("INSERT INTO Istoriya_Izmeneniy (Tablitsa, Klyuch, ID_GOST, Vid, Polzovatel, Rabochee_Mesto, Vremya, Znacheniya) "
-             "VALUES ('GOST', ?, ?, 'Izmenenie', 'ivanova', 'ws-7', '2026-12-02 10:00:00', ?)",
-             {card, card, R"([["Papka_GOST","t:1","t:7"],["Srok_Deystviya","t:до 2025 г.","d:2025-01-01 00:00:00"]])"});
+  // Records `times` alike changes of the card's folder and validity date (a foreign value before).
+  void RecordPapkaChange(qlonglong card, int times = 1) {
+    db->Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "INSERT INTO Istoriya_Izmeneniy (Tablitsa, Klyuch, ID_GOST, Vid, Polzovatel, Rabochee_Mesto, Vremya, Znacheniya) "
+             "SELECT 'GOST', ?, ?, 'Izmenenie', 'ivanova', 'ws-7', '2026-12-02 10:00:00', ? FROM n",
+             {times, card, card, R"([["Papka_GOST","t:1","t:7"],["Srok_Deystviya","t:до 2025 г.","d:2025-01-01 00:00:00"]])"});
   }
 };
 
@@ -48,7 +50,7 @@ TEST_F(CardHistoryWindowTest, TheCommandIsEnabledExactlyWhileACardIndexWindowIsO
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->Cards(), w);
   w->Close();
-  QTRY_VERIFY(History() == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return History() == nullptr; }));
   EXPECT_FALSE(main->Menu_CardHistory->isEnabled());
   EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
 }
@@ -58,7 +60,7 @@ TEST_F(CardHistoryWindowTest, ReadsAsATableNamedByItsHeadingHasTheKeyboardAndEsc
   OpenOver({});
   TCardHistoryWindow* h = OpenHistory();
   ASSERT_NE(h, nullptr);
-  QTRY_VERIFY(h->StringGrid1->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([h] { return h->StringGrid1->hasFocus(); }));
   EXPECT_EQ(AccessibleName(h->StringGrid1), "История карточки «ГОСТ 1»");
   EXPECT_EQ(AccessibleName(h->Label1), "История карточки «ГОСТ 1»");
   EXPECT_EQ(AccessibleName(h->Label2), "Записей: 1");
@@ -82,7 +84,24 @@ TEST_F(CardHistoryWindowTest, ReadsAsATableNamedByItsHeadingHasTheKeyboardAndEsc
   }
 
   PressKey(Qt::Key_Escape);
-  QTRY_VERIFY(History() == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return History() == nullptr; }));
+}
+
+TEST_F(CardHistoryWindowTest, ALongHistoryShowsEachRowInFullOnceItComesIntoView) {
+  const qlonglong card = AddCard("ГОСТ 1");
+  RecordPapkaChange(card, 60);
+  OpenOver({});
+  TCardHistoryWindow* h = OpenHistory();
+  ASSERT_NE(h, nullptr);
+  QTableWidget* grid = h->StringGrid1;
+  ASSERT_EQ(grid->rowCount(), 60);
+  const auto inFull = [grid](int row) { return grid->rowHeight(row) >= grid->sizeHintForIndex(grid->model()->index(row, 3)).height(); };
+  EXPECT_TRUE(inFull(0)) << grid->rowHeight(0);
+  Focus(grid);
+  PressKey(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(grid->currentRow(), 59);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inFull(59); })) << grid->rowHeight(59);
+  EXPECT_TRUE(inFull(grid->rowAt(grid->viewport()->height() / 2)));
 }
 
 TEST_F(CardHistoryWindowTest, ACardIndexWindowOpensWithoutReadingTheTableOfChanges) {

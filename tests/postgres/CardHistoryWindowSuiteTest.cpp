@@ -155,14 +155,14 @@ TEST_P(CardHistoryWindowTest, FollowsTheCurrentCardAndReadsAgainAfterASave) {
 
   Focus(cards->DBGrid1);
   PressKey(Qt::Key_Down);
-  QTRY_COMPARE(w->Label1->text(), QStringLiteral("История карточки «ГОСТ 2.105-95»"));
+  EXPECT_TRUE(QTest::qWaitFor([w] { return w->Label1->text() == "История карточки «ГОСТ 2.105-95»"; })) << w->Label1->text().toStdString();
   EXPECT_EQ(What(w), QStringList{"Карточка исправлена\nПапка: 1 → 12"});
 
   Focus(cards->DBEdit_Opisanie);
   QTest::keyClick(cards->DBEdit_Opisanie, Qt::Key_A, Qt::ControlModifier);
   TypeText(QStringLiteral("Общие требования"));
   PressKey(Qt::Key_Tab);
-  QTRY_COMPARE(What(w).size(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([w] { return What(w).size() == 2; })) << What(w).join('|').toStdString();
   EXPECT_EQ(What(w)[0], "Карточка исправлена\nНаименование: Наименование → Общие требования");
   EXPECT_TRUE(Recorder().Of(TAsked::Error).empty());
 }
