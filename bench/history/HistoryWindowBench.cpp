@@ -1,0 +1,143 @@
+// normfond-bench-history: the history window of one card opened from the menu over the card
+// index normfond-bench keeps, with a million entries in its table of changes (spread over
+// every card, a thousand of them on one card); prints the time of the busiest card's window
+// and of a card of the common sort beside the goal, met or MISSED, and removes the entries.
+//
+//   normfond-bench-history [--scale=F] [--workdir=DIR] [--opens=N]
+
+#include "Application.h"
+#include "CardHistoryWindow.h"
+#include "CardIndexNames.h"
+#include "Child_Kartoteka.h"
+#include "Credentials.h"
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "Forma.h"
+#include "HistoryTimes.h"
+#include "Median.h"
+#include "QtApplication.h"
+#include "Sqlite.h"
+#include "Timing.h"
+#include "Workplace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr qint64 kEntries = 1'000'000;
+constexpr qint64 kBusiestCardEntries = 1'000;
+constexpr double kGoalMs = 50;
+
+struct Options {
+  double scale = 1;
+  int opens = 9;
+  QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+};
+
+Options TakeOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
+    else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
+    else if (std::strncmp(argv[i], "--opens=", 8) == 0) options.opens = QByteArray(argv[i] + 8).toInt();
+    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+  }
+  if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
+  if (options.opens < 1) throw Exception(QStringLiteral("--opens takes a number of openings from 1"));
+  return options;
+}
+
+// The made-up entries in the table of changes while it lives: the busiest card (key 1)
+// first, then the rest spread over every card; gone again when it ends.
+class FilledHistory {
+ public:
+  FilledHistory(const Workplace& workplace, int cards) : db_(workplace.DatabasePath(), TSqliteDatabase::TMode::ReadWrite) {
+    db_.Exec(RemoveFilledHistorySql());
+    db_.Exec(FillHistorySql(QStringLiteral("sqlite"), kBusiestCardEntries, 1));
+    db_.Exec(FillHistorySql(QStringLiteral("sqlite"), kEntries - kBusiestCardEntries, cards));
+  }
+  ~FilledHistory() { db_.Exec(RemoveFilledHistorySql()); }
+
+ private:
+  TSqliteDatabase db_;
+};
+
+// The milliseconds from the menu command to the history window of the current card shown
+// with its rows, for each of `opens` openings (the window closed again between them).
+std::vector<double> OpeningTimes(TMyForma& main, int opens, int& rows) {
+  std::vector<double> times;
+  for (int i = 0; i < opens; ++i) {
+    TCardHistoryWindow* window = nullptr;
+    times.push_back(TimedMs([&] {
+      main.Menu_CardHistory->trigger();
+      QApplication::processEvents();
+      for (TForm* form : TForm::Forms())
+        if (auto* history = qobject_cast<TCardHistoryWindow*>(form)) window = history;
+    }));
+    if (!window) throw Exception(QStringLiteral("the history window did not open"));
+    rows = window->StringGrid1->rowCount();
+    window->Close();
+    QApplication::processEvents();
+  }
+  return times;
+}
+
+void PrintGoal(const QString& what, const std::vector<double>& times, bool judged) {
+  const double median = Median(times);
+  std::printf("%-52s %7.1f ms (slowest %.1f)   goal <= %.0f ms   %s\n", qPrintable(what), median,
+              *std::max_element(times.begin(), times.end()), kGoalMs,
+              judged ? (median <= kGoalMs ? "met" : "MISSED") : "(judged at 100,000 cards)");
+}
+
+int Run(const Options& options) {
+  const CardIndexSize size = CardIndexSize::Scaled(options.scale);
+  Workplace workplace(options.workdir, size);
+  const FilledHistory history(workplace, size.cards);
+  std::printf("Card index: %d cards, %lld entries in the table of changes\n", size.cards, kEntries);
+
+  TApplication application;
+  const THookGuard login = SetCredentialsProvider([](const TLoginRequest&) {
+    return std::optional<TCredentials>(TCredentials{QStringLiteral("bench"), QStringLiteral("bench")});
+  });
+  TMyForma main;
+  main.show();
+  main.Menu_Kartoteka->trigger();
+  QApplication::processEvents();
+  if (!Kartoteka || !Kartoteka->ADOTable1->Active()) throw Exception(QStringLiteral("the card index window did not open"));
+  const bool judged = options.scale == 1;
+  const auto measure = [&](qint64 card, const char* what) {
+    if (!Kartoteka->ADOTable1->Locate(dbname::ID_GOST, QVariant(card)))
+      throw Exception(QStringLiteral("no card %1").arg(card));
+    int rows = 0;
+    const std::vector<double> times = OpeningTimes(main, options.opens, rows);
+    PrintGoal(QStringLiteral("%1 (%2 entries, median of %3)").arg(QLatin1String(what)).arg(rows).arg(options.opens), times, judged);
+  };
+  measure(1, "History window, the busiest card");
+  measure(size.cards / 2, "History window, a common card");
+  TForm::DestroyAll();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program's settings of the run's own, so that the window opens the benchmark's card index.
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+  TQApplication app(argc, argv);
+  try {
+    return Run(TakeOptions(argc, argv));
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "normfond-bench-history: %s\n", e.what());
+    return 1;
+  }
+}
