@@ -1,18 +1,16 @@
 #include "HistoryCommand.h"
 
-#include "CardIndexNames.h"
 #include "ChangeHistory.h"
 #include "CopyCommand.h"
 #include "Credentials.h"
 #include "DateText.h"
-#include "HistoryEntries.h"
+#include "CardHistory.h"
 #include "PasswordPrompt.h"
 #include "ServerCommands.h"
 #include "Sodium.h"
 #include "WorkingFolder.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -41,26 +39,12 @@ std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const Q
   return OpenCardIndex(a.dir);
 }
 
-QVector<THistoryEntry> ReadHistory(TStoreConnection& store, const QString& target) {
+// Every entry, or those of the cards that bore the designation `card` when it is given.
+QVector<THistoryEntry> ReadHistory(TStoreConnection& store, const QString& target, const QString& card) {
   if (!KeepsHistory(store))
     throw Exception(QStringLiteral("%1 keeps no table of changes; add it with 'normfond-admin upgrade'").arg(target));
-  return ReadHistoryEntries(store);
-}
-
-// The keys of the cards that bore `designation`: those that bear it now, and those whose
-// recorded changes show it (a card renamed or deleted since).
-QSet<QString> CardsNamed(TStoreConnection& store, const QVector<THistoryEntry>& entries, const QString& designation) {
-  QSet<QString> cards;
-  const QVector<TStoreColumn> columns{{dbname::ID_GOST, {}}, {dbname::Name_GOST, {}}};
-  store.ReadAll(dbname::GOST, columns, [&](qint64, QVector<QVariant>& v) {
-    if (v[1].toString() == designation) cards.insert(v[0].toString());
-  });
-  for (const THistoryEntry& entry : entries)
-    if (entry.table == dbname::GOST)
-      for (const TColumnChange& change : entry.changes)
-        if (change.column == dbname::Name_GOST && (change.before.toString() == designation || change.after.toString() == designation))
-          cards.insert(QString::number(entry.key));
-  return cards;
+  if (card.isEmpty()) return ReadHistoryEntries(store);
+  return ReadCardsHistory(store, CardsDesignated(store, card));
 }
 
 // A value as stored; empty for none.
@@ -106,11 +90,7 @@ int History(const AdminArguments& a, const QString& user, const TPrintLine& prin
   if (format != QStringLiteral("text") && format != QStringLiteral("csv"))
     throw Exception(QStringLiteral("--format takes text or csv, not '%1'").arg(format));
   const auto store = OpenAsAccount(a, user);
-  QVector<THistoryEntry> entries = ReadHistory(*store, TargetName(a.dir));
-  if (!a.card.isEmpty()) {
-    const QSet<QString> cards = CardsNamed(*store, entries, a.card);
-    entries.removeIf([&](const THistoryEntry& e) { return !cards.contains(e.card.toString()); });
-  }
+  QVector<THistoryEntry> entries = ReadHistory(*store, TargetName(a.dir), a.card);
   if (a.since.isValid()) {
     const QDateTime from = QDateTime(a.since, QTime(0, 0)).toUTC();
     entries.removeIf([&](const THistoryEntry& e) { return e.timeUtc < from; });

@@ -84,6 +84,25 @@ QVector<THistoryEntry> ReadCardHistory(TStoreConnection& store, qint64 card) {
   return ReadHistoryEntries(store, historycolumn::ID_GOST, QVariant(qlonglong(card)));
 }
 
+QSet<qint64> CardsDesignated(TStoreConnection& store, const QString& designation) {
+  QSet<qint64> cards;
+  const QVector<TStoreColumn> columns{{dbname::ID_GOST, {}}};
+  store.ReadMatching(dbname::GOST, columns, dbname::Name_GOST, designation,
+                     [&](qint64, QVector<QVariant>& v) { cards.insert(v[0].toLongLong()); });
+  for (const THistoryEntry& entry : ReadHistoryEntries(store, historycolumn::Tablitsa, dbname::GOST))
+    for (const TColumnChange& change : entry.changes)
+      if (change.column == dbname::Name_GOST && (change.before.toString() == designation || change.after.toString() == designation))
+        cards.insert(entry.key);
+  return cards;
+}
+
+QVector<THistoryEntry> ReadCardsHistory(TStoreConnection& store, const QSet<qint64>& cards) {
+  QVector<THistoryEntry> entries;
+  for (const qint64 card : cards) entries += ReadCardHistory(store, card);
+  SortNewestFirst(entries);
+  return entries;
+}
+
 TReferenceNames::TReferenceNames(const TDataSet* statuses, const TDataSet* departments, const TDataSet* oksCodes)
     : statuses_(statuses), departments_(departments), oksCodes_(oksCodes) {}
 

@@ -3,6 +3,7 @@
 #include "HistoryEntries.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,6 +16,14 @@ class TDataSet;
 // its card column, through its index, finds them all, also after the card was deleted.
 // Throws EDatabaseError when the store keeps no table of changes or cannot read it.
 QVector<THistoryEntry> ReadCardHistory(TStoreConnection& store, qint64 card);
+
+// The keys of the cards that bore `designation`: those that bear it now, and those whose
+// recorded changes show it (a card renamed or deleted since), read from the cards and from
+// the entries of the cards' own rows only. Throws as ReadCardHistory.
+QSet<qint64> CardsDesignated(TStoreConnection& store, const QString& designation);
+
+// The histories of `cards` together, newest first. Throws as ReadCardHistory.
+QVector<THistoryEntry> ReadCardsHistory(TStoreConnection& store, const QSet<qint64>& cards);
 
 // The word a window shows for a key that one of the reference lists names (the status of
 // a card, its OKS code, the department of a copy), read from the list's data set; Null when

@@ -33,12 +33,16 @@ QVector<THistoryEntry> ReadEntries(TStoreConnection& store, const TRowReader& re
                     v[kind].toString(), v[account].toString(), v[workstation].toString(),
                     DecodedChanges(v[values].toString())});
   });
-  std::sort(entries.begin(), entries.end(), [](const THistoryEntry& x, const THistoryEntry& y) {
-    return x.timeUtc != y.timeUtc ? x.timeUtc > y.timeUtc : x.id > y.id;
-  });
+  SortNewestFirst(entries);
   return entries;
 }
 }  // namespace
+
+void SortNewestFirst(QVector<THistoryEntry>& entries) {
+  std::sort(entries.begin(), entries.end(), [](const THistoryEntry& x, const THistoryEntry& y) {
+    return x.timeUtc != y.timeUtc ? x.timeUtc > y.timeUtc : x.id > y.id;
+  });
+}
 
 bool KeepsHistory(TStoreConnection& store) {
   try {

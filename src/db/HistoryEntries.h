@@ -20,6 +20,10 @@ struct THistoryEntry {
   QVector<TColumnChange> changes;
 };
 
+// Orders `entries` newest first, the later entry first within one instant, as every reader
+// below hands them.
+void SortNewestFirst(QVector<THistoryEntry>& entries);
+
 // True when the card index of `store` keeps a table of changes.
 bool KeepsHistory(TStoreConnection& store);
 
