@@ -16,6 +16,7 @@
 #include "HistoryTimes.h"
 #include "Median.h"
 #include "QtApplication.h"
+#include "ScaleOption.h"
 #include "Sqlite.h"
 #include "Timing.h"
 #include "Workplace.h"
@@ -36,20 +37,19 @@ constexpr qint64 kBusiestCardEntries = 1'000;
 constexpr double kGoalMs = 50;
 
 struct Options {
-  double scale = 1;
+  ScaleOption size{.workdir = QStringLiteral(NORMFOND_BENCH_DIR)};
   int opens = 9;
-  QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
 };
 
 Options TakeOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
-    else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
-    else if (std::strncmp(argv[i], "--opens=", 8) == 0) options.opens = QByteArray(argv[i] + 8).toInt();
-    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+    if (options.size.Take(argv[i])) continue;
+    if (std::strncmp(argv[i], "--opens=", 8) != 0)
+      throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+    options.opens = QByteArray(argv[i] + 8).toInt();
   }
-  if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
+  options.size.Check();
   if (options.opens < 1) throw Exception(QStringLiteral("--opens takes a number of openings from 1"));
   return options;
 }
@@ -97,8 +97,8 @@ void PrintGoal(const QString& what, const std::vector<double>& times, bool judge
 }
 
 int Run(const Options& options) {
-  const CardIndexSize size = CardIndexSize::Scaled(options.scale);
-  Workplace workplace(options.workdir, size);
+  const CardIndexSize size = CardIndexSize::Scaled(options.size.scale);
+  Workplace workplace(options.size.workdir, size);
   const FilledHistory history(workplace, size.cards);
   std::printf("Card index: %d cards, %lld entries in the table of changes\n", size.cards, kEntries);
 
@@ -111,7 +111,7 @@ int Run(const Options& options) {
   main.Menu_Kartoteka->trigger();
   QApplication::processEvents();
   if (!Kartoteka || !Kartoteka->ADOTable1->Active()) throw Exception(QStringLiteral("the card index window did not open"));
-  const bool judged = options.scale == 1;
+  const bool judged = options.size.scale == 1;
   const auto measure = [&](qint64 card, const char* what) {
     if (!Kartoteka->ADOTable1->Locate(dbname::ID_GOST, QVariant(card)))
       throw Exception(QStringLiteral("no card %1").arg(card));
