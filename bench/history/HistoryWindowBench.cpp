@@ -2,12 +2,15 @@
 // index normfond-bench keeps, with a million entries in its table of changes (spread over
 // every card, a thousand of them on one card); prints the time of the busiest card's window
 // and of a card of the common sort beside the goal, met or MISSED, and removes the entries.
+// With --postgres the card index is copied to a PostgreSQL server of the run's own first,
+// and the window reads it there.
 //
-//   normfond-bench-history [--scale=F] [--workdir=DIR] [--opens=N]
+//   normfond-bench-history [--scale=F] [--workdir=DIR] [--opens=N] [--postgres]
 
 #include "Application.h"
 #include "CardHistoryWindow.h"
 #include "CardIndexNames.h"
+#include "ChangeHistory.h"
 #include "Child_Kartoteka.h"
 #include "Credentials.h"
 #include "DataSet.h"
@@ -15,14 +18,18 @@
 #include "Forma.h"
 #include "HistoryTimes.h"
 #include "Median.h"
+#include "PgDatabase.h"
+#include "PostgresStore.h"
 #include "QtApplication.h"
 #include "ScaleOption.h"
+#include "ServerCardIndex.h"
 #include "Sqlite.h"
 #include "Timing.h"
 #include "Workplace.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -39,19 +46,39 @@ constexpr double kGoalMs = 50;
 struct Options {
   ScaleOption size{.workdir = QStringLiteral(NORMFOND_BENCH_DIR)};
   int opens = 9;
+  bool postgres = false;
 };
 
 Options TakeOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     if (options.size.Take(argv[i])) continue;
-    if (std::strncmp(argv[i], "--opens=", 8) != 0)
-      throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
-    options.opens = QByteArray(argv[i] + 8).toInt();
+    if (std::strcmp(argv[i], "--postgres") == 0) options.postgres = true;
+    else if (std::strncmp(argv[i], "--opens=", 8) == 0) options.opens = QByteArray(argv[i] + 8).toInt();
+    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
   }
   options.size.Check();
   if (options.opens < 1) throw Exception(QStringLiteral("--opens takes a number of openings from 1"));
   return options;
+}
+
+// The account the windows log in with, and the card index they open: the working folder's,
+// or the server's.
+struct WindowsStore {
+  TCredentials account;
+  QString provider;
+  QString dataSource;
+};
+
+// The server's card index with the made-up entries, as its clerk may add them, and its
+// statistics gathered as autovacuum would after such a load.
+WindowsStore FillServer(const ServerCardIndex& server, int cards) {
+  const TPgLogin clerk = server.ClerkLogin();
+  TPgDatabase db(clerk);
+  db.Exec(FillHistorySql(QStringLiteral("postgres"), kBusiestCardEntries, 1));
+  db.Exec(FillHistorySql(QStringLiteral("postgres"), kEntries - kBusiestCardEntries, cards));
+  db.Exec(QStringLiteral("ANALYZE ") + TPgDatabase::Quoted(historycolumn::Table));
+  return {{clerk.user, clerk.password}, PostgresProviderName(), clerk.dataSource};
 }
 
 // The made-up entries in the table of changes while it lives: the busiest card (key 1)
@@ -99,13 +126,24 @@ void PrintGoal(const QString& what, const std::vector<double>& times, bool judge
 int Run(const Options& options) {
   const CardIndexSize size = CardIndexSize::Scaled(options.size.scale);
   Workplace workplace(options.size.workdir, size);
-  const FilledHistory history(workplace, size.cards);
-  std::printf("Card index: %d cards, %lld entries in the table of changes\n", size.cards, kEntries);
+  std::unique_ptr<FilledHistory> history;
+  std::unique_ptr<ServerCardIndex> server;
+  WindowsStore store{{QStringLiteral("bench"), QStringLiteral("bench")}, {}, {}};
+  if (options.postgres) {
+    server = std::make_unique<ServerCardIndex>(options.size.workdir, workplace);
+    store = FillServer(*server, size.cards);
+    QSettings settings(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
+    settings.setValue(QStringLiteral("Connection/Provider"), store.provider);
+    settings.setValue(QStringLiteral("Connection/DataSource"), store.dataSource);
+    settings.setValue(QStringLiteral("Connection/UserID"), store.account.userName);
+  } else {
+    history = std::make_unique<FilledHistory>(workplace, size.cards);
+  }
+  std::printf("Card index%s: %d cards, %lld entries in the table of changes\n", options.postgres ? " on PostgreSQL" : "",
+              size.cards, kEntries);
 
   TApplication application;
-  const THookGuard login = SetCredentialsProvider([](const TLoginRequest&) {
-    return std::optional<TCredentials>(TCredentials{QStringLiteral("bench"), QStringLiteral("bench")});
-  });
+  const THookGuard login = SetCredentialsProvider([&store](const TLoginRequest&) { return std::optional<TCredentials>(store.account); });
   TMyForma main;
   main.show();
   main.Menu_Kartoteka->trigger();
