@@ -1,5 +1,6 @@
 // The history window of a card through the real windows, on every store: what each change
-// did, in the words and forms the windows show, newest first, following the current card.
+// did, in the words and forms the windows show, newest first, following the current card;
+// and the card report's last section, the same history.
 #include "Application.h"
 #include "CardHistoryWindow.h"
 #include "ChangeHistory.h"
@@ -8,7 +9,9 @@
 #include "DBGrid.h"
 #include "DataSet.h"
 #include "Forma.h"
+#include "KartotekaData.h"
 #include "RecordingInteraction.h"
+#include "Reports.h"
 #include "StoreUnderTest.h"
 #include "TableFields.h"
 #include "Typing.h"
@@ -139,6 +142,14 @@ TEST_P(CardHistoryWindowTest, EachKindOfChangeShowsItsFieldsAsTheWindowsShowThem
   const QRegularExpression localTime(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
   for (const QString& time : Column(w, 0)) EXPECT_TRUE(localTime.match(time).hasMatch()) << time.toStdString();
   EXPECT_EQ(w->Label2->text(), "Записей: 5");
+
+  // The card report of the same card ends with the same history, row for row.
+  const TReport report = BuildReport(TReportKind::Card, SettledCardIndexData(cards), 0, QDate::currentDate());
+  ASSERT_TRUE(std::holds_alternative<TReportTable>(report.blocks.last()));
+  const TReportTable& history = std::get<TReportTable>(report.blocks.last());
+  ASSERT_EQ(history.rows.size(), 5);
+  for (int row = 0; row < 5; ++row)
+    EXPECT_EQ(history.rows[row], (QStringList{Column(w, 0)[row], "tester", WorkstationName(), What(w)[row]})) << row;
 }
 
 TEST_P(CardHistoryWindowTest, FollowsTheCurrentCardAndReadsAgainAfterASave) {
