@@ -103,10 +103,10 @@ TEST_F(ReportsMenuTest, TheCommandsAreEnabledExactlyWhileACardIndexWindowIsOpen)
   TKartoteka* second = OpenWindow();
   EXPECT_TRUE(allEnabled(true));
   second->Close();
-  QTRY_VERIFY(Kartoteka == nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Kartoteka == nullptr; }));
   EXPECT_TRUE(allEnabled(true));
   first->Close();
-  QTRY_VERIFY(allEnabled(false));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return allEnabled(false); }));
   Command("Menu_DocumentList")->trigger();
   EXPECT_EQ(Recorder().Count(TAsked::Dialog), 0) << "a disabled command asks nothing";
 }
