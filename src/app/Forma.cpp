@@ -17,6 +17,7 @@
 #include "Colors.h"
 #include "CountPanel.h"
 #include "DataSet.h"
+#include "DeletedCardsWindow.h"
 #include "DesignFont.h"
 #include "FirstRun.h"
 #include "ReportsMenu.h"
@@ -77,6 +78,8 @@ void TMyForma::BuildMenu() {
   N3 = AddMenu("N3", QStringLiteral("Картотека"));
   Menu_Kartoteka =
       AddItem(N3, "Menu_Kartoteka", QStringLiteral("Картотека ГОСТ-ов"), &TMyForma::Menu_KartotekaClick);
+  Menu_DeletedCards =
+      AddItem(N3, "Menu_DeletedCards", QStringLiteral("Удалённые карточки…"), &TMyForma::Menu_DeletedCardsClick);
   N1 = AddMenu("N1", QStringLiteral("Справочники"));
   N2 = AddItem(N1, "N2", QStringLiteral("Структурные подразделения"), &TMyForma::N2Click);
   N6 = AddItem(N1, "N6", QStringLiteral("Коды ОКС (МКС)"), &TMyForma::N6Click);
@@ -144,6 +147,12 @@ void TMyForma::Menu_KartotekaClick(TObject*) {
   Application->NoteUnderNextError(QString());
   Kartoteka->SetTop(8);
   Kartoteka->SetLeft(18);
+}
+
+void TMyForma::Menu_DeletedCardsClick(TObject*) {
+  TDeletedCardsWindow* window = Application->CreateForm<TDeletedCardsWindow>();
+  window->SetTop(40);
+  window->SetLeft(120);
 }
 
 void TMyForma::N2Click(TObject*) {

@@ -30,6 +30,7 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   QAction* Menu_Exit;
   QMenu* N3;
   QAction* Menu_Kartoteka;
+  QAction* Menu_DeletedCards;
   QMenu* N1;
   QAction* N2;
   QAction* N6;
@@ -61,6 +62,8 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   // "Картотека ГОСТ-ов": opens one more card index window; without a card index the window
   // shows each data set's failure, the first of them saying how to open a card index.
   void Menu_KartotekaClick(TObject* Sender);
+  // "Удалённые карточки…": opens a window of the deleted cards, which brings them back.
+  void Menu_DeletedCardsClick(TObject* Sender);
   // "Структурные подразделения": opens one more departments window.
   void N2Click(TObject* Sender);
   // "Коды ОКС (МКС)": opens one more OKS codes window.
