@@ -4,6 +4,8 @@
 #include "AdminProcess.h"
 #include "Application.h"
 #include "Button.h"
+#include "CardIndexCopy.h"
+#include "ChangeHistory.h"
 #include "Child_Kartoteka.h"
 #include "DBGrid.h"
 #include "DataSet.h"
@@ -13,12 +15,18 @@
 #include "PgTestDatabase.h"
 #include "PgTestServer.h"
 #include "RecordingInteraction.h"
+#include "Schema.h"
+#include "ServerWriter.h"
+#include "SqliteConnection.h"
+#include "TableDefinitions.h"
+#include "Undelete.h"
 #include "Typing.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -83,5 +91,34 @@ TEST_F(UndeleteOnPostgresTest, NormfondAdminUndeleteBringsTheCardBackOnTheServer
   const Outcome again = Admin({QStringLiteral("undelete"), AdminTarget(db), QStringLiteral("--card"), QString::number(card)});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_TRUE(again.err.contains(QStringLiteral("No deleted card has the key %1").arg(card))) << again.err.toStdString();
+}
+// The card deleted last in a folder holds the largest key there; copied to a server, it
+// comes back there and the server's counter hands out a new key after it.
+TEST(UndeleteAfterCopyTest, ACardDeletedInAFolderComesBackOnTheServerAndTheNextCardGetsANewKey) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("Baza.dat"));
+  CreateDatabase(path);
+  TSqliteConnection source(path, DatabaseAccess(path, true), {}, QStringLiteral("tester"));
+  const QVector<TStoreColumn> columns = source.Columns(dbname::GOST);
+  const auto cards = source.OpenTable(dbname::GOST, columns, ChangeHistoryOf(TableDefinitionOf(dbname::GOST)));
+  QVector<QVariant> card(columns.size());
+  card[1] = QStringLiteral("ГОСТ 1");
+  cards->Insert(card);
+  card[0] = QVariant();
+  card[1] = QStringLiteral("ГОСТ 2");
+  const qint64 last = cards->Insert(card);
+  cards->Delete(last, card);
+
+  PgTestDatabase db;
+  TPgDatabase admin(TPgLogin{TestServer().AdminDataSource(db.Name()), {}, {}});
+  TServerImportTarget target(admin);
+  const auto every = [](const QString&, const QString&) { return true; };
+  CopyTables(source, CardIndexTables(source, every) << CopiedTable(source, HistoryTableDefinition().name, every), target, 1);
+
+  const auto server = OpenStoreConnection(db.ConnectionString());
+  UndeleteCard(*server, last);
+  QVector<QVariant> next(columns.size());
+  next[1] = QStringLiteral("ГОСТ 3");
+  EXPECT_GT(server->OpenTable(dbname::GOST, server->Columns(dbname::GOST))->Insert(next), last);
 }
 }  // namespace
