@@ -1,14 +1,10 @@
 #include "HistoryCommand.h"
 
-#include "ChangeHistory.h"
-#include "CopyCommand.h"
-#include "Credentials.h"
-#include "DateText.h"
+#include "AccountStore.h"
 #include "CardHistory.h"
-#include "PasswordPrompt.h"
+#include "ChangeHistory.h"
+#include "DateText.h"
 #include "ServerCommands.h"
-#include "Sodium.h"
-#include "WorkingFolder.h"
 
 #include <QHash>
 
@@ -22,21 +18,6 @@ QString KindName(const QString& word) {
                                              {ChangeKindWord(TChangeKind::Deleted), QStringLiteral("deleted")},
                                              {ChangeKindWord(TChangeKind::Restored), QStringLiteral("restored")}};
   return names.value(word, word);
-}
-
-// Opens the card index of `a`: a folder's once the password of `user` is accepted.
-std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const QString& user) {
-  if (!NamesServer(a.dir)) {
-    QString password = ReadPassword(user, a.passwordStdin);
-    try {
-      CheckAccount(FilesIn(a.dir).workgroup, user, password);
-    } catch (...) {
-      WipeText(password);
-      throw;
-    }
-    WipeText(password);
-  }
-  return OpenCardIndex(a.dir);
 }
 
 // Every entry, or those of the cards that bore the designation `card` when it is given.

@@ -1,5 +1,8 @@
 #include "ServerWriter.h"
 
+#include "ChangeHistory.h"
+#include "TableDefinitions.h"
+
 #include <QStringList>
 
 namespace {
@@ -17,6 +20,22 @@ void ContinueCounters(TPgDatabase& db, const QString& table) {
     db.Exec(QStringLiteral("SELECT setval($1, coalesce(max(%1), 0) + 1, false) FROM %2")
                 .arg(TPgDatabase::Quoted(keys.Value(r, 0).toString()), quoted),
             {keys.Value(r, 1)});
+}
+
+// Sets the counter of each table whose keys the store assigns past the largest key that the
+// table of changes `history` records of it, so that a deleted row undelete brings back never
+// meets its key handed out again; the index on table and key finds each largest one.
+void ContinueCountersPastHistory(TPgDatabase& db, const QString& history) {
+  using namespace historycolumn;
+  for (const TableDefinition& definition : TableDefinitions()) {
+    if (!AssignsKeys(definition)) continue;
+    const QString table = TPgDatabase::Quoted(definition.name);
+    db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), GREATEST((SELECT coalesce(max(%1), 0) FROM %2), "
+                           "(SELECT coalesce(max(%3), 0) FROM %4 WHERE %5 = $3)) + 1, false)")
+                .arg(TPgDatabase::Quoted(definition.key), table, TPgDatabase::Quoted(Klyuch), TPgDatabase::Quoted(history),
+                     TPgDatabase::Quoted(Tablitsa)),
+            {table, definition.key, definition.name});
+  }
 }
 }  // namespace
 
@@ -56,6 +75,7 @@ void TServerImportTarget::Append(const TImportTable& table) {
     db_.Exec(head + tuples.join(QLatin1Char(',')), params);
   }
   ContinueCounters(db_, table.name);
+  if (table.name == HistoryTableDefinition().name) ContinueCountersPastHistory(db_, table.name);
 }
 
 QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables) {

@@ -5,7 +5,8 @@
 
 // The card index of the PostgreSQL database `db` is connected to, as an import's or a
 // copy's target: rows sent many to a statement, and the server's identity (or serial)
-// counters set to go on after the largest key written. Uses `db`, which outlives it.
+// counters set to go on after the largest key written, or recorded in the table of changes
+// written. Uses `db`, which outlives it.
 class TServerImportTarget : public TImportTarget {
  public:
   explicit TServerImportTarget(TPgDatabase& db) : db_(db) {}

@@ -14,6 +14,7 @@
 #include "Sodium.h"
 #include "Sqlite.h"
 #include "TableDefinitions.h"
+#include "UndeleteCommand.h"
 #include "Workgroup.h"
 #include "WorkingFolder.h"
 
@@ -429,6 +430,15 @@ const TAdminCommand kCommands[] = {
               "those from the day DATE (YYYY-MM-DD) on; a folder's card index\n"
               "is read as the account NAME, a server's as libpq logs in",
      .run = [](const AdminArguments& a) { return History(a, NamesServer(a.dir) ? QString() : AccountOf(a), Print); }},
+    {.name = "undelete",
+     .shape = {.positional = {&AdminArguments::dir}, .options = TAdminOption::Card | TAdminOption::User | TAdminOption::Password},
+     .synopsis = "[DIR|postgres:CONNINFO] --card KEY [--user NAME] [--password-stdin]",
+     .about = "bring back the deleted card whose key is KEY with its amendments\n"
+              "and issued copies as they were when it was deleted, with their\n"
+              "keys, and record the restore; nothing is restored when one of\n"
+              "those keys is taken meanwhile; a folder's card index is written\n"
+              "as the account NAME, a server's as libpq logs in",
+     .run = [](const AdminArguments& a) { return Undelete(a, NamesServer(a.dir) ? QString() : AccountOf(a), Print); }},
 };
 
 int Run(const AdminArguments& a) {

@@ -20,6 +20,7 @@
 #include "Colors.h"
 #include "CountPanel.h"
 #include "DataSet.h"
+#include "DeletedCardsWindow.h"
 #include "DesignFont.h"
 #include "FirstRun.h"
 #include "ReportsMenu.h"
@@ -82,6 +83,8 @@ void TMyForma::BuildMenu() {
       AddItem(N3, "Menu_Kartoteka", QStringLiteral("Картотека ГОСТ-ов"), &TMyForma::Menu_KartotekaClick);
   Menu_CardHistory =
       AddItem(N3, "Menu_CardHistory", QStringLiteral("История карточки…"), &TMyForma::Menu_CardHistoryClick);
+  Menu_DeletedCards =
+      AddItem(N3, "Menu_DeletedCards", QStringLiteral("Удалённые карточки…"), &TMyForma::Menu_DeletedCardsClick);
   connect(ClientArea(), &QMdiArea::subWindowActivated, this, &TMyForma::UpdateCardCommands);
   connect(N3, &QMenu::aboutToShow, this, &TMyForma::UpdateCardCommands);
   UpdateCardCommands();
@@ -168,6 +171,12 @@ void TMyForma::UpdateCardCommands() {
     connect(form, &QObject::destroyed, this, &TMyForma::UpdateCardCommands, Qt::UniqueConnection);
   }
   Menu_CardHistory->setEnabled(open);
+}
+
+void TMyForma::Menu_DeletedCardsClick(TObject*) {
+  TDeletedCardsWindow* window = Application->CreateForm<TDeletedCardsWindow>();
+  window->SetTop(40);
+  window->SetLeft(120);
 }
 
 void TMyForma::N2Click(TObject*) {

@@ -31,6 +31,7 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   QMenu* N3;
   QAction* Menu_Kartoteka;
   QAction* Menu_CardHistory;  // enabled while a card index window is open
+  QAction* Menu_DeletedCards;
   QMenu* N1;
   QAction* N2;
   QAction* N6;
@@ -64,6 +65,8 @@ class TMyForma : public TMdiFrame, public TReferenceCommands {
   void Menu_KartotekaClick(TObject* Sender);
   // "История карточки…": opens the history of the newest card index window's current card.
   void Menu_CardHistoryClick(TObject* Sender);
+  // "Удалённые карточки…": opens a window of the deleted cards, which brings them back.
+  void Menu_DeletedCardsClick(TObject* Sender);
   // "Структурные подразделения": opens one more departments window.
   void N2Click(TObject* Sender);
   // "Коды ОКС (МКС)": opens one more OKS codes window.

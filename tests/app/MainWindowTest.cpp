@@ -99,7 +99,7 @@ const std::vector<MenuCase> kMenu{
       {"Menu_Backup", "Резервная копия…"},
       {"Menu_Restore", "Восстановить из резервной копии…"},
       {"Menu_Exit", "Выход"}}},
-    {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}, {"Menu_CardHistory", "История карточки…"}}, true, {"Menu_CardHistory"}},
+    {"N3", "Картотека", {{"Menu_Kartoteka", "Картотека ГОСТ-ов"}, {"Menu_CardHistory", "История карточки…"}, {"Menu_DeletedCards", "Удалённые карточки…"}}, true, {"Menu_CardHistory"}},
     {"N1", "Справочники", {{"N2", "Структурные подразделения"}, {"N6", "Коды ОКС (МКС)"}}},
     {"Menu_Reports",
      "Отчёты",

@@ -9,7 +9,6 @@
 #include "Exceptions.h"
 #include "Forma.h"
 #include "PgTestDatabase.h"
-#include "PostgresStore.h"
 #include "RecordingInteraction.h"
 #include "TableFields.h"
 #include "Typing.h"
@@ -32,11 +31,7 @@ class KartotekaOnPostgresTest : public ::testing::Test {
 
   void SetUp() override {
     Recorder().Clear();
-    QSettings settings(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
-    settings.beginGroup(QStringLiteral("Connection"));
-    settings.setValue(QStringLiteral("Provider"), PostgresProviderName());
-    settings.setValue(QStringLiteral("DataSource"), db.DataSource());
-    settings.setValue(QStringLiteral("UserID"), QStringLiteral("tester"));
+    db.UseInTheProgram();
     for (const char* name : {"ГОСТ 12.1.004-91", "ГОСТ 2.105-95", "ISO 9001"})
       db.Exec(R"(INSERT INTO "GOST" ("Name_GOST", "Opisanie_GOST", "Klassifikator_GOST", "Papka_GOST", "ID_Sostoyanie_GOST")
              VALUES ($1, 'Наименование', 'Т58', '1', 1))",

@@ -4,6 +4,7 @@
 #include "PostgresStore.h"
 
 #include <QRandomGenerator>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ QString PgTestDatabase::ConnectionString(const QString& user, const QString& pas
 
 QString PgTestDatabase::ConnectionString() const {
   return ConnectionString(QString::fromLatin1(PgTestServer::kClerk), QString::fromLatin1(PgTestServer::kClerkPassword));
+}
+
+void PgTestDatabase::UseInTheProgram() const {
+  QSettings settings(QStringLiteral("Normfond"), QStringLiteral("Normfond"));
+  settings.beginGroup(QStringLiteral("Connection"));
+  settings.setValue(QStringLiteral("Provider"), PostgresProviderName());
+  settings.setValue(QStringLiteral("DataSource"), DataSource());
+  settings.setValue(QStringLiteral("UserID"), QString::fromLatin1(PgTestServer::kClerk));
 }
 
 QVariant PgTestDatabase::Exec(const QString& sql, const QVariantList& params) const {

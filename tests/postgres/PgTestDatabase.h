@@ -27,6 +27,9 @@ class PgTestDatabase {
   QString ConnectionString(const QString& user, const QString& password) const;
   QString ConnectionString() const;
 
+  // Makes the program's connection settings name this database, the clerk logging in.
+  void UseInTheProgram() const;
+
   // Runs `sql` with $1.. parameters as the superuser; fails the test (ADD_FAILURE) on an
   // error. The first column of the first row (binary results: numbers, QDateTime), or Null.
   QVariant Exec(const QString& sql, const QVariantList& params = {}) const;

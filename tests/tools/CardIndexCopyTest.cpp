@@ -71,6 +71,7 @@ class TCountingStore final : public TStoreConnection {
                                          const TChangeHistory& history) override {
     return std::make_unique<TCountingTable>(inner_.OpenTable(table, columns, history), rowsRead);
   }
+  void InsertRestored(const QVector<TRestoredRow>& rows) override { inner_.InsertRestored(rows); }
 
   qsizetype rowsRead = 0;
 

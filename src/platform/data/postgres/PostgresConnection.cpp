@@ -64,6 +64,17 @@ std::unique_ptr<TStoreTable> TPostgresConnection::OpenTable(const QString& table
   return opened;
 }
 
+void TPostgresConnection::InsertRestored(const QVector<TRestoredRow>& rows) {
+  TPgTransaction transaction(db_);
+  for (const TRestoredRow& row : rows) {
+    TPostgresTable table(db_, Resolve(row.table), row.columns);
+    if (row.history.Keeps() && KeepsHistory(row.history.table)) table.RecordInto(row.history, account_);
+    QVector<QVariant> values = row.values;
+    table.InsertRestored(values);
+  }
+  transaction.Commit();
+}
+
 bool TPostgresConnection::KeepsHistory(const QString& table) {
   const auto known = historyTables_.constFind(table);
   if (known != historyTables_.constEnd()) return *known;

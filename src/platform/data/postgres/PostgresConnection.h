@@ -18,6 +18,7 @@ class TPostgresConnection final : public TStoreConnection {
   using TStoreConnection::OpenTable;
   std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
                                          const TChangeHistory& history) override;
+  void InsertRestored(const QVector<TRestoredRow>& rows) override;
 
  private:
   // The table named `table` as the server holds it, asked of the server once.

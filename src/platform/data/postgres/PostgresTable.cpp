@@ -170,18 +170,7 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
     if (Columns()[i].autoIncrement && !values[i].isValid()) shape[i] = kSkipped;
     else params << values[i];
   }
-  const QString& sql = Sql(inserts_, shape, [&] {
-    QStringList names, marks;
-    for (int i = 0; i < Columns().size(); ++i) {
-      if (shape[i] == kSkipped) continue;
-      names << TPgDatabase::Quoted(Columns()[i].name);
-      marks << Param(int(marks.size()) + 1);
-    }
-    const QString into = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target_)
-                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(target_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    return into + QStringLiteral(" RETURNING ") + selectList_;
-  });
+  const QString& sql = InsertSql(shape);
   // An insert whose commit's outcome was lost is not stored twice: the row its token marks
   // is taken when it was stored, or the insert is saved once, under the same token.
   const QString token = pendingToken_.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : pendingToken_;
@@ -215,6 +204,38 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
                            "теперь она сохранена один раз (ключ %1)")
                         .arg(rowId));
   return rowId;
+}
+
+const QString& TPostgresTable::InsertSql(const QByteArray& shape) {
+  return Sql(inserts_, shape, [&] {
+    QStringList names, marks;
+    for (int i = 0; i < Columns().size(); ++i) {
+      if (shape[i] == kSkipped) continue;
+      names << TPgDatabase::Quoted(Columns()[i].name);
+      marks << Param(int(marks.size()) + 1);
+    }
+    const QString into = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target_)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(target_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    return into + QStringLiteral(" RETURNING ") + selectList_;
+  });
+}
+
+// The key was handed out by the key's sequence when the row was first stored, so the
+// sequence is past it and never hands it out again.
+void TPostgresTable::InsertRestored(QVector<QVariant>& values) {
+  RequireKey();
+  qsizetype key = 0;
+  while (key < Columns().size() && Columns()[key].name != info_.key) ++key;
+  if (key == Columns().size() || values[key].isNull())
+    throw EDatabaseError(Worded("A record of %1 is restored only with its key", "Запись таблицы %1 восстанавливается только со своим ключом")
+                             .arg(info_.name));
+  const qint64 rowId = values[key].toLongLong();
+  QVector<QVariant> stored(Columns().size());
+  if (ReadRow(rowId, stored)) ThrowKeyTaken(info_.name, rowId);
+  const QVariantList params(values.begin(), values.end());
+  Recorded([&] { ReadValues(db_.ExecPrepared(InsertSql(QByteArray(Columns().size(), kWritten)), params, true), values); },
+           [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Restored, {}, values, account_); });
 }
 
 void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVector<QVariant>& values) {

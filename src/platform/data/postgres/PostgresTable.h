@@ -38,6 +38,9 @@ class TPostgresTable final : public TStoreTable {
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
   void Delete(qint64 rowId, const QVector<QVariant>& original) override;
 
+  // Inserts `values` with the key its key column holds, recorded as restored, in the open
+  // transaction when there is one; refuses (ThrowKeyTaken) a key a row holds.
+  void InsertRestored(QVector<QVariant>& values);
   // Records each later write in `history`'s table of changes under `account`, in the write's
   // transaction; the caller found that the database holds that table.
   void RecordInto(const TChangeHistory& history, const QString& account);
@@ -52,6 +55,8 @@ class TPostgresTable final : public TStoreTable {
   std::optional<qint64> StoredUnder(const QString& token);
   // Throws unless the table has a key, which a written row is found by.
   void RequireKey() const;
+  // The INSERT of `shape` (the columns written), returning the row.
+  const QString& InsertSql(const QByteArray& shape);
   // The statement of `shape` in `kept`, built by `sql()` the first time.
   const QString& Sql(QHash<QByteArray, QString>& kept, const QByteArray& shape, const std::function<QString()>& sql);
   // The match of column `i` with its value as read, given as parameter `param`.

@@ -58,3 +58,15 @@ std::unique_ptr<TStoreTable> TSqliteConnection::OpenTable(const QString& table, 
   if (history.Keeps() && !ReadOnly()) opened->RecordInto(history, account_);
   return opened;
 }
+
+void TSqliteConnection::InsertRestored(const QVector<TRestoredRow>& rows) {
+  if (ReadOnly()) throw EDatabaseError(readOnlyReason_);
+  TSqliteTransaction tx(db_);
+  for (const TRestoredRow& row : rows) {
+    TSqliteTable table(db_, row.table, row.columns, readOnlyReason_);
+    if (row.history.Keeps()) table.RecordInto(row.history, account_);
+    QVector<QVariant> values = row.values;
+    table.InsertRestored(values);
+  }
+  tx.Commit();
+}

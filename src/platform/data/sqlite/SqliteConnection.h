@@ -20,6 +20,7 @@ class TSqliteConnection final : public TStoreConnection {
   using TStoreConnection::OpenTable;
   std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
                                          const TChangeHistory& history) override;
+  void InsertRestored(const QVector<TRestoredRow>& rows) override;
 
  private:
   TSqliteDatabase db_;

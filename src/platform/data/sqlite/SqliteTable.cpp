@@ -165,6 +165,28 @@ qint64 TSqliteTable::Insert(QVector<QVariant>& values) {
   QByteArray shape(Columns().size(), kExact);
   for (int i = 0; i < Columns().size(); ++i)
     if (Columns()[i].autoIncrement && !values[i].isValid()) shape[i] = kSkipped;
+  TSqliteTransaction tx(db_);
+  const qint64 rowId = InsertRow(shape, values);
+  Record(TChangeKind::Added, rowId, {}, values);
+  tx.Commit();
+  return rowId;
+}
+
+void TSqliteTable::InsertRestored(QVector<QVariant>& values) {
+  RequireWritable();
+  qsizetype key = 0;
+  while (key < Columns().size() && !Columns()[key].autoIncrement) ++key;
+  if (key == Columns().size() || values[key].isNull())
+    throw EDatabaseError(Worded("A record of %1 is restored only with its key", "Запись таблицы %1 восстанавливается только со своим ключом")
+                             .arg(name_));
+  const qint64 rowId = values[key].toLongLong();
+  QVector<QVariant> stored(Columns().size());
+  if (ReadRow(rowId, stored)) ThrowKeyTaken(name_, rowId);
+  InsertRow(QByteArray(Columns().size(), kExact), values);
+  Record(TChangeKind::Restored, rowId, {}, values);
+}
+
+qint64 TSqliteTable::InsertRow(const QByteArray& shape, QVector<QVariant>& values) {
   TSqliteStatement& insert = Statement(inserts_, shape, [&] {
     QStringList names, marks;
     for (int i = 0; i < Columns().size(); ++i) {
@@ -177,29 +199,23 @@ qint64 TSqliteTable::Insert(QVector<QVariant>& values) {
                                                .arg(table_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return into + QStringLiteral(" RETURNING ") + selectList_;
   });
-  TSqliteTransaction tx(db_);
-  qint64 rowId = 0;
-  {
-    TRun run(insert);
-    int k = 1;
-    for (int i = 0; i < Columns().size(); ++i)
-      if (shape[i] != kSkipped) insert.Bind(k++, values[i]);
-    if (!insert.Step())
-      throw EDatabaseError(Worded("The new record could not be read back", "Новую запись не удалось прочитать после записи"));
-    rowId = insert.Int64(0);
-    // The store gave the key when the counted key column was left empty.
-    if (rowId > std::numeric_limits<qint32>::max() && shape.contains(kSkipped))
-      throw EDatabaseError(Worded("No key is left for a new record of %1: its keys have reached %2, the largest the field holds",
-                                  "Для новой записи таблицы %1 не осталось ключа: ключи дошли до %2, наибольшего, "
-                                  "который вмещает поле")
-                               .arg(name_)
-                               .arg(std::numeric_limits<qint32>::max()));
-    ReadValues(insert, values);
-    while (insert.Step()) {
-    }
+  TRun run(insert);
+  int k = 1;
+  for (int i = 0; i < Columns().size(); ++i)
+    if (shape[i] != kSkipped) insert.Bind(k++, values[i]);
+  if (!insert.Step())
+    throw EDatabaseError(Worded("The new record could not be read back", "Новую запись не удалось прочитать после записи"));
+  const qint64 rowId = insert.Int64(0);
+  // The store gave the key when the counted key column was left empty.
+  if (rowId > std::numeric_limits<qint32>::max() && shape.contains(kSkipped))
+    throw EDatabaseError(Worded("No key is left for a new record of %1: its keys have reached %2, the largest the field holds",
+                                "Для новой записи таблицы %1 не осталось ключа: ключи дошли до %2, наибольшего, "
+                                "который вмещает поле")
+                             .arg(name_)
+                             .arg(std::numeric_limits<qint32>::max()));
+  ReadValues(insert, values);
+  while (insert.Step()) {
   }
-  Record(TChangeKind::Added, rowId, {}, values);
-  tx.Commit();
   return rowId;
 }
 

@@ -29,11 +29,17 @@ class TSqliteTable final : public TStoreTable {
   bool ReadRow(qint64 rowId, QVector<QVariant>& values) override;
   void Delete(qint64 rowId, const QVector<QVariant>& original) override;
 
+  // Inserts `values` with the key its counted key column holds, in the transaction the
+  // caller holds open, recorded as restored; refuses (ThrowKeyTaken) a key a row holds.
+  void InsertRestored(QVector<QVariant>& values);
   // Records each later write in `history`'s table of changes under `account`, when the
   // database holds that table; otherwise writes stay unrecorded.
   void RecordInto(const TChangeHistory& history, const QString& account);
 
  private:
+  // Runs the INSERT of `shape` (the columns written) in the open transaction, reads the row
+  // back into `values` and returns its rowid.
+  qint64 InsertRow(const QByteArray& shape, QVector<QVariant>& values);
   // Writes the entry of a change of row `rowId` in the open transaction, when writes are recorded.
   void Record(TChangeKind kind, qint64 rowId, const QVector<QVariant>& before, const QVector<QVariant>& after);
   // The statement compiled for `shape`, compiling `sql()` the first time.

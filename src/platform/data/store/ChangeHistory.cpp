@@ -1,7 +1,9 @@
 #include "ChangeHistory.h"
 
 #include "DateText.h"
+#include "Exceptions.h"
 #include "ValueEquality.h"
+#include "Wording.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,6 +57,13 @@ QString ChangeKindWord(TChangeKind kind) {
     case TChangeKind::Restored: return QStringLiteral("Vosstanovlenie");
   }
   return {};
+}
+
+void ThrowKeyTaken(const QString& table, qint64 key) {
+  throw EDatabaseError(Worded("The key %1 of the table %2 is taken by another record: nothing was restored",
+                              "Ключ %1 таблицы %2 уже занят другой записью: ничего не восстановлено")
+                           .arg(key)
+                           .arg(table));
 }
 
 QVector<TColumnChange> ChangedColumns(const QVector<TStoreColumn>& columns, const QVector<QVariant>& before,

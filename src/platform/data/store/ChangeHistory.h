@@ -39,6 +39,17 @@ struct TChangeHistory {
   bool Keeps() const { return !table.isEmpty(); }
 };
 
+// A row written back with the values it was deleted with (TStoreConnection::InsertRestored).
+struct TRestoredRow {
+  QString table;
+  QVector<TStoreColumn> columns{};  // some of the table's columns, its key column among them
+  QVector<QVariant> values{};       // in the order of `columns`, the key's among them
+  TChangeHistory history{};       // how the writes of `table` are recorded
+};
+
+// Refuses a restore because the row `key` of `table` is there already: nothing was restored.
+[[noreturn]] void ThrowKeyTaken(const QString& table, qint64 key);
+
 // One column's value before and after a change; an invalid QVariant where the row had none.
 struct TColumnChange {
   QString column;

@@ -3,6 +3,7 @@
 #include "CellSink.h"
 
 struct TChangeHistory;
+struct TRestoredRow;
 
 #include <QString>
 #include <QVariant>
@@ -83,6 +84,10 @@ class TStoreConnection {
   // records nothing.
   virtual std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns,
                                                  const TChangeHistory& history) = 0;
+  // Inserts `rows` in their order with the keys their values hold, all in one transaction,
+  // each recorded as restored (TChangeKind::Restored) as its `history` says: all or nothing.
+  // Refuses (ThrowKeyTaken) a key that a row of its table holds now, storing nothing.
+  virtual void InsertRestored(const QVector<TRestoredRow>& rows) = 0;
   // As OpenTable above, recording nothing.
   std::unique_ptr<TStoreTable> OpenTable(const QString& table, const QVector<TStoreColumn>& columns);
 
