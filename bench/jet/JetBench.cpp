@@ -1,0 +1,102 @@
+// normfond-bench-jet: an old Jet card index of 200,000 cards made from the generated one and
+// imported into a new SQLite card index as normfond-admin import does; prints the rows
+// imported per second and the peak memory beside their goals, met or MISSED.
+//
+//   normfond-bench-jet [--scale=F] [--workdir=DIR]
+
+#include "Exceptions.h"
+#include "ImportWriter.h"
+#include "JetImport.h"
+#include "JetReader.h"
+#include "OldCardIndex.h"
+#include "ProcessMemory.h"
+#include "Schema.h"
+#include "Timing.h"
+#include "Workplace.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr double kRowsPerSecondGoal = 250'000;
+constexpr double kPeakPerFileGoal = 1.5;
+
+// The old card index of the measure: 200,000 cards and 900,000 rows in all.
+const CardIndexSize kOldCardIndex{200000, 300000, 397495, 500, 2000};
+
+struct Options {
+  double scale = 1;
+  QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+};
+
+Options TakeOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
+    else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
+    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+  }
+  if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
+  return options;
+}
+
+CardIndexSize Scaled(double factor) {
+  const auto rows = [factor](int full) { return std::max(1, int(full * factor)); };
+  const CardIndexSize& full = kOldCardIndex;
+  return {rows(full.cards), rows(full.amendments), rows(full.copies), rows(full.departments), rows(full.okcCodes)};
+}
+
+const char* Verdict(bool met, bool judged) { return !judged ? "(judged at 200,000 cards)" : met ? "met" : "MISSED"; }
+
+// The import as normfond-admin import makes it, into a new card index at `dbPath`.
+void Import(const QString& jetPath, const QString& dbPath, double& checkMs) {
+  const TJetReader reader(jetPath);
+  std::unique_ptr<TJetImport> import;
+  checkMs = TimedMs([&] { import = std::make_unique<TJetImport>(reader, [](const QString&) {}); });
+  CreateDatabase(dbPath);
+  WriteImport(dbPath, import->Tables() + QVector<TImportTable>{ImportHistoryEntry(jetPath, QStringLiteral("bench"))});
+}
+
+int Run(const Options& options) {
+  const CardIndexSize size = Scaled(options.scale);
+  const bool judged = options.scale == 1;
+  const Workplace workplace(options.workdir, size);
+  const QString jetPath = QFileInfo(workplace.Dir()).path() + QStringLiteral("/old-%1.mdb").arg(size.cards);
+  qint64 rows = 0;
+  const double makingMs = TimedMs([&] { rows = WriteOldCardIndex(workplace.DatabasePath(), jetPath); });
+  const qint64 fileBytes = QFileInfo(jetPath).size();
+  std::printf("Old card index: %d cards, %lld rows, %.1f MB Jet file (made in %.1f s)\n", size.cards, rows,
+              fileBytes / 1e6, makingMs / 1000);
+  QTemporaryDir out;
+  if (!out.isValid()) throw Exception(QStringLiteral("cannot make a folder for the new card index"));
+  const qint64 before = processmemory::Resident();
+  processmemory::ResetPeak();
+  double checkMs = 0;
+  const double importMs = TimedMs([&] { Import(jetPath, out.filePath(QStringLiteral("Baza.dat")), checkMs); });
+  const qint64 peak = processmemory::Peak();
+  const double rate = rows / (importMs / 1000);
+  const double perFile = double(peak) / double(fileBytes);
+  std::printf("%-44s %9.2f s\n", "Jet import", importMs / 1000);
+  std::printf("%-44s %9.2f s\n", "  of which reading and checking", checkMs / 1000);
+  std::printf("%-44s %9.0f rows/s   goal >= %.0f   %s\n", "  rows imported per second", rate, kRowsPerSecondGoal,
+              Verdict(rate >= kRowsPerSecondGoal, judged));
+  std::printf("%-44s %9.2f x file  goal <= %.1f     %s\n", "  peak memory of the process", perFile, kPeakPerFileGoal,
+              Verdict(perFile <= kPeakPerFileGoal, judged));
+  std::printf("%-44s %9.0f MB (%.0f MB before)\n", "  peak memory", peak / 1e6, before / 1e6);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    return Run(TakeOptions(argc, argv));
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "normfond-bench-jet: %s\n", e.what());
+    return 1;
+  }
+}
