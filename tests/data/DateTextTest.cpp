@@ -46,3 +46,14 @@ TEST(DateTextTest, StoredFormKeepsMilliseconds) {
   const QByteArray text = StoreDateTime(plain.addMSecs(45)).toUtf8();
   EXPECT_EQ(ReadStoreDateTime(text.constData(), text.size()), plain.addMSecs(45));
 }
+
+TEST(DateTextTest, StoredFormOfYearsOfFewerAndMoreDigits) {
+  const struct {
+    int year;
+    const char* stored;
+  } cases[] = {{1, "0001-03-04 05:06:07.089"},   {999, "0999-03-04 05:06:07.089"}, {1000, "1000-03-04 05:06:07.089"},
+               {9999, "9999-03-04 05:06:07.089"}, {10000, "10000-03-04 05:06:07.089"}, {-45, "-0045-03-04 05:06:07.089"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StoreDateTime(QDateTime(QDate(c.year, 3, 4), QTime(5, 6, 7, 89), Qt::UTC)), QString::fromLatin1(c.stored)) << c.year;
+  EXPECT_EQ(StoreDateTime(QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59), Qt::UTC)), QStringLiteral("1899-12-30 23:59:59"));
+}

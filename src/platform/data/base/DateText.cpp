@@ -55,6 +55,29 @@ int ExpandTwoDigitYear(int yy, int currentYear) {
 }
 
 QString StoreDateTime(const QDateTime& value) {
+  // Written digit by digit where the year has four: a store's rows take this for every
+  // date they hold, and the locale's formatting costs many times as much.
+  int year = 0, month = 0, day = 0;
+  value.date().getDate(&year, &month, &day);
+  if (value.isValid() && year >= 1 && year <= 9999) {
+    const QTime time = value.time();
+    char text[23];
+    const auto put = [&text](int at, int number, int digits) {
+      for (int i = at + digits - 1; i >= at; --i, number /= 10) text[i] = char('0' + number % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    put(17, time.second(), 2);
+    text[4] = text[7] = '-';
+    text[10] = ' ';
+    text[13] = text[16] = ':';
+    text[19] = '.';
+    put(20, time.msec(), 3);
+    return QString::fromLatin1(text, time.msec() ? 23 : 19);
+  }
   QString text = value.toString(kStoredDateTimeFormat);
   if (const int ms = value.time().msec()) text += QStringLiteral(".%1").arg(ms, 3, 10, QLatin1Char('0'));
   return text;
