@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace {
 void PrintCodePage(const TJetReader& reader, const QString& codePage, const TPrintLine& print) {
   if (reader.IsJet4()) return;
@@ -17,9 +19,9 @@ void PrintCodePage(const TJetReader& reader, const QString& codePage, const TPri
 }  // namespace
 
 TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print) {
-  const TJetReader reader(a.oldDatabase, a.codePage);
-  print(QStringLiteral("Reading %1 (Jet %2)").arg(a.oldDatabase, reader.IsJet4() ? QStringLiteral("4") : QStringLiteral("3")));
-  PrintCodePage(reader, a.codePage, print);
+  const auto reader = std::make_shared<const TJetReader>(a.oldDatabase, a.codePage);
+  print(QStringLiteral("Reading %1 (Jet %2)").arg(a.oldDatabase, reader->IsJet4() ? QStringLiteral("4") : QStringLiteral("3")));
+  PrintCodePage(*reader, a.codePage, print);
   TJetImport import(reader, print);
   for (const QString& notice : import.Notices()) print(notice);
   for (const TImportWarning& warning : import.Warnings()) print(warning.Line());
@@ -32,7 +34,7 @@ TJetImport ReadOldCardIndex(const AdminArguments& a, const TPrintLine& print) {
 
 void FillNewCardIndex(const TJetImport& import, const QString& oldFile, const QString& account, const QString& dbPath,
                       const TPrintLine& print) {
-  PrintCounts(WriteImport(dbPath, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(oldFile, account)}), print);
+  PrintCounts(WriteImport(dbPath, ImportedTables(import, oldFile, account)), print);
 }
 
 void PrintCounts(const QVector<TImportCount>& counts, const TPrintLine& print) {

@@ -302,7 +302,8 @@ int ImportOnServer(const AdminArguments& a, const TPrintLine& print) {
   QVector<TImportCount> counts;
   MakeCardIndex(db, a, [&] {
     const QString account = db.Value(QStringLiteral("SELECT current_user")).toString();
-    counts = WriteImportOnServer(db, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(a.oldDatabase, account)});
+    TServerImportTarget target(db);
+    counts = WriteImport(target, ImportedTables(import, a.oldDatabase, account));
   });
   PrintCounts(counts, print);
   print(QStringLiteral("Imported %1 into %2.").arg(a.oldDatabase, TargetName(a.dir)));

@@ -28,7 +28,7 @@ QVariant DayCount(const QVariant& value) {
   return double(QDate(1899, 12, 30).daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86'400'000.0;
 }
 
-qint64 WriteTable(TSqliteDatabase& db, const TableDefinition& definition, TJetFileWriter& jet) {
+void WriteTable(TSqliteDatabase& db, const TableDefinition& definition, TJetFileWriter& jet) {
   QVector<TJetFileWriter::Column> columns;
   QStringList names;
   for (const FieldDefinition& field : definition.fields) {
@@ -39,21 +39,25 @@ qint64 WriteTable(TSqliteDatabase& db, const TableDefinition& definition, TJetFi
   TSqliteStatement select(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                   .arg(names.join(QStringLiteral(", ")), SqlIdentifier(definition.name),
                                        SqlIdentifier(definition.key)));
-  qint64 rows = 0;
-  for (QVariantList values; select.Step(); values.clear(), ++rows) {
+  for (QVariantList values; select.Step(); values.clear()) {
     for (qsizetype c = 0; c < columns.size(); ++c)
       values.append(columns[c].type == kJetDateTime ? DayCount(select.DateValue(int(c))) : select.Value(int(c)));
     jet.AddRow(values);
   }
-  return rows;
 }
 }  // namespace
 
-qint64 WriteOldCardIndex(const QString& dbPath, const QString& jetPath) {
+void WriteOldCardIndex(const QString& dbPath, const QString& jetPath) {
   TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadOnly);
   TJetFileWriter jet(jetPath);
-  qint64 rows = 0;
-  for (const TableDefinition& definition : TableDefinitions()) rows += WriteTable(db, definition, jet);
+  for (const TableDefinition& definition : TableDefinitions()) WriteTable(db, definition, jet);
   jet.Finish();
+}
+
+qint64 CardIndexRows(const QString& dbPath) {
+  TSqliteDatabase db(dbPath, TSqliteDatabase::TMode::ReadOnly);
+  qint64 rows = 0;
+  for (const TableDefinition& definition : TableDefinitions())
+    rows += db.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(definition.name))).toLongLong();
   return rows;
 }

@@ -63,7 +63,7 @@ QString WarningsQuestion(const TJetImport& import) {
 void WriteEveryRow(const QString& database, const TJetImport& import, const QString& oldFile, const QString& account) {
   QStringList disagreeing;
   for (const TImportCount& count :
-       WriteImport(database, import.Tables() + QVector<TImportTable>{ImportHistoryEntry(oldFile, account)}))
+       WriteImport(database, ImportedTables(import, oldFile, account)))
     if (count.read != count.written) disagreeing.append(count.table);
   if (!disagreeing.isEmpty())
     throw EDatabaseError(QStringLiteral("Записанные в %1 строки не совпадают с прочитанными")

@@ -3,10 +3,13 @@
 #include "CardIndexNames.h"
 #include "Exceptions.h"
 #include "Sqlite.h"
+#include "StreamAhead.h"
 #include "TableDefinitions.h"
 #include "Wording.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 // A SQLite card index file as the import's target.
@@ -17,22 +20,22 @@ class TSqliteImportTarget : public TImportTarget {
   qsizetype RowCount(const QString& table) override {
     return db_.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
   }
+  // The indexes of the card index's tables are made again after the rows, from their own
+  // statements: one sort of each, where rows in no order of its own would move through it
+  // one by one.
   void InTransaction(const std::function<void()>& work) override {
     TSqliteTransaction transaction(db_);
+    const QStringList indexes = IndexStatements();
+    for (const QString& name : IndexNames()) db_.Exec(QStringLiteral("DROP INDEX %1").arg(SqlIdentifier(name)));
     work();
+    insert_.reset();
+    for (const QString& statement : indexes) db_.Exec(statement);
     transaction.Commit();
   }
   void Clear(const QString& table) override { db_.Exec(QStringLiteral("DELETE FROM %1").arg(SqlIdentifier(table))); }
   // The table's AUTOINCREMENT counter follows the largest key inserted by itself.
   void Append(const TImportTable& table) override {
-    QStringList columns, marks;
-    for (const QString& column : table.columns) {
-      columns.append(SqlIdentifier(column));
-      marks.append(QStringLiteral("?"));
-    }
-    TSqliteStatement insert(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(SqlIdentifier(table.name), columns.join(QStringLiteral(", ")),
-                                          marks.join(QStringLiteral(", "))));
+    TSqliteStatement& insert = Insert(table);
     for (const QVariantList& row : table.rows) {
       insert.BindAll(row);
       insert.Step();
@@ -41,7 +44,40 @@ class TSqliteImportTarget : public TImportTarget {
   }
 
  private:
+  // The names of the indexes of the card index's tables, and their statements in the same order.
+  QStringList IndexNames() { return IndexColumn(QStringLiteral("name")); }
+  QStringList IndexStatements() { return IndexColumn(QStringLiteral("sql")); }
+  QStringList IndexColumn(const QString& column) {
+    QStringList tables, values;
+    for (const TableDefinition& table : TableDefinitions()) tables.append(table.name);
+    TSqliteStatement select(db_, QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                                "AND tbl_name IN (SELECT value FROM json_each(?)) ORDER BY name")
+                                     .arg(column));
+    select.Bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(tables)).toJson(QJsonDocument::Compact)));
+    while (select.Step()) values.append(select.Value(0).toString());
+    return values;
+  }
+
+  // The INSERT of `table`'s columns, prepared once for all its batches.
+  TSqliteStatement& Insert(const TImportTable& table) {
+    QStringList columns, marks;
+    for (const QString& column : table.columns) {
+      columns.append(SqlIdentifier(column));
+      marks.append(QStringLiteral("?"));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(SqlIdentifier(table.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!insert_ || sql != insertSql_) {
+      insert_.reset();
+      insert_ = std::make_unique<TSqliteStatement>(db_, sql);
+      insertSql_ = sql;
+    }
+    return *insert_;
+  }
+
   TSqliteDatabase db_;
+  std::unique_ptr<TSqliteStatement> insert_;  // finalised before the connection closes
+  QString insertSql_;
 };
 }  // namespace
 
@@ -66,14 +102,24 @@ void AppendImported(TImportTarget& target, const TImportTable& table) {
   }
 }
 
-QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables) {
+QVector<TImportCount> WriteImport(TImportTarget& target, const TImportStream& tables) {
+  QVector<TImportCount> counts;
   target.InTransaction([&] {
     BeginImport(target);
-    for (const TImportTable& table : tables) AppendImported(target, table);
+    tables([&](const TImportTable& batch) {
+      if (counts.isEmpty() || counts.last().table != batch.name) counts.append({batch.name, 0, 0});
+      counts.last().read += batch.rows.size();
+      AppendImported(target, batch);
+    });
   });
-  QVector<TImportCount> counts;
-  for (const TImportTable& table : tables) counts.append({table.name, table.rows.size(), target.RowCount(table.name)});
+  for (TImportCount& count : counts) count.written = target.RowCount(count.table);
   return counts;
+}
+
+QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables) {
+  return WriteImport(target, [&tables](const TImportBatch& write) {
+    for (const TImportTable& table : tables) write(table);
+  });
 }
 
 TImportTable ImportHistoryEntry(const QString& oldFile, const QString& account) {
@@ -86,8 +132,19 @@ TImportTable ImportHistoryEntry(const QString& oldFile, const QString& account) 
   return {historycolumn::Table, ChangeRecordColumns(), {ChangeRecordValues(record)}};
 }
 
+TImportStream ImportedTables(const TJetImport& import, const QString& oldFile, const QString& account) {
+  return StreamAhead([&import, oldFile, account](const TImportBatch& write) {
+    import.Stream(write);
+    write(ImportHistoryEntry(oldFile, account));
+  });
+}
+
 std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath) {
   return std::make_unique<TSqliteImportTarget>(dbPath);
+}
+
+QVector<TImportCount> WriteImport(const QString& dbPath, const TImportStream& tables) {
+  return WriteImport(*SqliteImportTarget(dbPath), tables);
 }
 
 QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTable>& tables) {

@@ -29,7 +29,7 @@ class TImportTarget {
   // Removes every row of `table`.
   virtual void Clear(const QString& table) = 0;
   // Appends the rows of `table`, every key as given; the table's counters then go on after
-  // its largest key.
+  // its largest key. A table may come in several batches, one call each.
   virtual void Append(const TImportTable& table) = 0;
 };
 
@@ -46,12 +46,20 @@ void BeginImport(TImportTarget& target);
 // naming the table when the store refuses them.
 void AppendImported(TImportTarget& target, const TImportTable& table);
 
-// Writes `tables` into `target`, which holds no card, amendment, copy, department or OKS
-// code yet, in one transaction: every key as given, so the counters go on after the
-// largest; the status words the new card index came with give way to the given ones.
-// Returns, per table, the rows given and the rows the table holds afterwards. Throws
-// EDatabaseError (naming the table for a failed write) when the card index is not empty or
-// the writing fails; nothing is written then.
+// Hands `write` the rows of the tables to be written, a batch at a time, each table in
+// one run of batches and at least once.
+using TImportStream = std::function<void(const TImportBatch& write)>;
+
+// Writes the tables `tables` hands over into `target`, which holds no card, amendment,
+// copy, department or OKS code yet, in one transaction, each batch as it comes: every key
+// as given, so the counters go on after the largest; the status words the new card index
+// came with give way to the given ones. Returns, per table, the rows given and the rows the
+// table holds afterwards. Throws EDatabaseError (naming the table for a failed write) when
+// the card index is not empty or the writing fails, and what `tables` throws; nothing is
+// written then.
+QVector<TImportCount> WriteImport(TImportTarget& target, const TImportStream& tables);
+
+// WriteImport of `tables`, each whole.
 QVector<TImportCount> WriteImport(TImportTarget& target, const QVector<TImportTable>& tables);
 
 // The column an import's entry in the table of changes names its old file by.
@@ -63,8 +71,13 @@ inline const QString kImportSourceColumn = QStringLiteral("Istochnik");
 // kImportSourceColumn).
 TImportTable ImportHistoryEntry(const QString& oldFile, const QString& account);
 
+// The tables of `import`, read again from `oldFile` on a thread of their own while the
+// batches read are written, then the ImportHistoryEntry naming it and `account`.
+TImportStream ImportedTables(const TJetImport& import, const QString& oldFile, const QString& account);
+
 // The SQLite card index file at `dbPath` as a target, open until destroyed.
 std::unique_ptr<TImportTarget> SqliteImportTarget(const QString& dbPath);
 
 // WriteImport into the SQLite card index at `dbPath`.
+QVector<TImportCount> WriteImport(const QString& dbPath, const TImportStream& tables);
 QVector<TImportCount> WriteImport(const QString& dbPath, const QVector<TImportTable>& tables);

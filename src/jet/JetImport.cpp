@@ -58,14 +58,6 @@ qsizetype IndexOf(const QStringList& names, const QString& name) {
   return -1;
 }
 
-// A table of the source matched to its definition: the source column of each field.
-struct Matched {
-  const TableDefinition* definition = nullptr;
-  QString sourceName;
-  QVector<TJetColumn> columns;
-  QVector<qsizetype> fieldColumn;
-};
-
 // A warning with where it sorts: its table's place and its row.
 struct Placed {
   int table;
@@ -73,25 +65,35 @@ struct Placed {
   TImportWarning warning;
 };
 
+// What the checks keep of a table beside what the writing needs: its definition and the
+// references of each row (TJetTableRead::kNoKey for Null), one list per reference.
+struct Checked {
+  const TableDefinition* definition = nullptr;
+  QVector<TJetColumn> columns;
+  std::vector<std::vector<qint64>> references;
+};
+
+qint64 KeyOf(const QVariant& value) { return value.isValid() ? value.toLongLong() : TJetTableRead::kNoKey; }
+
+QVariant ValueOf(qint64 key) { return key == TJetTableRead::kNoKey ? QVariant() : QVariant(key); }
+
 class Mapper {
  public:
   Mapper(const TJetSource& source, const TJetImport::TProgress& progress) : source_(source), progress_(progress) {}
 
   void Run() {
-    QVector<Matched> matched;
-    for (const TableDefinition& definition : TableDefinitions()) matched.append(Match(definition));
-    for (const Matched& m : matched) Read(m);
-    for (const TableDefinition& definition : TableDefinitions())
-      if (!definition.ownKey) AssignKeys(definition);
-    for (const TableDefinition& definition : TableDefinitions())
-      for (const TableReference& reference : definition.references) CheckReference(definition, reference);
+    for (const TableDefinition& definition : TableDefinitions()) Match(definition);
+    for (qsizetype t = 0; t < tables.size(); ++t) Read(tables[t], checked_[t]);
+    for (qsizetype t = 0; t < tables.size(); ++t)
+      if (!checked_[t].definition->ownKey) AssignKeys(tables[t], checked_[t]);
+    for (qsizetype t = 0; t < tables.size(); ++t) CheckReferences(t);
     std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
       return a.table != b.table ? a.table < b.table : a.row < b.row;
     });
     for (const Placed& p : placed_) warnings.append(p.warning);
   }
 
-  QVector<TImportTable> tables;
+  QVector<TJetTableRead> tables;
   QVector<TImportWarning> warnings;
   QStringList notices;
 
@@ -100,52 +102,60 @@ class Mapper {
     throw EDatabaseError(Worded("'%1' %2", "«%1» %2").arg(source_.Name(), what));
   }
 
-  Matched Match(const TableDefinition& definition) const {
+  void Match(const TableDefinition& definition) {
     const QStringList names = source_.TableNames();
     const qsizetype at = IndexOf(names, definition.name);
     if (at < 0) Refuse(Worded("holds no table '%1'", "не содержит таблицы «%1»").arg(definition.name));
-    Matched m{&definition, names[at], source_.Columns(names[at]), {}};
+    TJetTableRead table;
+    table.name = definition.name;
+    table.sourceName = names[at];
+    Checked checked{&definition, source_.Columns(names[at]), {}};
     QStringList columnNames;
-    for (const TJetColumn& c : m.columns) columnNames.append(c.name);
+    for (const TJetColumn& c : checked.columns) columnNames.append(c.name);
     for (const FieldDefinition& field : definition.fields) {
       const qsizetype column = IndexOf(columnNames, field.name);
       if (column < 0) Refuse(Worded("has no column '%1' in table '%2'", "не содержит столбца «%1» в таблице «%2»").arg(field.name, definition.name));
-      if (!Holds(field.type, m.columns[column].kind))
+      if (!Holds(field.type, checked.columns[column].kind))
         Refuse(Worded("keeps the column '%1' of table '%2' as %3; the card index needs %4 there", "хранит столбец «%1» таблицы «%2» как %3, а картотеке там нужно %4")
-                   .arg(field.name, definition.name, JetKindName(m.columns[column].kind), Needs(field.type)));
-      m.fieldColumn.append(column);
+                   .arg(field.name, definition.name, JetKindName(checked.columns[column].kind), Needs(field.type)));
+      table.columns.append(field.name);
+      table.fieldColumn.append(column);
     }
-    return m;
-  }
-
-  void Read(const Matched& m) {
-    const QVector<TJetRow> rows = source_.Rows(m.sourceName);
-    progress_(Worded("%1: %2 rows read", "%1: прочитано строк: %2").arg(m.definition->name).arg(rows.size()));
-    NoteUnusedColumns(m, rows);
-    TImportTable table{m.definition->name, {}, {}};
-    for (const FieldDefinition& field : m.definition->fields) table.columns.append(field.name);
-    for (const TJetRow& row : rows) {
-      QVariantList values;
-      for (qsizetype f = 0; f < m.fieldColumn.size(); ++f) values.append(row.value(m.fieldColumn[f]));
-      table.rows.append(values);
-    }
+    if (!definition.ownKey) table.keyField = table.columns.indexOf(definition.key);
+    checked.references.resize(definition.references.size());
     tables.append(table);
-    for (qsizetype r = 0; r < table.rows.size(); ++r)
-      for (qsizetype f = 0; f < m.definition->fields.size(); ++f)
-        CheckValue(table.name, m.definition->fields[f], r, table.rows[r][f]);
+    checked_.append(checked);
   }
 
-  void NoteUnusedColumns(const Matched& m, const QVector<TJetRow>& rows) {
-    for (qsizetype c = 0; c < m.columns.size(); ++c) {
-      if (m.fieldColumn.contains(c)) continue;
-      const auto values = std::count_if(rows.begin(), rows.end(), [c](const TJetRow& row) { return row.value(c).isValid(); });
+  // Reads the table's rows once, checking each value and keeping its keys and references.
+  void Read(TJetTableRead& table, Checked& checked) {
+    const TableDefinition& definition = *checked.definition;
+    QVector<qsizetype> referenceField;
+    for (const TableReference& reference : definition.references) referenceField.append(table.columns.indexOf(reference.column));
+    QVector<qsizetype> unused, valuesOf;
+    for (qsizetype c = 0; c < checked.columns.size(); ++c)
+      if (!table.fieldColumn.contains(c)) unused.append(c);
+    valuesOf.fill(0, unused.size());
+    source_.ReadRows(table.sourceName, [&](const QVector<TJetRow>& rows) {
+      for (const TJetRow& row : rows) {
+        if (table.keyField >= 0) table.keys.push_back(KeyOf(row.value(table.fieldColumn[table.keyField])));
+        for (qsizetype i = 0; i < referenceField.size(); ++i)
+          checked.references[size_t(i)].push_back(KeyOf(row.value(table.fieldColumn[referenceField[i]])));
+        for (qsizetype f = 0; f < table.fieldColumn.size(); ++f)
+          CheckValue(table, definition.fields[f], table.rows, row.value(table.fieldColumn[f]));
+        for (qsizetype u = 0; u < unused.size(); ++u)
+          if (row.value(unused[u]).isValid()) ++valuesOf[u];
+        ++table.rows;
+      }
+    });
+    progress_(Worded("%1: %2 rows read", "%1: прочитано строк: %2").arg(table.name).arg(table.rows));
+    for (qsizetype u = 0; u < unused.size(); ++u)
       notices.append(Worded("%1: the column '%2' (%3 values) is no field of the card index and is not imported", "%1: столбец «%2» (значений: %3) — не поле картотеки и не переносится")
-                         .arg(m.definition->name, m.columns[c].name)
-                         .arg(values));
-    }
+                         .arg(table.name, checked.columns[unused[u]].name)
+                         .arg(valuesOf[u]));
   }
 
-  void CheckValue(const QString& table, const FieldDefinition& field, qsizetype row, const QVariant& value) {
+  void CheckValue(const TJetTableRead& table, const FieldDefinition& field, qsizetype row, const QVariant& value) {
     if (!value.isValid()) return;
     if (field.type == TFieldType::ftWideString && value.toString().size() > field.size)
       Warn(table, row, field.name, value,
@@ -161,36 +171,36 @@ class Mapper {
 
   // Keeps each key; a row without one, or with one an earlier row holds, gets the next
   // key after the largest.
-  void AssignKeys(const TableDefinition& definition) {
-    TImportTable& table = Table(definition.name);
-    const qsizetype column = table.columns.indexOf(definition.key);
+  void AssignKeys(TJetTableRead& table, const Checked& checked) {
+    const TableDefinition& definition = *checked.definition;
     qint64 largest = 0;
-    for (const QVariantList& row : table.rows)
-      if (row[column].isValid()) largest = std::max(largest, row[column].toLongLong());
+    for (const qint64 key : table.keys)
+      if (key != TJetTableRead::kNoKey) largest = std::max(largest, key);
     QSet<qint64>& taken = keys_[table.name];
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-      QVariant& value = table.rows[r][column];
-      if (value.isValid() && !taken.contains(value.toLongLong())) {
-        taken.insert(value.toLongLong());
+    for (qsizetype r = 0; r < table.rows; ++r) {
+      qint64& key = table.keys[size_t(r)];
+      if (key != TJetTableRead::kNoKey && !taken.contains(key)) {
+        taken.insert(key);
         continue;
       }
-      const QString problem = value.isValid() ? Worded("an earlier row holds this key too", "этот ключ есть и у строки выше") : Worded("the row has no key", "у строки нет ключа");
+      const QString problem = key != TJetTableRead::kNoKey ? Worded("an earlier row holds this key too", "этот ключ есть и у строки выше") : Worded("the row has no key", "у строки нет ключа");
       if (largest >= kLargestKey)
         Refuse(Worded("holds a row of %1 without a key of its own (row %2), and no key is left after %3 for it",
                       "содержит строку таблицы %1 без своего ключа (строка %2), а после %3 ключей не осталось")
                    .arg(table.name).arg(r + 1).arg(kLargestKey));
-      Warn(table.name, r, definition.key, value, Worded("%1; written with the new key %2", "%1; записано с новым ключом %2").arg(problem).arg(++largest));
-      value = largest;
+      Warn(table, r, definition.key, ValueOf(key), Worded("%1; written with the new key %2", "%1; записано с новым ключом %2").arg(problem).arg(++largest));
+      key = largest;
+      table.newKeys.insert(r, largest);
     }
-    WarnOfTheLastKey(definition, table, column, largest);
+    WarnOfTheLastKey(table, definition, largest);
   }
 
   // A key at the top of the field's range leaves none for the next record the card index adds.
-  void WarnOfTheLastKey(const TableDefinition& definition, const TImportTable& table, qsizetype column, qint64 largest) {
+  void WarnOfTheLastKey(const TJetTableRead& table, const TableDefinition& definition, qint64 largest) {
     if (largest < kLargestKey || !KeyGivenByStore(definition)) return;
-    for (qsizetype r = 0; r < table.rows.size(); ++r)
-      if (table.rows[r][column].toLongLong() == largest)
-        Warn(table.name, r, table.columns[column], table.rows[r][column],
+    for (qsizetype r = 0; r < table.rows; ++r)
+      if (table.keys[size_t(r)] == largest)
+        Warn(table, r, definition.key, ValueOf(largest),
              Worded("the largest key the field holds; written as it is, and no new record can be added to %1 after it",
                     "наибольший ключ, который вмещает поле; записано как есть, и новую запись в %1 после него не добавить")
                  .arg(table.name));
@@ -204,57 +214,91 @@ class Mapper {
 
   // A Null in a master reference names no row either (an amendment of no card); elsewhere
   // it means "none chosen".
-  void CheckReference(const TableDefinition& definition, const TableReference& reference) {
-    const TImportTable& table = Table(definition.name);
-    const QSet<qint64>& keys = keys_[reference.target];
-    const qsizetype column = table.columns.indexOf(reference.column);
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-      const QVariant& value = table.rows[r][column];
-      if (value.isValid() ? keys.contains(value.toLongLong()) : !reference.master) continue;
-      Warn(table.name, r, reference.column, value, Worded("names no row of %1; kept as it is", "не указывает ни на одну строку %1; сохранено как есть").arg(reference.target));
+  void CheckReferences(qsizetype t) {
+    const TJetTableRead& table = tables[t];
+    const Checked& checked = checked_[t];
+    for (qsizetype i = 0; i < checked.definition->references.size(); ++i) {
+      const TableReference& reference = checked.definition->references[i];
+      const QSet<qint64>& keys = keys_[reference.target];
+      const std::vector<qint64>& values = checked.references[size_t(i)];
+      for (qsizetype r = 0; r < table.rows; ++r) {
+        const qint64 value = values[size_t(r)];
+        if (value != TJetTableRead::kNoKey ? keys.contains(value) : !reference.master) continue;
+        Warn(table, r, reference.column, ValueOf(value), Worded("names no row of %1; kept as it is", "не указывает ни на одну строку %1; сохранено как есть").arg(reference.target));
+      }
     }
   }
 
-  void Warn(const QString& table, qsizetype row, const QString& column, const QVariant& value, const QString& problem) {
-    const TImportTable& t = Table(table);
-    const int place = static_cast<int>(&t - tables.data());
-    placed_.append({place, row, {table, RowLabel(t, row), column, Shown(value), problem}});
+  void Warn(const TJetTableRead& table, qsizetype row, const QString& column, const QVariant& value, const QString& problem) {
+    const int place = static_cast<int>(&table - tables.data());
+    placed_.append({place, row, {table.name, RowLabel(place, row), column, Shown(value), problem}});
   }
 
   // The row as the user finds it in the old file: by its key, or in the two lists by its
   // place and card.
-  QString RowLabel(const TImportTable& table, qsizetype row) const {
-    const QVariantList& values = table.rows[row];
-    const TableDefinition& definition = TableDefinitionOf(table.name);
-    if (!definition.ownKey) {
-      const QVariant key = values[table.columns.indexOf(definition.key)];
-      if (key.isValid()) return Worded("key %1", "ключ %1").arg(key.toLongLong());
-    }
-    for (const TableReference& reference : definition.references) {
-      const QVariant card = values[table.columns.indexOf(reference.column)];
-      if (reference.master && card.isValid())
-        return Worded("row %1 (%2 %3)", "строка %1 (%2 %3)").arg(row + 1).arg(reference.column).arg(card.toLongLong());
+  QString RowLabel(int place, qsizetype row) const {
+    const TJetTableRead& table = tables[place];
+    const Checked& checked = checked_[place];
+    if (table.keyField >= 0 && table.keys[size_t(row)] != TJetTableRead::kNoKey)
+      return Worded("key %1", "ключ %1").arg(table.keys[size_t(row)]);
+    for (qsizetype i = 0; i < checked.definition->references.size(); ++i) {
+      const qint64 card = checked.references[size_t(i)][size_t(row)];
+      if (checked.definition->references[i].master && card != TJetTableRead::kNoKey)
+        return Worded("row %1 (%2 %3)", "строка %1 (%2 %3)").arg(row + 1).arg(checked.definition->references[i].column).arg(card);
     }
     return Worded("row %1", "строка %1").arg(row + 1);
   }
 
-  TImportTable& Table(const QString& name) {
-    return *std::find_if(tables.begin(), tables.end(), [&](const TImportTable& t) { return t.name == name; });
-  }
-
   const TJetSource& source_;
   const TJetImport::TProgress& progress_;
+  QVector<Checked> checked_;           // beside `tables`, one for each
   QHash<QString, QSet<qint64>> keys_;  // the keys as read, of each keyed table
   QVector<Placed> placed_;
 };
+
+[[noreturn]] void Changed(const TJetSource& source, const QString& table) {
+  throw EDatabaseError(Worded("'%1' changed while it was imported: the table %2 no longer holds the rows read "
+                              "before; nothing was written",
+                              "«%1» изменился во время переноса: в таблице %2 уже не те строки, что были прочитаны; "
+                              "ничего не записано")
+                           .arg(source.Name(), table));
+}
 }  // namespace
 
 QString TImportWarning::Line() const { return QStringLiteral("%1, %2, %3 = %4: %5").arg(table, row, column, value, problem); }
 
-TJetImport::TJetImport(const TJetSource& source, const TProgress& progress) {
+TJetImport::TJetImport(std::shared_ptr<const TJetSource> source, const TProgress& progress)
+    : TJetImport(*source, progress) {
+  owned_ = std::move(source);
+}
+
+TJetImport::TJetImport(const TJetSource& source, const TProgress& progress) : source_(&source) {
   Mapper mapper(source, progress);
   mapper.Run();
   tables_ = mapper.tables;
   warnings_ = mapper.warnings;
   notices_ = mapper.notices;
+}
+
+void TJetImport::Stream(const TImportBatch& write) const {
+  for (const TJetTableRead& table : tables_) {
+    TImportTable batch{table.name, table.columns, {}};
+    qsizetype row = 0;
+    source_->ReadRows(table.sourceName, [&](const QVector<TJetRow>& rows) {
+      if (row + rows.size() > table.rows) Changed(*source_, table.name);
+      batch.rows.resize(rows.size());
+      for (qsizetype r = 0; r < rows.size(); ++r, ++row) {
+        QVariantList& values = batch.rows[r];
+        values.resize(table.fieldColumn.size());
+        for (qsizetype f = 0; f < table.fieldColumn.size(); ++f) values[f] = rows[r].value(table.fieldColumn[f]);
+        if (table.keyField < 0) continue;
+        QVariant& key = values[table.keyField];
+        if (const auto given = table.newKeys.constFind(row); given != table.newKeys.cend()) key = *given;
+        else if (KeyOf(key) != table.keys[size_t(row)]) Changed(*source_, table.name);
+      }
+      write(batch);
+    });
+    if (row != table.rows) Changed(*source_, table.name);
+    if (row == 0) write(batch);
+  }
 }

@@ -5,10 +5,10 @@
 TJetImportTask::TJetImportTask(const TOpenJetSource& open, const QString& path) {
   std::promise<std::unique_ptr<TJetImport>> promise;
   result_ = promise.get_future();
-  thread_ = std::jthread([open, path, promise = std::move(promise)](std::stop_token stop) mutable {
+  thread_ = std::jthread([open, path, stop = stop_.get_token(), promise = std::move(promise)]() mutable {
     try {
-      const std::unique_ptr<TJetSource> source = open(path, stop);
-      auto import = std::make_unique<TJetImport>(*source, [&stop](const QString&) {
+      std::shared_ptr<const TJetSource> source = open(path, stop);
+      auto import = std::make_unique<TJetImport>(std::move(source), [&stop](const QString&) {
         if (stop.stop_requested()) throw EAbort();
       });
       promise.set_value(std::move(import));
@@ -16,6 +16,10 @@ TJetImportTask::TJetImportTask(const TOpenJetSource& open, const QString& path) 
       promise.set_exception(std::current_exception());
     }
   });
+}
+
+TJetImportTask::~TJetImportTask() {
+  if (result_.valid() && !Done(std::chrono::milliseconds(0))) stop_.request_stop();
 }
 
 bool TJetImportTask::Done(std::chrono::milliseconds wait) { return result_.wait_for(wait) == std::future_status::ready; }

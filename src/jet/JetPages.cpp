@@ -9,10 +9,6 @@ constexpr uint32_t kOverflowMark = 0x4000;
 constexpr uint32_t kOffsetBits = 0x1FFF;
 }  // namespace
 
-uint32_t JetByte(const QByteArray& b, qsizetype at) { return static_cast<uint8_t>(b[at]); }
-uint32_t JetWord(const QByteArray& b, qsizetype at) { return JetByte(b, at) | JetByte(b, at + 1) << 8; }
-uint32_t JetLong(const QByteArray& b, qsizetype at) { return JetWord(b, at) | JetWord(b, at + 2) << 16; }
-
 TJetPages::TJetPages(const QString& path, int pageSize, bool jet4, std::stop_token stop)
     : path_(path), file_(path), size_(pageSize), jet4_(jet4), stop_(std::move(stop)) {
   if (!file_.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -55,6 +56,6 @@ class TJetPages {
 };
 
 // The little-endian numbers of a page or row, read as Jet stores them; `at` must lie inside.
-uint32_t JetByte(const QByteArray& b, qsizetype at);
-uint32_t JetWord(const QByteArray& b, qsizetype at);
-uint32_t JetLong(const QByteArray& b, qsizetype at);
+inline uint32_t JetByte(QByteArrayView b, qsizetype at) { return static_cast<uint8_t>(b[at]); }
+inline uint32_t JetWord(QByteArrayView b, qsizetype at) { return JetByte(b, at) | JetByte(b, at + 1) << 8; }
+inline uint32_t JetLong(QByteArrayView b, qsizetype at) { return JetWord(b, at) | JetWord(b, at + 2) << 16; }

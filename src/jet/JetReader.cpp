@@ -10,9 +10,8 @@
 #include "Wording.h"
 
 #include <QFile>
-#include <QSet>
-
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr uint32_t kDataPage = 0x01;
@@ -24,6 +23,8 @@ constexpr uint32_t kSystemFlags = 0x80000002u;
 // file that claims more is refused before it is read whole.
 constexpr qint64 kMemoryBase = 256 * 1024 * 1024;
 constexpr qint64 kMemoryPerFileByte = 8;
+// Rows handed over at once by ReadRows.
+constexpr qsizetype kRowsPerBatch = 1024;
 
 // The bytes a fixed-size kind needs.
 int FixedSize(TJetKind kind) {
@@ -40,7 +41,7 @@ int FixedSize(TJetKind kind) {
 }
 
 template <typename T>
-T Number(const QByteArray& bytes) {
+T Number(QByteArrayView bytes) {
   T value;
   std::memcpy(&value, bytes.constData(), sizeof value);
   return value;
@@ -80,7 +81,7 @@ struct TJetReader::Private {
   qint64 memoryLimit;
   qint64 weight = 0;  // of the rows handed out so far
   QVector<CatalogEntry> tables;
-  QSet<uint32_t> taken;  // the rows read for the table being read
+  std::vector<uint64_t> taken;  // a bit per row of every page: read for the table being read
 
   Private(const QString& p, const TJetHeader& h, const QString& cp, qint64 fileSize, std::stop_token stop)
       : path(p), header(h), codePage(cp), pages(p, h.pageSize, h.jet4, std::move(stop)),
@@ -96,21 +97,24 @@ struct TJetReader::Private {
 
   TJetTableDef Definition(const QString& table) { return ReadJetTableDef(pages, Entry(table).page, header.jet4, codePage); }
 
-  // Marks the row at `pageRow` read; a damaged file may name one row from two places.
+  // Marks the row at `pageRow` (of a page in the file) read; a damaged file may name one
+  // row from two places.
   void Take(uint32_t pageRow) {
-    if (taken.contains(pageRow))
-      Damaged(QStringLiteral("row %1 of page %2 is named twice").arg(pageRow & 0xFF).arg(pageRow >> 8));
-    taken.insert(pageRow);
+    uint64_t& word = taken[pageRow / 64];
+    const uint64_t bit = uint64_t(1) << (pageRow % 64);
+    if (word & bit) Damaged(QStringLiteral("row %1 of page %2 is named twice").arg(pageRow & 0xFF).arg(pageRow >> 8));
+    word |= bit;
   }
 
   // Calls `visit` with the fields of each row of `def` in the order its pages hold them: a
   // row moved to another page when it grew is read where it went, in its first place.
   template <typename Visit>
   void Walk(const TJetTableDef& def, const QString& table, Visit visit) {
-    taken.clear();
+    taken.assign((size_t(pages.Count()) * 256 + 63) / 64, 0);
+    TJetRowCracker cracker(def, header.jet4);
     uint32_t count = 0;
     for (const uint32_t number : JetUsedPages(pages, def.usageMap)) {
-      const QByteArray page = pages.Page(number);
+      const QByteArray page = pages.Page(number);  // stays while a moved row's page is read
       if (JetByte(page, 0) != kDataPage || JetLong(page, 4) != def.page) continue;
       for (int r = 0, rows = pages.RowCount(page); r < rows; ++r) {
         const TJetRowEntry entry = pages.Row(page, number, r);
@@ -118,14 +122,16 @@ struct TJetReader::Private {
         if (++count > def.rows)
           Damaged(QStringLiteral("table '%1' holds %2 rows and more of them are found").arg(table).arg(def.rows));
         uint32_t at = number << 8 | uint32_t(r);
-        QByteArray bytes = page.mid(entry.start, entry.end - entry.start);
+        QByteArrayView bytes = QByteArrayView(page).sliced(entry.start, entry.end - entry.start);
+        QByteArray moved;
         if (entry.overflow) {
           if (bytes.size() < 4) Damaged(QStringLiteral("row %1 of table '%2' names no place").arg(count).arg(table));
           at = JetLong(bytes, 0);
-          bytes = pages.RowBytes(at);
+          moved = pages.RowBytes(at);
+          bytes = moved;
         }
         Take(at);
-        std::optional<QVector<TJetField>> fields = CrackJetRow(bytes, def, header.jet4);
+        const QVector<TJetField>* fields = cracker.Crack(bytes);
         if (!fields) Damaged(Worded("row %1 of table '%2' cannot be taken apart", "строку %1 таблицы «%2» не удаётся разобрать").arg(count).arg(table));
         visit(*fields, count);
       }
@@ -134,7 +140,7 @@ struct TJetReader::Private {
       Damaged(Worded("table '%1' holds %2 rows and %3 of them can be read", "в таблице «%1» %2 строк, а прочитать удаётся %3").arg(table).arg(def.rows).arg(count));
   }
 
-  QString Text(const QByteArray& bytes, const Where& where) const {
+  QString Text(QByteArrayView bytes, const Where& where) const {
     if (header.jet4) {
       if (std::optional<QString> text = DecodeJet4Text(bytes)) return *text;
       Damaged(Worded("%1 ends inside a character", "%1 обрывается посреди знака").arg(where.Text()));
@@ -147,12 +153,13 @@ struct TJetReader::Private {
                              .arg(path, where.Text(), codePage.Name()));
   }
 
-  QByteArray LongValue(const QByteArray& field, const Where& where) {
+  QByteArray LongValue(QByteArrayView field, const Where& where) {
     return ReadLongValue(
-        field,
+        field.toByteArray(),
         [this](uint32_t pageRow) -> std::optional<QByteArray> {
+          QByteArray row = pages.RowBytes(pageRow);  // refuses a page past the file's end first
           Take(pageRow);
-          return pages.RowBytes(pageRow);
+          return row;
         },
         QStringLiteral("'%1': %2").arg(path, where.Text()));
   }
@@ -161,7 +168,7 @@ struct TJetReader::Private {
     const TJetKind kind = column.column.kind;
     if (kind == TJetKind::Boolean) return !field.null;  // Yes/No lives in the null mask
     if (field.null) return {};
-    const QByteArray& bytes = field.bytes;
+    const QByteArrayView bytes = field.bytes;
     if (bytes.size() < FixedSize(kind)) Damaged(Worded("%1 is shorter than its kind", "%1 короче, чем требует его тип").arg(where.Text()));
     switch (kind) {
       case TJetKind::Byte: return static_cast<int>(JetByte(bytes, 0));
@@ -178,17 +185,15 @@ struct TJetReader::Private {
       case TJetKind::Text: return Text(bytes, where);
       case TJetKind::Memo: return Text(LongValue(bytes, where), where);
       case TJetKind::Boolean: break;
-      case TJetKind::Other: return column.type == kJetOle ? LongValue(bytes, where) : bytes;
+      case TJetKind::Other: return column.type == kJetOle ? LongValue(bytes, where) : bytes.toByteArray();
     }
-    return bytes;
+    return bytes.toByteArray();
   }
 
-  TJetRow Row(const TJetTableDef& def, const QVector<TJetField>& fields, const QString& table, uint32_t number) {
-    TJetRow row(def.columns.size());
-    for (qsizetype i = 0; i < def.columns.size(); ++i) {
+  // Fills `row`, which holds a value per column, with the values of `fields`.
+  void Fill(TJetRow& row, const TJetTableDef& def, const QVector<TJetField>& fields, const QString& table, uint32_t number) {
+    for (qsizetype i = 0; i < def.columns.size(); ++i)
       row[i] = Value(def.columns[i], fields[i], Where{table, number, def.columns[i].column.name});
-    }
-    return row;
   }
 
   qsizetype ColumnNamed(const TJetTableDef& def, const char* name) const {
@@ -245,14 +250,30 @@ QVector<TJetColumn> TJetReader::Columns(const QString& table) const {
   return columns;
 }
 
-QVector<TJetRow> TJetReader::Rows(const QString& table) const {
+void TJetReader::ReadRows(const QString& table, const TJetRowBatch& take) const {
   const TJetTableDef def = d_->Definition(table);
-  QVector<TJetRow> rows;
+  QVector<TJetRow> batch(kRowsPerBatch, TJetRow(def.columns.size()));
+  qsizetype filled = 0;
   d_->Walk(def, table, [&](const QVector<TJetField>& fields, uint32_t number) {
-    rows.append(d_->Row(def, fields, table, number));
-    d_->weight += Weight(rows.constLast());
-    if (d_->weight > d_->memoryLimit)
-      d_->Damaged(QStringLiteral("table '%1' would take more than %2 MB of memory").arg(table).arg(d_->memoryLimit >> 20));
+    d_->Fill(batch[filled++], def, fields, table, number);
+    if (filled < kRowsPerBatch) return;
+    take(batch);
+    filled = 0;
+  });
+  if (filled == 0) return;
+  batch.resize(filled);
+  take(batch);
+}
+
+QVector<TJetRow> TJetReader::Rows(const QString& table) const {
+  QVector<TJetRow> rows;
+  ReadRows(table, [&](const QVector<TJetRow>& batch) {
+    for (const TJetRow& row : batch) {
+      rows.append(row);
+      d_->weight += Weight(row);
+      if (d_->weight > d_->memoryLimit)
+        d_->Damaged(QStringLiteral("table '%1' would take more than %2 MB of memory").arg(table).arg(d_->memoryLimit >> 20));
+    }
   });
   return rows;
 }

@@ -9,8 +9,8 @@
 // row is honoured, Jet 4 texts are decoded from UTF-16 or their compressed form, Jet 3 texts
 // from a code page, and rows come in the order the table's pages hold them. Whatever the
 // file's bytes, reading ends: each page of a table and each stored row is read once, what
-// the file names is checked against it, and the rows held in memory stay within a multiple
-// of the file's size. Reads only; the file is never written.
+// the file names is checked against it, rows are handed over a batch at a time, and the
+// rows Rows() holds in memory stay within a multiple of the file's size. Reads only; the file is never written.
 class TJetReader : public TJetSource {
  public:
   // Opens the file at `path`; Jet 3 texts are read in `codePage`. Throws EDatabaseError in
@@ -30,6 +30,9 @@ class TJetReader : public TJetSource {
   QString Name() const override;
   QStringList TableNames() const override;
   QVector<TJetColumn> Columns(const QString& table) const override;
+  void ReadRows(const QString& table, const TJetRowBatch& take) const override;
+  // Every row of `table`; refuses a table whose rows, with those this method handed out
+  // before, would take more than a multiple of the file's size.
   QVector<TJetRow> Rows(const QString& table) const override;
 
  private:

@@ -16,3 +16,9 @@ QString JetKindName(TJetKind kind) {
   }
   return QStringLiteral("Binary");
 }
+
+QVector<TJetRow> TJetSource::Rows(const QString& table) const {
+  QVector<TJetRow> all;
+  ReadRows(table, [&all](const QVector<TJetRow>& rows) { all += rows; });
+  return all;
+}

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // The kinds of column a Jet table holds, as the import tells them apart.
 enum class TJetKind { Boolean, Byte, Integer, LongInteger, Currency, Single, Double, DateTime, Text, Memo, Other };
 
@@ -25,6 +27,9 @@ struct TJetColumn {
 // double when it names no date; Other kinds are their stored bytes.
 using TJetRow = QVector<QVariant>;
 
+// Takes the next rows of a table, in stored order; they are valid only during the call.
+using TJetRowBatch = std::function<void(const QVector<TJetRow>& rows)>;
+
 // Where the tables of an old card index are read from: a Jet file, or rows a test made.
 class TJetSource {
  public:
@@ -35,7 +40,10 @@ class TJetSource {
   virtual QStringList TableNames() const = 0;
   // The columns of `table`; throws EDatabaseError for a table that is not there.
   virtual QVector<TJetColumn> Columns(const QString& table) const = 0;
-  // Every row of `table` in stored order; throws EDatabaseError when the table cannot be
-  // read whole (a damaged or truncated file, a text that does not decode).
-  virtual QVector<TJetRow> Rows(const QString& table) const = 0;
+  // Hands `take` the rows of `table` in stored order, a batch at a time, holding no more
+  // than a batch; throws EDatabaseError when the table cannot be read whole (a damaged or
+  // truncated file, a text that does not decode), after the batches read before.
+  virtual void ReadRows(const QString& table, const TJetRowBatch& take) const = 0;
+  // Every row of `table` in stored order, all at once; throws as ReadRows does.
+  virtual QVector<TJetRow> Rows(const QString& table) const;
 };

@@ -16,25 +16,28 @@ QByteArray IconvName(const QString& name) {
 }
 }  // namespace
 
-std::optional<QString> DecodeJet4Text(const QByteArray& bytes) {
+std::optional<QString> DecodeJet4Text(QByteArrayView bytes) {
   const auto byte = [&](qsizetype i) { return static_cast<char16_t>(static_cast<unsigned char>(bytes[i])); };
   const bool compressed = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
-  QString text;
-  text.reserve(bytes.size());
+  // Written in place: a text never has more characters than its bytes.
+  QString text(bytes.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  qsizetype length = 0;
   bool oneByte = compressed;
   for (qsizetype i = compressed ? 2 : 0; i < bytes.size();) {
     if (compressed && byte(i) == 0) {
       oneByte = !oneByte;
       ++i;
     } else if (oneByte) {
-      text.append(QChar(byte(i++)));
+      out[length++] = byte(i++);
     } else if (i + 1 < bytes.size()) {
-      text.append(QChar(static_cast<char16_t>(byte(i) | byte(i + 1) << 8)));
+      out[length++] = static_cast<char16_t>(byte(i) | byte(i + 1) << 8);
       i += 2;
     } else {
       return std::nullopt;
     }
   }
+  text.truncate(length);
   return text;
 }
 
@@ -47,12 +50,11 @@ TCodePage::TCodePage(const QString& name) : name_(name) {
 
 TCodePage::~TCodePage() { iconv_close(Converter(converter_)); }
 
-std::optional<QString> TCodePage::Decode(const QByteArray& bytes) const {
+std::optional<QString> TCodePage::Decode(QByteArrayView bytes) const {
   iconv(Converter(converter_), nullptr, nullptr, nullptr, nullptr);
-  QByteArray in = bytes;
   QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
-  char* inPtr = in.data();
-  size_t inLeft = static_cast<size_t>(in.size());
+  char* inPtr = const_cast<char*>(bytes.data());  // iconv only reads its input
+  size_t inLeft = static_cast<size_t>(bytes.size());
   char* outPtr = out.data();
   size_t outLeft = static_cast<size_t>(out.size());
   if (iconv(Converter(converter_), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -8,7 +8,7 @@
 // A Jet 4 text as stored: UTF-16LE, or after the marker FF FE in the compressed form, where
 // a zero byte switches between runs of one byte per character (the character's low byte,
 // its high byte zero) and runs of two. Nothing when the bytes end inside a character.
-std::optional<QString> DecodeJet4Text(const QByteArray& bytes);
+std::optional<QString> DecodeJet4Text(QByteArrayView bytes);
 
 // A Windows code page in which Jet 3 stores its texts ("CP1251", "1251", "windows-1251").
 class TCodePage {
@@ -22,7 +22,7 @@ class TCodePage {
   // The name as given.
   const QString& Name() const { return name_; }
   // The text `bytes` spell in this code page; nothing when a byte stands for no character.
-  std::optional<QString> Decode(const QByteArray& bytes) const;
+  std::optional<QString> Decode(QByteArrayView bytes) const;
 
  private:
   QString name_;

@@ -434,7 +434,7 @@ class TReadingThatRunsOn : public TJetSource {
     throw EDatabaseError(QStringLiteral("the reading was never stopped"));
   }
   QVector<TJetColumn> Columns(const QString&) const override { return {}; }
-  QVector<TJetRow> Rows(const QString&) const override { return {}; }
+  void ReadRows(const QString&, const TJetRowBatch&) const override {}
 
  private:
   std::stop_token stop_;

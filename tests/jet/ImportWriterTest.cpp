@@ -4,6 +4,8 @@
 #include "ImportWriter.h"
 #include "JetImport.h"
 #include "QtPrinting.h"
+#include "StreamAhead.h"
+#include "StreamedTables.h"
 #include "TestDatabase.h"
 
 #include <QFileInfo>
@@ -17,7 +19,7 @@ class ImportWriterTest : public ::testing::Test {
  protected:
   QVector<TImportCount> Write(const TMemorySource& source) {
     const TJetImport import(source, [](const QString&) {});
-    return WriteImport(db.DatabasePath(), import.Tables());
+    return WriteImport(db.DatabasePath(), StreamedTables(import));
   }
   TestDatabase db;
 };
@@ -87,7 +89,7 @@ TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
   TMemorySource source = SampleCardIndex();
   source.Add("Kody_OKC", {{"ID_KodOKC", 5}, {"Name_KodOKC", "двойник"}});
   const TJetImport import(source, [](const QString&) {});
-  QVector<TImportTable> tables = import.Tables();
+  QVector<TImportTable> tables = StreamedTables(import);
   tables.last().rows.last()[0] = 5;  // a duplicate key the mapping did not renumber
   tables.prepend(ImportHistoryEntry(QStringLiteral("/old/Baza.mdb"), QStringLiteral("tester")));  // written before the failure
   try {
@@ -102,9 +104,10 @@ TEST_F(ImportWriterTest, AFailedWriteLeavesNothingBehind) {
 }
 
 TEST_F(ImportWriterTest, TheImportIsRecordedOnceWithTheOldFileItCameFrom) {
-  const TJetImport import(SampleCardIndex(), [](const QString&) {});
+  const TMemorySource source = SampleCardIndex();
+  const TJetImport import(source, [](const QString&) {});
   const QString old = QStringLiteral("relative/Baza.mdb");
-  WriteImport(db.DatabasePath(), import.Tables() + QVector<TImportTable>{ImportHistoryEntry(old, QStringLiteral("tester"))});
+  WriteImport(db.DatabasePath(), ImportedTables(import, old, QStringLiteral("tester")));
   ASSERT_EQ(db.Exec("SELECT count(*) FROM Istoriya_Izmeneniy"), QVariant(1)) << "one entry for the whole import";
   EXPECT_EQ(db.Exec("SELECT Vid || ' ' || Polzovatel || ' ' || Rabochee_Mesto FROM Istoriya_Izmeneniy"),
             QVariant(QStringLiteral("Dobavlenie tester ") + WorkstationName()));
@@ -117,5 +120,64 @@ TEST_F(ImportWriterTest, TheImportIsRecordedOnceWithTheOldFileItCameFrom) {
   ASSERT_TRUE(when.isValid());
   EXPECT_LE(std::abs(QDateTime(when.date(), when.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())), 60)
       << "stored in UTC";
+}
+}  // namespace
+
+namespace {
+// The indexes are made again after the rows: the card index's schema comes out as it went in.
+TEST_F(ImportWriterTest, TheSchemaIsTheSameAfterAnImportAndAfterAFailedOne) {
+  const char* schema = "SELECT group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || coalesce(sql, ''), '; ') "
+                       "FROM (SELECT * FROM sqlite_master ORDER BY name)";
+  const QVariant before = db.Exec(schema);
+  ASSERT_TRUE(before.toString().contains("CREATE INDEX Vydacha_Kopiy_ID_GOST")) << before.toString().toStdString();
+  Write(SampleCardIndex());
+  EXPECT_EQ(db.Exec(schema), before);
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM Vydacha_Kopiy INDEXED BY Vydacha_Kopiy_ID_GOST WHERE ID_GOST = 42"), QVariant(1));
+
+  TestDatabase fresh;
+  const TImportTable twice{"Kody_OKC", {"ID_KodOKC", "Name_KodOKC"}, {{5, "01.110"}, {5, "01.110"}}};
+  EXPECT_THROW(WriteImport(fresh.DatabasePath(), QVector<TImportTable>{twice}), EDatabaseError);
+  EXPECT_EQ(fresh.Exec(schema), before);
+}
+
+// `batches` batches of one card each, keyed 1, 2, ... but for a second key 1 at
+// `duplicateAt`; `made` counts the batches handed over.
+TImportStream Cards(int batches, int& made, int duplicateAt = -1) {
+  return [batches, &made, duplicateAt](const TImportBatch& write) {
+    for (int b = 0; b < batches; ++b, ++made)
+      write({"GOST", {"ID_GOST", "Name_GOST"}, {{b == duplicateAt ? 1 : b + 1, QStringLiteral("ГОСТ %1").arg(b + 1)}}});
+  };
+}
+
+TEST_F(ImportWriterTest, BatchesReadAheadAreWrittenInTheOrderRead) {
+  int made = 0;
+  const QVector<TImportCount> counts = WriteImport(db.DatabasePath(), StreamAhead(Cards(50, made)));
+  ASSERT_EQ(counts.size(), 1);
+  EXPECT_EQ(counts[0].read, 50);
+  EXPECT_EQ(counts[0].written, 50);
+  EXPECT_EQ(db.Exec("SELECT group_concat(Name_GOST, ',') FROM (SELECT Name_GOST FROM GOST ORDER BY rowid LIMIT 3)"),
+            QVariant("ГОСТ 1,ГОСТ 2,ГОСТ 3"));
+}
+
+TEST_F(ImportWriterTest, AFailedReadingAheadReachesTheCallerAndNothingIsWritten) {
+  const TImportStream broken = [](const TImportBatch& write) {
+    int made = 0;
+    Cards(3, made)(write);
+    throw EDatabaseError(QStringLiteral("'old.mdb' is damaged or cut short: page 9"));
+  };
+  try {
+    WriteImport(db.DatabasePath(), StreamAhead(broken));
+    ADD_FAILURE() << "written";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("'old.mdb' is damaged or cut short: page 9"));
+  }
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
+}
+
+TEST_F(ImportWriterTest, AFailedWriteStopsTheReadingAhead) {
+  int made = 0;
+  EXPECT_THROW(WriteImport(db.DatabasePath(), StreamAhead(Cards(1'000'000, made, 1))), EDatabaseError);
+  EXPECT_LT(made, 100) << "the reading went on after the writing had failed";
+  EXPECT_EQ(db.Exec("SELECT count(*) FROM GOST"), QVariant(0));
 }
 }  // namespace

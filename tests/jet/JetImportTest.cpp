@@ -1,7 +1,10 @@
 #include "Exceptions.h"
 #include "JetImport.h"
+#include "JetImportTask.h"
+#include "JetReader.h"
 #include "CardIndexSample.h"
 #include "QtPrinting.h"
+#include "StreamedTables.h"
 
 #include <QDateTime>
 
@@ -10,8 +13,8 @@
 #include <functional>
 
 namespace {
-const TImportTable& TableOf(const TJetImport& import, const QString& name) {
-  for (const TImportTable& t : import.Tables())
+TImportTable TableOf(const TJetImport& import, const QString& name) {
+  for (const TImportTable& t : StreamedTables(import))
     if (t.name == name) return t;
   throw Exception(QStringLiteral("no table ") + name);
 }
@@ -40,7 +43,7 @@ TEST(JetImportTest, ASoundCardIndexKeepsEveryKeyAndValue) {
   EXPECT_EQ(WarningLines(import), QStringList());
   EXPECT_EQ(import.Notices(), QStringList());
 
-  const TImportTable& cards = TableOf(import, "GOST");
+  const TImportTable cards = TableOf(import, "GOST");
   EXPECT_EQ(cards.columns, (QStringList{"ID_GOST", "Name_GOST", "Opisanie_GOST", "Klassifikator_GOST", "Papka_GOST",
                                         "ID_Sostoyanie_GOST", "Data_GOST", "Vzamen_GOST", "ID_Koda_OKC", "Kod_OKP",
                                         "Srok_Deystviya"}));
@@ -213,5 +216,55 @@ TEST(JetImportTest, TheLargestKeyAFieldHoldsIsWarnedOfAndNoKeyIsMadeAfterIt) {
   source.Add("GOST", {{"Name_GOST", "ГОСТ без ключа"}});
   EXPECT_EQ(ImportFails(source), QStringLiteral("'old.mdb' holds a row of GOST without a key of its own (row 4), and no "
                                                 "key is left after 2147483647 for it"));
+}
+}  // namespace
+
+namespace {
+// The rows are read again to be written: a file that changed since its checks read it is
+// refused then, never written as it stands now.
+TEST(JetImportTest, AFileChangedSinceItsChecksIsRefusedWhenRead) {
+  const struct {
+    const char* name;
+    std::function<void(TMemorySource&)> make;
+    const char* table;
+  } cases[] = {
+      {"a card removed", [](TMemorySource& s) { s.tables["GOST"].rows.removeLast(); }, "GOST"},
+      {"a card added", [](TMemorySource& s) { s.Add("GOST", {{"ID_GOST", 50}}); }, "GOST"},
+      {"a card's key changed", [](TMemorySource& s) { Set(s, "GOST", 1, "ID_GOST", 43); }, "GOST"},
+      {"an amendment added", [](TMemorySource& s) { s.Add("Izmeneniya", {{"ID_GOST", 42}}); }, "Izmeneniya"},
+  };
+  for (const auto& c : cases) {
+    TMemorySource source = SampleCardIndex();
+    const TJetImport import(source, [](const QString&) {});
+    c.make(source);
+    try {
+      StreamedTables(import);
+      ADD_FAILURE() << c.name << ": read";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("'old.mdb' changed while it was imported: the table %1 no longer holds the "
+                                            "rows read before; nothing was written")
+                                 .arg(QLatin1String(c.table)))
+          << c.name;
+    }
+  }
+}
+
+// The first run reads the file on a thread of its own, then writes after that thread has
+// ended: the import reads its file again then.
+TEST(JetImportTest, AnImportReadOnATaskStreamsAfterTheTaskHasEnded) {
+  REQUIRE_JET_FIXTURES();
+  std::unique_ptr<TJetImport> import;
+  {
+    TJetImportTask task([](const QString& path, std::stop_token stop) -> std::unique_ptr<TJetSource> {
+      return std::make_unique<TJetReader>(path, QStringLiteral("CP1251"), std::move(stop));
+    }, JetFixture(QStringLiteral("six-tables/six-tables-clean.mdb")));
+    while (!task.Done(std::chrono::milliseconds(10))) {
+    }
+    import = task.Take();
+  }
+  const QVector<TImportTable> tables = StreamedTables(*import);
+  ASSERT_EQ(tables.size(), 6);
+  EXPECT_EQ(tables[0].name, QStringLiteral("GOST"));
+  EXPECT_EQ(tables[0].rows.size(), 300);
 }
 }  // namespace

@@ -41,7 +41,8 @@ QVector<TJetColumn> TMemorySource::Columns(const QString& table) const {
   return tables[table].columns;
 }
 
-QVector<TJetRow> TMemorySource::Rows(const QString& table) const {
+void TMemorySource::ReadRows(const QString& table, const TJetRowBatch& take) const {
   if (!tables.contains(table)) throw EDatabaseError(QStringLiteral("no table %1").arg(table));
-  return tables[table].rows;
+  const QVector<TJetRow>& rows = tables[table].rows;
+  for (qsizetype first = 0; first < rows.size(); first += 2) take(rows.mid(first, 2));
 }

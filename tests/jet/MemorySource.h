@@ -22,7 +22,8 @@ class TMemorySource : public TJetSource {
   QString Name() const override { return QStringLiteral("old.mdb"); }
   QStringList TableNames() const override { return tables.keys(); }
   QVector<TJetColumn> Columns(const QString& table) const override;
-  QVector<TJetRow> Rows(const QString& table) const override;
+  // Hands the table's rows over in batches of two, so that a table spans several.
+  void ReadRows(const QString& table, const TJetRowBatch& take) const override;
 
   QMap<QString, Table> tables;
 };

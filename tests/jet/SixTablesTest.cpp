@@ -3,6 +3,7 @@
 #include "JetFixtures.h"
 #include "JetImport.h"
 #include "JetReader.h"
+#include "StreamedTables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,13 +51,13 @@ TEST_P(SixTablesTest, ImportGivesWhatTheDescriptionSays) {
   const TJetImport import(reader, [](const QString&) {});
 
   const QJsonArray tables = description.value("tables").toArray();
-  ASSERT_EQ(import.Tables().size(), tables.size());
+  const QVector<TImportTable> imported = StreamedTables(import);
+  ASSERT_EQ(imported.size(), tables.size());
   for (const QJsonValue& t : tables) {
     const QJsonObject expected = t.toObject();
     const QString name = expected.value("name").toString();
-    const auto table = std::find_if(import.Tables().begin(), import.Tables().end(),
-                                    [&](const TImportTable& it) { return it.name == name; });
-    ASSERT_NE(table, import.Tables().end()) << name.toStdString();
+    const auto table = std::find_if(imported.begin(), imported.end(), [&](const TImportTable& it) { return it.name == name; });
+    ASSERT_NE(table, imported.end()) << name.toStdString();
     QStringList columns, kinds;
     for (const QJsonValue& c : expected.value("columns").toArray()) {
       columns.append(c.toObject().value("name").toString());
