@@ -14,6 +14,7 @@
 #include "Timing.h"
 #include "Workplace.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 constexpr double kRowsPerSecondGoal = 250'000;
@@ -34,16 +34,18 @@ const CardIndexSize kOldCardIndex{200000, 300000, 397495, 500, 2000};
 
 struct Options {
   double scale = 1;
-  QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
+  QString workdir;
 };
 
-Options TakeOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--scale=", 8) == 0) options.scale = QByteArray(argv[i] + 8).toDouble();
-    else if (std::strncmp(argv[i], "--workdir=", 10) == 0) options.workdir = QString::fromLocal8Bit(argv[i] + 10);
-    else throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
-  }
+// --scale=F (a fraction of the 200,000 cards) and --workdir=DIR; throws Exception for others.
+Options TakeOptions(const QCoreApplication& app) {
+  QCommandLineParser parser;
+  const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("fraction of the cards"), QStringLiteral("F"), QStringLiteral("1"));
+  const QCommandLineOption workdir(QStringLiteral("workdir"), QStringLiteral("kept card indexes"), QStringLiteral("DIR"),
+                                   QStringLiteral(NORMFOND_BENCH_DIR));
+  parser.addOptions({scale, workdir});
+  if (!parser.parse(app.arguments())) throw Exception(parser.errorText());
+  const Options options{parser.value(scale).toDouble(), parser.value(workdir)};
   if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
   return options;
 }
@@ -116,11 +118,12 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  const QCoreApplication app(argc, argv);
+  int status = 1;
   try {
-    return Run(TakeOptions(argc, argv));
+    status = Run(TakeOptions(app));
   } catch (const Exception& e) {
-    std::fprintf(stderr, "normfond-bench-jet: %s\n", e.what());
-    return 1;
+    std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
   }
+  return status;
 }

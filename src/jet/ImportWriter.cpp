@@ -20,17 +20,28 @@ class TSqliteImportTarget : public TImportTarget {
   qsizetype RowCount(const QString& table) override {
     return db_.Value(QStringLiteral("SELECT count(*) FROM %1").arg(SqlIdentifier(table))).toLongLong();
   }
-  // The indexes of the card index's tables are made again after the rows, from their own
-  // statements: one sort of each, where rows in no order of its own would move through it
-  // one by one.
+  // The rows go into the file once, in the rollback journal's mode (the journal keeps only
+  // the few pages the new card index had), where the WAL would take them and then copy them
+  // into the file; the journal mode found is put back after. The indexes of the card
+  // index's tables are made again after the rows, from their own statements: one sort of
+  // each, where rows in no order of its own would move through it one by one.
   void InTransaction(const std::function<void()>& work) override {
-    TSqliteTransaction transaction(db_);
-    const QStringList indexes = IndexStatements();
-    for (const QString& name : IndexNames()) db_.Exec(QStringLiteral("DROP INDEX %1").arg(SqlIdentifier(name)));
-    work();
-    insert_.reset();
-    for (const QString& statement : indexes) db_.Exec(statement);
-    transaction.Commit();
+    const QString mode = db_.Value(QStringLiteral("PRAGMA journal_mode")).toString();
+    EnterJournalMode(QStringLiteral("delete"));
+    try {
+      TSqliteTransaction transaction(db_);
+      const QStringList indexes = IndexStatements();
+      for (const QString& name : IndexNames()) db_.Exec(QStringLiteral("DROP INDEX %1").arg(SqlIdentifier(name)));
+      work();
+      insert_.reset();
+      for (const QString& statement : indexes) db_.Exec(statement);
+      transaction.Commit();
+    } catch (...) {
+      insert_.reset();
+      EnterJournalMode(mode);
+      throw;
+    }
+    EnterJournalMode(mode);
   }
   void Clear(const QString& table) override { db_.Exec(QStringLiteral("DELETE FROM %1").arg(SqlIdentifier(table))); }
   // The table's AUTOINCREMENT counter follows the largest key inserted by itself.
@@ -44,6 +55,20 @@ class TSqliteImportTarget : public TImportTarget {
   }
 
  private:
+  // Puts the database in the journal mode `mode` (WAL for a name SQLite does not give one);
+  // while another connection has it open it stays in the mode it is in.
+  void EnterJournalMode(const QString& mode) {
+    QString known = QStringLiteral("wal");
+    for (const char* name : {"delete", "truncate", "persist", "memory", "wal", "off"})
+      if (mode.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) known = QLatin1String(name);
+    try {
+      db_.Value(QStringLiteral("PRAGMA journal_mode=%1").arg(known));
+    } catch (const EDatabaseError&) {
+      // Another connection is open: the mode cannot change now, and the rows are written as it
+      // is (the program puts its card index in WAL again whenever it opens it).
+    }
+  }
+
   // The names of the indexes of the card index's tables, and their statements in the same order.
   QStringList IndexNames() { return IndexColumn(QStringLiteral("name")); }
   QStringList IndexStatements() { return IndexColumn(QStringLiteral("sql")); }

@@ -124,20 +124,24 @@ TEST_F(ImportWriterTest, TheImportIsRecordedOnceWithTheOldFileItCameFrom) {
 }  // namespace
 
 namespace {
-// The indexes are made again after the rows: the card index's schema comes out as it went in.
+// The indexes are made again after the rows, in another journal mode: the card index's
+// schema and its journal mode come out as they went in.
 TEST_F(ImportWriterTest, TheSchemaIsTheSameAfterAnImportAndAfterAFailedOne) {
   const char* schema = "SELECT group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || coalesce(sql, ''), '; ') "
                        "FROM (SELECT * FROM sqlite_master ORDER BY name)";
   const QVariant before = db.Exec(schema);
   ASSERT_TRUE(before.toString().contains("CREATE INDEX Vydacha_Kopiy_ID_GOST")) << before.toString().toStdString();
+  ASSERT_EQ(db.Exec("PRAGMA journal_mode"), QVariant("wal"));
   Write(SampleCardIndex());
   EXPECT_EQ(db.Exec(schema), before);
+  EXPECT_EQ(db.Exec("PRAGMA journal_mode"), QVariant("wal"));
   EXPECT_EQ(db.Exec("SELECT count(*) FROM Vydacha_Kopiy INDEXED BY Vydacha_Kopiy_ID_GOST WHERE ID_GOST = 42"), QVariant(1));
 
   TestDatabase fresh;
   const TImportTable twice{"Kody_OKC", {"ID_KodOKC", "Name_KodOKC"}, {{5, "01.110"}, {5, "01.110"}}};
   EXPECT_THROW(WriteImport(fresh.DatabasePath(), QVector<TImportTable>{twice}), EDatabaseError);
   EXPECT_EQ(fresh.Exec(schema), before);
+  EXPECT_EQ(fresh.Exec("PRAGMA journal_mode"), QVariant("wal"));
 }
 
 // `batches` batches of one card each, keyed 1, 2, ... but for a second key 1 at
