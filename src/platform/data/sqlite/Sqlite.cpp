@@ -155,15 +155,23 @@ void TSqliteStatement::Compile(const char* text, int bytes, const char** tail) {
 
 TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(stmt_); }
 
-TSqliteStatement::TSqliteStatement(TSqliteStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+TSqliteStatement::TSqliteStatement(TSqliteStatement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), texts_(std::move(other.texts_)) {
   other.stmt_ = nullptr;
 }
 
+// Kept beside the statement, which SQLite reads in place until the parameter is bound again
+// or cleared, rather than copied once more.
+int TSqliteStatement::BindText(int index, const QString& text) {
+  if (texts_.size() < size_t(index)) texts_.resize(size_t(index));
+  QByteArray& utf8 = texts_[size_t(index) - 1];
+  utf8 = text.toUtf8();
+  return sqlite3_bind_text64(stmt_, index, utf8.isEmpty() ? "" : utf8.constData(), sqlite3_uint64(utf8.size()),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void TSqliteStatement::Bind(int index, const QVariant& value) {
-  auto text = [&](const QString& s) {
-    const QByteArray utf8 = s.toUtf8();
-    return sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-  };
+  auto text = [&](const QString& s) { return BindText(index, s); };
   int rc = SQLITE_OK;
   switch (value.typeId()) {
     case QMetaType::UnknownType: rc = sqlite3_bind_null(stmt_, index); break;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -136,8 +137,10 @@ class TSqliteStatement {
 
  private:
   void Compile(const char* text, int bytes, const char** tail);
+  int BindText(int index, const QString& text);
   TSqliteDatabase* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::vector<QByteArray> texts_;  // the UTF-8 of each text parameter bound, kept while it is bound
 };
 
 // BEGIN IMMEDIATE ... COMMIT on one connection, rolled back when left by an exception; on
