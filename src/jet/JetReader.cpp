@@ -10,6 +10,7 @@
 #include "Wording.h"
 
 #include <QFile>
+
 #include <cstring>
 #include <vector>
 
