@@ -27,7 +27,7 @@ namespace {
 constexpr double kRowsPerSecondGoal = 250'000;
 constexpr double kPeakPerFileGoal = 1.5;
 // Imports timed; the least counts, the one with the least of the machine's other work in it.
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 // The old card index of the measure: 200,000 cards and 900,000 rows in all.
 const CardIndexSize kOldCardIndex{200000, 300000, 397495, 500, 2000};
@@ -106,7 +106,7 @@ int Run(const Options& options) {
   const qint64 peak = processmemory::Peak();
   const double rate = rows / (importMs / 1000);
   const double perFile = double(peak) / double(fileBytes);
-  std::printf("%-44s %9.2f s\n", "Jet import (least of 3 runs)", importMs / 1000);
+  std::printf("%-44s %9.2f s\n", "Jet import (least of 5 runs)", importMs / 1000);
   std::printf("%-44s %9.2f s\n", "  of which reading and checking (least)", leastCheckMs / 1000);
   std::printf("%-44s %9.0f rows/s   goal >= %.0f   %s\n", "  rows imported per second", rate, kRowsPerSecondGoal,
               Verdict(rate >= kRowsPerSecondGoal, judged));

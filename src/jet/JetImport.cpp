@@ -73,6 +73,18 @@ struct Checked {
   std::vector<std::vector<qint64>> references;
 };
 
+// Value `column` of `row`, Null past its end, without a copy.
+const QVariant& At(const TJetRow& row, qsizetype column) {
+  static const QVariant null;
+  return column < row.size() ? row[column] : null;
+}
+
+// The characters of a text value, without a copy of the text.
+qsizetype TextLength(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) return static_cast<const QString*>(value.constData())->size();
+  return value.toString().size();
+}
+
 qint64 KeyOf(const QVariant& value) { return value.isValid() ? value.toLongLong() : TJetTableRead::kNoKey; }
 
 QVariant ValueOf(qint64 key) { return key == TJetTableRead::kNoKey ? QVariant() : QVariant(key); }
@@ -138,13 +150,13 @@ class Mapper {
     valuesOf.fill(0, unused.size());
     source_.ReadRows(table.sourceName, [&](const QVector<TJetRow>& rows) {
       for (const TJetRow& row : rows) {
-        if (table.keyField >= 0) table.keys.push_back(KeyOf(row.value(table.fieldColumn[table.keyField])));
+        if (table.keyField >= 0) table.keys.push_back(KeyOf(At(row, table.fieldColumn[table.keyField])));
         for (qsizetype i = 0; i < referenceField.size(); ++i)
-          checked.references[size_t(i)].push_back(KeyOf(row.value(table.fieldColumn[referenceField[i]])));
+          checked.references[size_t(i)].push_back(KeyOf(At(row, table.fieldColumn[referenceField[i]])));
         for (qsizetype f = 0; f < table.fieldColumn.size(); ++f)
-          CheckValue(table, definition.fields[f], table.rows, row.value(table.fieldColumn[f]));
+          CheckValue(table, definition.fields[f], table.rows, At(row, table.fieldColumn[f]));
         for (qsizetype u = 0; u < unused.size(); ++u)
-          if (row.value(unused[u]).isValid()) ++valuesOf[u];
+          if (At(row, unused[u]).isValid()) ++valuesOf[u];
         ++table.rows;
       }
     });
@@ -157,9 +169,9 @@ class Mapper {
 
   void CheckValue(const TJetTableRead& table, const FieldDefinition& field, qsizetype row, const QVariant& value) {
     if (!value.isValid()) return;
-    if (field.type == TFieldType::ftWideString && value.toString().size() > field.size)
+    if (field.type == TFieldType::ftWideString && TextLength(value) > field.size)
       Warn(table, row, field.name, value,
-           Worded("longer than %1 characters (%2); written whole", "длиннее %1 знаков (%2); записано целиком").arg(field.size).arg(value.toString().size()));
+           Worded("longer than %1 characters (%2); written whole", "длиннее %1 знаков (%2); записано целиком").arg(field.size).arg(TextLength(value)));
     if (field.type != TFieldType::ftDateTime) return;
     if (value.typeId() != QMetaType::QDateTime)
       Warn(table, row, field.name, value, Worded("names no date (a day count); written as that number", "не дата (счёт дней); записано этим числом"));
@@ -290,7 +302,7 @@ void TJetImport::Stream(const TImportBatch& write) const {
       for (qsizetype r = 0; r < rows.size(); ++r, ++row) {
         QVariantList& values = batch.rows[r];
         values.resize(table.fieldColumn.size());
-        for (qsizetype f = 0; f < table.fieldColumn.size(); ++f) values[f] = rows[r].value(table.fieldColumn[f]);
+        for (qsizetype f = 0; f < table.fieldColumn.size(); ++f) values[f] = At(rows[r], table.fieldColumn[f]);
         if (table.keyField < 0) continue;
         QVariant& key = values[table.keyField];
         if (const auto given = table.newKeys.constFind(row); given != table.newKeys.cend()) key = *given;

@@ -10,7 +10,8 @@
 // from a code page, and rows come in the order the table's pages hold them. Whatever the
 // file's bytes, reading ends: each page of a table and each stored row is read once, what
 // the file names is checked against it, rows are handed over a batch at a time, and the
-// rows Rows() holds in memory stay within a multiple of the file's size. Reads only; the file is never written.
+// rows Rows() holds in memory stay within a multiple of the file's size. Reads only; the
+// file is never written. One thread at a time may read it.
 class TJetReader : public TJetSource {
  public:
   // Opens the file at `path`; Jet 3 texts are read in `codePage`. Throws EDatabaseError in
