@@ -8,8 +8,7 @@
 #include "Wording.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QPair>
 
 namespace {
 // A SQLite card index file as the import's target.
@@ -22,19 +21,19 @@ class TSqliteImportTarget : public TImportTarget {
   }
   // The rows go into the file once, in the rollback journal's mode (the journal keeps only
   // the few pages the new card index had), where the WAL would take them and then copy them
-  // into the file; the journal mode found is put back after. The indexes of the card
-  // index's tables are made again after the rows, from their own statements: one sort of
-  // each, where rows in no order of its own would move through it one by one.
+  // into the file; the journal mode found is put back after. The indexes are made again
+  // after the rows, from their own statements: one sort of each, where rows in no order of
+  // its own would move through it one by one.
   void InTransaction(const std::function<void()>& work) override {
     const QString mode = db_.Value(QStringLiteral("PRAGMA journal_mode")).toString();
     EnterJournalMode(QStringLiteral("delete"));
     try {
       TSqliteTransaction transaction(db_);
-      const QStringList indexes = IndexStatements();
-      for (const QString& name : IndexNames()) db_.Exec(QStringLiteral("DROP INDEX %1").arg(SqlIdentifier(name)));
+      const QVector<QPair<QString, QString>> indexes = Indexes();
+      for (const auto& [name, statement] : indexes) db_.Exec(QStringLiteral("DROP INDEX %1").arg(SqlIdentifier(name)));
       work();
       insert_.reset();
-      for (const QString& statement : indexes) db_.Exec(statement);
+      for (const auto& [name, statement] : indexes) db_.Exec(statement);
       transaction.Commit();
     } catch (...) {
       insert_.reset();
@@ -69,18 +68,13 @@ class TSqliteImportTarget : public TImportTarget {
     }
   }
 
-  // The names of the indexes of the card index's tables, and their statements in the same order.
-  QStringList IndexNames() { return IndexColumn(QStringLiteral("name")); }
-  QStringList IndexStatements() { return IndexColumn(QStringLiteral("sql")); }
-  QStringList IndexColumn(const QString& column) {
-    QStringList tables, values;
-    for (const TableDefinition& table : TableDefinitions()) tables.append(table.name);
-    TSqliteStatement select(db_, QStringLiteral("SELECT %1 FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                                                "AND tbl_name IN (SELECT value FROM json_each(?)) ORDER BY name")
-                                     .arg(column));
-    select.Bind(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(tables)).toJson(QJsonDocument::Compact)));
-    while (select.Step()) values.append(select.Value(0).toString());
-    return values;
+  // The name and the statement of each index made by a statement (not one SQLite keeps
+  // for a constraint).
+  QVector<QPair<QString, QString>> Indexes() {
+    QVector<QPair<QString, QString>> indexes;
+    TSqliteStatement select(db_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    while (select.Step()) indexes.append({select.Text(0), select.Text(1)});
+    return indexes;
   }
 
   // The INSERT of `table`'s columns, prepared once for all its batches.
