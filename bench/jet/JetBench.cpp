@@ -10,11 +10,11 @@
 #include "JetReader.h"
 #include "OldCardIndex.h"
 #include "ProcessMemory.h"
+#include "ScaleOption.h"
 #include "Schema.h"
 #include "Timing.h"
 #include "Workplace.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -32,21 +32,12 @@ constexpr int kRuns = 5;
 // The old card index of the measure: 200,000 cards and 900,000 rows in all.
 const CardIndexSize kOldCardIndex{200000, 300000, 397495, 500, 2000};
 
-struct Options {
-  double scale = 1;
-  QString workdir;
-};
-
-// --scale=F (a fraction of the 200,000 cards) and --workdir=DIR; throws Exception for others.
-Options TakeOptions(const QCoreApplication& app) {
-  QCommandLineParser parser;
-  const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("fraction of the cards"), QStringLiteral("F"), QStringLiteral("1"));
-  const QCommandLineOption workdir(QStringLiteral("workdir"), QStringLiteral("kept card indexes"), QStringLiteral("DIR"),
-                                   QStringLiteral(NORMFOND_BENCH_DIR));
-  parser.addOptions({scale, workdir});
-  if (!parser.parse(app.arguments())) throw Exception(parser.errorText());
-  const Options options{parser.value(scale).toDouble(), parser.value(workdir)};
-  if (!(options.scale > 0 && options.scale <= 1)) throw Exception(QStringLiteral("--scale takes a fraction above 0 and at most 1"));
+// --scale=F, here a fraction of the 200,000 cards, and --workdir=DIR; throws Exception for others.
+ScaleOption TakeOptions(int argc, char** argv) {
+  ScaleOption options{.workdir = QStringLiteral(NORMFOND_BENCH_DIR)};
+  for (int i = 1; i < argc; ++i)
+    if (!options.Take(argv[i])) throw Exception(QStringLiteral("unknown argument '%1'").arg(QString::fromLocal8Bit(argv[i])));
+  options.Check();
   return options;
 }
 
@@ -80,7 +71,7 @@ void Import(const QString& jetPath, const QString& dbPath, double& checkMs) {
   WriteImport(dbPath, ImportedTables(*import, jetPath, QStringLiteral("bench")));
 }
 
-int Run(const Options& options) {
+int Run(const ScaleOption& options) {
   const CardIndexSize size = Scaled(options.scale);
   const bool judged = options.scale == 1;
   const Workplace workplace(options.workdir, size);
@@ -121,7 +112,7 @@ int main(int argc, char** argv) {
   const QCoreApplication app(argc, argv);
   int status = 1;
   try {
-    status = Run(TakeOptions(app));
+    status = Run(TakeOptions(argc, argv));
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
   }
