@@ -1,6 +1,7 @@
 #include "ImportWriter.h"
 
 #include "CardIndexNames.h"
+#include "ChangeHistory.h"
 #include "Exceptions.h"
 #include "Sqlite.h"
 #include "StreamAhead.h"
@@ -34,6 +35,7 @@ class TSqliteImportTarget : public TImportTarget {
       work();
       insert_.reset();
       for (const auto& [name, statement] : indexes) db_.Exec(statement);
+      ContinueCountersPastHistory();
       transaction.Commit();
     } catch (...) {
       insert_.reset();
@@ -54,6 +56,28 @@ class TSqliteImportTarget : public TImportTarget {
   }
 
  private:
+  // Sets the AUTOINCREMENT counter of each table whose keys the store assigns past the
+  // largest key the table of changes records of it (rows deleted before the copy included),
+  // so that no new row takes a deleted row's key, its history, and its way back; the index
+  // on table and key finds each largest one.
+  void ContinueCountersPastHistory() {
+    using namespace historycolumn;
+    if (!db_.Value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {Table}).toBool())
+      return;
+    for (const TableDefinition& definition : TableDefinitions()) {
+      if (!AssignsKeys(definition)) continue;
+      const QVariant recorded =
+          db_.Value(QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ?").arg(SqlIdentifier(Klyuch), SqlIdentifier(Table), SqlIdentifier(Tablitsa)),
+                    {definition.name});
+      if (recorded.isNull()) continue;
+      const QVariant counter = db_.Value(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {definition.name});
+      if (counter.isNull())
+        db_.Value(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {definition.name, recorded});
+      else if (counter.toLongLong() < recorded.toLongLong())
+        db_.Value(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {recorded, definition.name});
+    }
+  }
+
   // Puts the database in the journal mode `mode` (WAL for a name SQLite does not give one);
   // while another connection has it open it stays in the mode it is in.
   void EnterJournalMode(const QString& mode) {

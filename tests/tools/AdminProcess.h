@@ -37,6 +37,12 @@ class AdminToolTest : public ::testing::Test {
                   QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
                  password, QStringLiteral("someone"), inChild);
   }
+  // init of another folder `folder` with the account "tester" and the weakest hash.
+  static Outcome InitIn(const QString& folder) {
+    return Admin({QStringLiteral("init"), folder, QStringLiteral("--user"), QStringLiteral("tester"),
+                  QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
+                 "secret-pw\n");
+  }
   // "user ARGS --dir DIR", with the password (and the weakest hash) when one is given.
   Outcome User(QStringList args, const QByteArray& password = {}) const {
     args.prepend(QStringLiteral("user"));

@@ -30,13 +30,6 @@ class HistoryToolTest : public AdminToolTest {
                                                           {QStringLiteral("TZ"), QStringLiteral("XXX-3")}}});
   }
 
-  // init of another folder with the same account as Dir()'s.
-  static Outcome InitIn(const QString& folder) {
-    return Admin({QStringLiteral("init"), folder, QStringLiteral("--user"), QStringLiteral("tester"),
-                  QStringLiteral("--password-stdin"), QStringLiteral("--fast-hash")},
-                 "secret-pw\n");
-  }
-
   // An entry written straight into the table of changes, at `utc`.
   void Record(const QString& table, qint64 key, qint64 card, TChangeKind kind, const QString& utc,
               const QVector<TColumnChange>& changes) const {

@@ -8,6 +8,8 @@
 #include "SqliteConnection.h"
 #include "TableDefinitions.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,5 +86,29 @@ TEST_F(UndeleteToolTest, SaysWhyItRestoresNothing) {
   }
   EXPECT_EQ(Value("SELECT count(*) FROM GOST").toInt(), 0);
   EXPECT_EQ(Value("SELECT count(*) FROM Istoriya_Izmeneniy WHERE Vid = 'Vosstanovlenie'").toInt(), 0);
+}
+// The card deleted last held the largest key its table handed out. A copy of the folder
+// hands out new keys after it, so a card added there first neither takes the deleted card's
+// key (and its history) nor keeps it from coming back.
+TEST_F(UndeleteToolTest, ACopyOfTheFolderHandsOutNoKeyADeletedRowHad) {
+  QTemporaryDir copied;
+  ASSERT_EQ(InitIn(copied.path()).exitCode, 0);
+  const Outcome copying = Admin({QStringLiteral("copy"), Dir(), copied.path()});
+  ASSERT_EQ(copying.exitCode, 0) << copying.err.toStdString();
+  {
+    const QString path = copied.filePath(QStringLiteral("Data/Baza.dat"));
+    TSqliteConnection store(path, DatabaseAccess(path, true), {}, QStringLiteral("tester"));
+    for (const auto& [table, deleted] : {std::pair{GOST, card}, std::pair{Vydacha_Kopiy, copy}}) {
+      SCOPED_TRACE(table.toStdString());
+      const QVector<TStoreColumn> columns = store.Columns(table);
+      QVector<QVariant> values(columns.size());
+      if (table == GOST) values[1] = QStringLiteral("ГОСТ 2");
+      EXPECT_GT(store.OpenTable(table, columns)->Insert(values), deleted);
+    }
+  }
+  const Outcome restored = Admin({QStringLiteral("undelete"), copied.path(), QStringLiteral("--card"), QString::number(card),
+                                  QStringLiteral("--user"), QStringLiteral("tester"), QStringLiteral("--password-stdin")},
+                                 "secret-pw\n");
+  EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
 }
 }  // namespace
