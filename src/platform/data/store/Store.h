@@ -116,6 +116,10 @@ class TStoreConnection {
 // waits for another program's write (5000 when absent). Throws EDatabaseError with the
 // user-facing message when it cannot.
 std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionString);
+// True when the store of `connectionString` may be connected to on any thread: it tells
+// nothing while it connects and asks only through LogOn (a PostgreSQL server); an SQLite
+// store tells its notices on the program's own thread.
+bool StoreConnectsOnAnyThread(const QString& connectionString);
 
 // Why a write was refused when another connection changed or deleted its row since it was
 // read: the same words for every store.
