@@ -166,12 +166,7 @@ void TPostgresTable::ReadCells(TCellSink& sink) {
     const Oid type = info_.types.value(c.name);
     types << (PgReadsBinary(type) ? type : kText);
   }
-  const int first = info_.key.isEmpty() ? 0 : 1;
-  qint64 ordinal = 0;
-  TPgCopyReader reader(types, [&](QVector<QVariant>& fields) {
-    sink.Row(first ? fields[0].toLongLong() : ++ordinal);
-    for (int i = first; i < fields.size(); ++i) sink.Value(fields[i]);
-  });
+  TPgCopyReader reader(types, sink, !info_.key.isEmpty());
   // COPY streams the rows, so they are read while the server still sends the rest.
   db_.CopyOut(QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(select),
               [&](const char* data, int bytes) { reader.Take(data, bytes); });
