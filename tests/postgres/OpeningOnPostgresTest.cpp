@@ -46,6 +46,17 @@ TEST_F(OpeningOnPostgresTest, TheLoginIsAskedOnceOnTheProgramsThreadAndServesAll
   EXPECT_GT(sets.statuses->RecordCount(), 0);
 }
 
+TEST_F(OpeningOnPostgresTest, ALaterOpeningLogsInWithTheAccountTheRunAccepted) {
+  const THookGuard login =
+      Answering(TCredentials{QString::fromLatin1(PgTestServer::kClerk), QString::fromLatin1(PgTestServer::kClerkPassword)});
+  for (int opening = 0; opening < 2; ++opening) {
+    CardIndexDataSets sets(AsksTheRun());
+    sets.Open();
+    for (TADOTable* ds : sets.InOrder()) EXPECT_TRUE(ds->Active()) << ds->objectName().toStdString();
+  }
+  EXPECT_EQ(asked.size(), 1u);
+}
+
 TEST_F(OpeningOnPostgresTest, ACancelledLoginOpensNoneOfThem) {
   const THookGuard login = Answering(std::nullopt);
   CardIndexDataSets sets(AsksTheRun());

@@ -5,8 +5,6 @@
 #include "RunInParallel.h"
 #include "Store.h"
 
-#include <QSet>
-
 #include <exception>
 #include <malloc.h>
 
@@ -23,14 +21,9 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
   std::vector<std::exception_ptr> failures(dataSets.size());
   std::vector<TStep> steps(dataSets.size(), TStep::Prepared);
   std::exception_ptr cancelled;
-  // The settings already logged in with on this thread: another data set with them connects
-  // on its reading thread (where it may), so the logins to a server overlap.
-  QSet<QString> loggedIn;
-  size_t count = 0;  // the data sets that go on to open or to report their failure
   const auto prepareHere = [&](size_t i) {
     try {
       dataSets[i]->PrepareRead();
-      loggedIn.insert(dataSets[i]->ConnectionString);
     } catch (const ELoginCancelled&) {
       cancelled = std::current_exception();
       return false;
@@ -39,9 +32,9 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
     }
     return true;
   };
+  size_t count = 0;  // the data sets that go on to open or to report their failure
   for (; count < dataSets.size(); ++count) {
-    const QString& settings = dataSets[count]->ConnectionString;
-    if (loggedIn.contains(settings) && StoreConnectsOnAnyThread(settings)) steps[count] = TStep::Deferred;
+    if (StoreConnectsOnAnyThread(dataSets[count]->ConnectionString)) steps[count] = TStep::Deferred;
     else if (!prepareHere(count)) break;
   }
   const auto read = [&](size_t i) {
@@ -61,8 +54,9 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
     dataSets[i]->ReadAside();
   };
   RunInParallel(count, read);
-  // A login its reading thread could not make without asking is asked here, in order; a
-  // cancel there closes the data sets after it, read or not.
+  // A login that had to ask is asked here, in order; once it is accepted, the later ones
+  // that had to ask log in on their reading threads again, reading at the same time as it.
+  // A cancel closes the data sets after it, read or not.
   for (size_t i = 0; i < count; ++i) {
     if (steps[i] != TStep::MustAsk) continue;
     if (!prepareHere(i)) {
@@ -70,7 +64,13 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
       count = i;
       break;
     }
-    read(i);
+    std::vector<size_t> round{i};
+    for (size_t later = i + 1; later < count; ++later)
+      if (steps[later] == TStep::MustAsk) {
+        steps[later] = TStep::Deferred;
+        round.push_back(later);
+      }
+    RunInParallel(round.size(), [&](size_t r) { read(round[r]); });
   }
   // The reading threads leave what they freed in allocator arenas of their own, which no
   // later work of this thread reuses: given back, it stops counting as the program's.
