@@ -87,7 +87,7 @@ std::optional<QVector<QVariant>> TPostgresTable::StoredOver(QVector<QVariant> ro
 }
 
 std::optional<TPgResult> TPostgresTable::RecordedInOne(QHash<QByteArray, QString>& kept, const QByteArray& shape,
-                                                       const QString& write, const QVariantList& params,
+                                                       const std::function<QString()>& write, const QVariantList& params,
                                                        const TChangeRecord& entry, bool assignsKey, const QString& token) {
   std::optional<TPgRecordedWrite::TAssignedKey> assigned;
   if (assignsKey) {
@@ -98,7 +98,7 @@ std::optional<TPgResult> TPostgresTable::RecordedInOne(QHash<QByteArray, QString
   const TPgRecordedWrite recorded(1 + int(Columns().size()), int(params.size()), history_.table, assigned);
   const std::optional<QVariantList> entryParams = recorded.Params(entry);
   if (!entryParams) return std::nullopt;
-  const QString& sql = Sql(kept, QByteArrayLiteral("recorded") + shape, [&] { return recorded.Sql(write); });
+  const QString& sql = Sql(kept, QByteArrayLiteral("recorded") + shape, [&] { return recorded.Sql(write()); });
   const bool ownTransaction = !db_.InTransaction();
   try {
     return db_.ExecCommitting(sql, params + *entryParams, true);
@@ -155,6 +155,8 @@ std::optional<qint64> TPostgresTable::StoredUnder(const QString& token) {
 qint64 TPostgresTable::RowCount() {
   return db_.ExecPrepared(QStringLiteral("SELECT count(*) FROM %1").arg(target_)).Value(0, 0).toLongLong();
 }
+
+qint64 TPostgresTable::RowsToReserve() { return info_.estimatedRows >= 0 ? info_.estimatedRows : RowCount(); }
 
 void TPostgresTable::ReadCells(TCellSink& sink) {
   QString select = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, target_);
@@ -227,7 +229,7 @@ std::optional<TPgResult> TPostgresTable::InsertedInOne(const QByteArray& shape, 
   if (!after) return std::nullopt;
   TChangeRecord entry = MakeChangeRecord(history_, info_.name, Columns(), 0, TChangeKind::Added, {}, *after, account_);
   entry.token = token;
-  return RecordedInOne(inserts_, shape, InsertSql(shape), params, entry, true, token);
+  return RecordedInOne(inserts_, shape, [&] { return InsertSql(shape); }, params, entry, true, token);
 }
 
 qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
@@ -339,7 +341,8 @@ void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVe
     if (const std::optional<QVector<QVariant>> after = StoredOver(original, values, shape)) {
       const TChangeRecord entry =
           MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Changed, original, *after, account_);
-      if (const std::optional<TPgResult> result = RecordedInOne(updates_, shape, UpdateSql(shape, written), params, entry, false)) {
+      if (const std::optional<TPgResult> result =
+              RecordedInOne(updates_, shape, [&] { return UpdateSql(shape, written); }, params, entry, false)) {
         if (result->Rows() != 1) ThrowRowChanged();
         ReadValues(*result, values);
         return;
@@ -365,7 +368,7 @@ void TPostgresTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
   for (const QVariant& v : original) params << v;
   if (history_.Keeps()) {
     const TChangeRecord entry = MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Deleted, original, {}, account_);
-    const QString write = QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(target_, WholeRowMatch(), selectList_);
+    const auto write = [&] { return QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(target_, WholeRowMatch(), selectList_); };
     if (const std::optional<TPgResult> result = RecordedInOne(reads_, QByteArrayLiteral("delete"), write, params, entry, false)) {
       if (result->Rows() != 1) ThrowRowChanged();
       return;

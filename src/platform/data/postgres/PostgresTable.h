@@ -16,6 +16,7 @@ struct TPgTableInfo {
   QVector<TStoreColumn> columns;
   QHash<QString, Oid> types;
   QString key;
+  qint64 estimatedRows = -1;  // the server's estimate when the table was looked up; negative: none
 };
 
 // A table of one PostgreSQL connection, opened for some of its columns. A row's identity
@@ -33,6 +34,8 @@ class TPostgresTable final : public TStoreTable {
   TPostgresTable(TPgDatabase& db, TPgTableInfo info, QVector<TStoreColumn> columns);
 
   qint64 RowCount() override;
+  // The server's estimate, kept from when the table was looked up, where it has one.
+  qint64 RowsToReserve() override;
   void ReadCells(TCellSink& sink) override;
   void ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) override;
   qint64 Insert(QVector<QVariant>& values) override;
@@ -53,12 +56,13 @@ class TPostgresTable final : public TStoreTable {
   // whose outcome is unknown leaves the token pending.
   void Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record,
                 const QString& token = {});
-  // Runs `write` (its parameters `params`, returning the key and the row) with the entry
-  // `entry` of its change in one statement, kept in `kept` under `shape`, and returns the
-  // written row; an insert's entry takes the key the server assigns (see TPgRecordedWrite).
+  // Runs the write `write()` makes (the first time only; its parameters `params`, returning
+  // the key and the row) with the entry `entry` of its change in one statement, kept in
+  // `kept` under `shape`, and returns the written row; an insert's entry takes the key the server assigns (see TPgRecordedWrite).
   // Nothing, and nothing run, when the entry's values cannot go with it. A connection lost
   // while the statement was its own transaction leaves `token` pending.
-  std::optional<TPgResult> RecordedInOne(QHash<QByteArray, QString>& kept, const QByteArray& shape, const QString& write,
+  std::optional<TPgResult> RecordedInOne(QHash<QByteArray, QString>& kept, const QByteArray& shape,
+                                         const std::function<QString()>& write,
                                          const QVariantList& params, const TChangeRecord& entry, bool assignsKey,
                                          const QString& token = {});
   // The update of the columns that `shape` writes, their values $1 on, matching the key and

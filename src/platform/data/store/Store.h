@@ -38,6 +38,9 @@ class TStoreTable {
   const QVector<TStoreColumn>& Columns() const { return columns_; }
   // The number of rows now (lets a reader reserve room for them).
   virtual qint64 RowCount() = 0;
+  // About the number of rows a read of the table gives, for a reader to reserve room:
+  // RowCount, or a store's estimate that costs no pass over the table.
+  virtual qint64 RowsToReserve() { return RowCount(); }
   // Reads every row in table order, handing `sink` the row identity and the values cell by
   // cell; text and integers as they lie where the store can, without a Qt value for each.
   virtual void ReadCells(TCellSink& sink) = 0;
