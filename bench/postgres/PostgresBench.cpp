@@ -28,7 +28,7 @@ struct Options {
   double scale = 1;
   QString workdir = QStringLiteral(NORMFOND_BENCH_DIR);
   int saves = 50;
-  int opens = 3;  // openings timed on each store, the fastest kept: more of them on a busy machine
+  int opens = 3;  // openings timed on each store in turns, the fastest kept: more of them on a busy machine
 };
 
 Options TakeOptions(int argc, char** argv) {
@@ -115,9 +115,11 @@ void PrintHistoryWeight(const char* store, const StoreTimes& bare, const History
 int Run(const Options& options) {
   const CardIndexSize size = CardIndexSize::Scaled(options.scale);
   Workplace workplace(options.workdir, size);
-  const StoreTimes sqlite = MeasureStore(Workplace::ConnectionString(), options.opens, options.saves);
   const ServerCardIndex server(options.workdir, workplace);
-  const StoreTimes postgres = MeasureStore(server.ConnectionString(), options.opens, options.saves);
+  const std::vector<StoreTimes> times =
+      MeasureStoresInTurns({Workplace::ConnectionString(), server.ConnectionString()}, options.opens, options.saves);
+  const StoreTimes& sqlite = times[0];
+  const StoreTimes& postgres = times[1];
   std::printf("Card index: %d cards, %d amendments, %d copies, %d departments, %d OKS codes; copied to the server in %.1f s\n",
               size.cards, size.amendments, size.copies, size.departments, size.okcCodes, server.CopySeconds());
   std::printf("%-44s %10s %12s %9s\n", "", "SQLite ms", "PostgreSQL ms", "ratio");

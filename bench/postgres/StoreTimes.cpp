@@ -34,20 +34,25 @@ double SaveMs(const QString& connectionString, int saves, bool recorded) {
 }
 }  // namespace
 
-StoreTimes MeasureStore(const QString& connectionString, int opens, int saves) {
-  AddHistoryTableWhereWritable(connectionString);  // as the card index window does before it opens
-  LeastOpenMs(connectionString, 1);  // the first opening loads the collation data and warms the caches
-  const double open = LeastOpenMs(connectionString, opens);
-  SaveMs(connectionString, 2, true);  // the statements of both kinds of save prepared, the pages warm
-  SaveMs(connectionString, 2, false);
-  // Both kinds of save in turns of a tenth each, so that a load on the machine that comes or
-  // goes meanwhile weighs on both alike.
+std::vector<StoreTimes> MeasureStoresInTurns(const QStringList& connectionStrings, int opens, int saves) {
+  std::vector<StoreTimes> times(size_t(connectionStrings.size()));
+  for (const QString& store : connectionStrings) {
+    AddHistoryTableWhereWritable(store);  // as the card index window does before it opens
+    LeastOpenMs(store, 1);  // the first opening loads the collation data and warms the caches
+    SaveMs(store, 2, true);  // the statements of both kinds of save prepared, the pages warm
+    SaveMs(store, 2, false);
+  }
+  for (int turn = 0; turn < opens; ++turn)
+    for (qsizetype i = 0; i < connectionStrings.size(); ++i) {
+      const double open = LeastOpenMs(connectionStrings[i], 1);
+      times[size_t(i)].open = turn == 0 ? open : std::min(times[size_t(i)].open, open);
+    }
   constexpr int kTurns = 10;
   const int perTurn = std::max(1, saves / kTurns);
-  double recorded = 0, unrecorded = 0;
-  for (int turn = 0; turn < kTurns; ++turn) {
-    recorded += SaveMs(connectionString, perTurn, true);
-    unrecorded += SaveMs(connectionString, perTurn, false);
-  }
-  return {open, recorded / kTurns, unrecorded / kTurns};
+  for (int turn = 0; turn < kTurns; ++turn)
+    for (qsizetype i = 0; i < connectionStrings.size(); ++i) {
+      times[size_t(i)].save += SaveMs(connectionStrings[i], perTurn, true) / kTurns;
+      times[size_t(i)].unrecordedSave += SaveMs(connectionStrings[i], perTurn, false) / kTurns;
+    }
+  return times;
 }

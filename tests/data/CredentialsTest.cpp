@@ -140,3 +140,35 @@ TEST_F(CredentialsTest, WithoutAProviderTheAccountIsRefused) {
   }
 }
 }  // namespace
+
+// A login on a reading thread never asks: without an accepted account, or with one the store
+// now refuses, it hands the login back to the thread that may ask, which then asks as ever.
+TEST_F(CredentialsTest, ALoginThatMayNotAskHandsBackWhatItWouldHaveAsked) {
+  std::vector<TLoginRequest> requests;
+  const THookGuard login = SetCredentialsProvider([&](const TLoginRequest& request) -> std::optional<TCredentials> {
+    requests.push_back(request);
+    return kRight;
+  });
+  bool storeAccepts = true;
+  const auto logIn = [&](const TCredentials& account) {
+    if (!storeAccepts || account.password != kRight.password) throw ELoginRefused(QStringLiteral("refused"));
+  };
+  {
+    const TLoginWithoutAsking here;
+    EXPECT_THROW(LogOn(QStringLiteral("tester"), logIn), ELoginMustAsk) << "no account accepted yet";
+  }
+  EXPECT_TRUE(requests.empty());
+  LogOn(QStringLiteral("tester"), logIn);
+  ASSERT_EQ(requests.size(), 1u);
+  {
+    const TLoginWithoutAsking here;
+    EXPECT_EQ(LogOn(QStringLiteral("tester"), logIn).password, kRight.password) << "the accepted account serves";
+    storeAccepts = false;
+    EXPECT_THROW(LogOn(QStringLiteral("tester"), logIn), ELoginMustAsk);
+  }
+  EXPECT_EQ(requests.size(), 1u);
+  storeAccepts = true;
+  // The account the reading thread found refused is tried again here, and serves.
+  LogOn(QStringLiteral("tester"), logIn);
+  EXPECT_EQ(requests.size(), 1u);
+}

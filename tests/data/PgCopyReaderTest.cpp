@@ -30,22 +30,34 @@ QByteArray TwoRows() {
   return copy + BigEndian(0xFFFF, 2);
 }
 
-QVector<QVector<QVariant>> ReadInPieces(const QByteArray& copy, int piece) {
+// Each row's cells as the sink is handed them, the row's identity first.
+class RowsHanded final : public TCellSink {
+ public:
+  void Row(qint64 rowId) override { rows << QVector<QVariant>{rowId}; }
+  void Value(const QVariant& value) override { rows.last() << value; }
+  void Utf8(const char* utf8, qsizetype size) override { rows.last() << QString::fromUtf8(utf8, size) + "|utf8"; }
+  void Integer(qint64 value) override { rows.last() << QString::number(value) + "|integer"; }
   QVector<QVector<QVariant>> rows;
-  TPgCopyReader reader({kInt4, kText, kTimestamp}, [&](QVector<QVariant>& values) { rows << values; });
+};
+
+// The cells of the rows of `copy` handed on in pieces of `piece` bytes, the first field the key.
+QVector<QVector<QVariant>> ReadInPieces(const QByteArray& copy, int piece, const QVector<Oid>& types, bool keyFirst) {
+  RowsHanded handed;
+  TPgCopyReader reader(types, handed, keyFirst);
   for (qsizetype at = 0; at < copy.size(); at += piece) reader.Take(copy.constData() + at, int(std::min<qsizetype>(piece, copy.size() - at)));
   reader.Finish();
-  return rows;
+  return handed.rows;
 }
 
 TEST(PgCopyReaderTest, ReadsTheSameRowsHoweverTheDataIsCut) {
   const QByteArray copy = TwoRows();
   for (int piece : {1, 2, 3, 7, 19, 64, int(copy.size())}) {
     SCOPED_TRACE(piece);
-    const auto rows = ReadInPieces(copy, piece);
+    const auto rows = ReadInPieces(copy, piece, {kInt4, kText, kTimestamp}, true);
     ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows[0].size(), 3);
     EXPECT_EQ(rows[0][0].toLongLong(), 7);
-    EXPECT_EQ(rows[0][1].toString(), "ГОСТ Р 7.0.5");
+    EXPECT_EQ(rows[0][1].toString(), "ГОСТ Р 7.0.5|utf8") << "a text is handed on as it lies";
     EXPECT_EQ(rows[0][2].toDateTime(), QDateTime(QDate(2000, 1, 2), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(rows[1][0].toLongLong(), -2);
     EXPECT_FALSE(rows[1][1].isValid());
@@ -53,10 +65,22 @@ TEST(PgCopyReaderTest, ReadsTheSameRowsHoweverTheDataIsCut) {
   }
 }
 
+TEST(PgCopyReaderTest, WithoutAKeyRowsAreNumberedAndEveryFieldIsAValue) {
+  const auto rows = ReadInPieces(TwoRows(), 5, {kInt4, kText, kTimestamp}, false);
+  ASSERT_EQ(rows.size(), 2);
+  ASSERT_EQ(rows[0].size(), 4);
+  EXPECT_EQ(rows[0][0].toLongLong(), 1);
+  EXPECT_EQ(rows[0][1].toString(), "7|integer") << "an integer is handed on as it lies";
+  EXPECT_EQ(rows[1][0].toLongLong(), 2);
+  EXPECT_EQ(rows[1][1].toString(), "-2|integer");
+  EXPECT_FALSE(rows[1][2].isValid());
+}
+
 TEST(PgCopyReaderTest, RefusesWhatIsNoWholeCopyOfTheseFields) {
   const QByteArray copy = TwoRows();
   const auto read = [](const QByteArray& data, QVector<Oid> types) {
-    TPgCopyReader reader(std::move(types), [](QVector<QVariant>&) {});
+    RowsHanded handed;
+    TPgCopyReader reader(std::move(types), handed, true);
     reader.Take(data.constData(), int(data.size()));
     reader.Finish();
   };

@@ -167,6 +167,30 @@ TEST_P(ChangeHistoryTest, AForeignValueIsRecordedVerbatimOnlyWhenItsRowIsDeleted
   EXPECT_EQ(entries[1].Of("Data_GOST").before, "до 2025 г.");
 }
 
+// A designation as long as its column and blanks beyond: the server keeps it without them.
+TEST_P(ChangeHistoryTest, AValueTheStoreKeepsOtherwiseThanTypedIsRecordedAsStored) {
+  const QString full = QStringLiteral("ГОСТ Р 12345.678-202");
+  ASSERT_EQ(full.size(), 20);
+  const auto stored = [&] { return store->Exec(R"(SELECT "Name_GOST" FROM "GOST")").toString(); };
+  auto cards = Open("GOST");
+  cards->Append();
+  cards->FieldByName("Name_GOST")->SetAsString(full + QStringLiteral("  "));
+  cards->FieldByName("ID_Sostoyanie_GOST")->SetValue(1);
+  cards->Post();
+  const QString added = stored();
+  cards->Edit();
+  cards->FieldByName("Name_GOST")->SetAsString(full.left(19) + QStringLiteral("1 "));
+  cards->Post();
+  const QString changed = stored();
+
+  const std::vector<Entry> entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Of("Name_GOST").after, added);
+  EXPECT_EQ(entries[1].Of("Name_GOST").before, added);
+  EXPECT_EQ(entries[1].Of("Name_GOST").after, changed);
+  EXPECT_EQ(cards->FieldByName("Name_GOST")->AsString(), changed);
+}
+
 TEST_P(ChangeHistoryTest, ARefusedSaveOrDeleteRecordsNothing) {
   const qlonglong key = AddCard("ГОСТ 1");
   auto cards = Open("GOST");

@@ -164,7 +164,7 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
 
 TStoredRows TDataSet::ReadRows(TStoreTable& table, TSortColumns sortTerms) const {
   TStoredRows rows(ColumnCount());
-  rows.Reserve(table.RowCount());
+  rows.Reserve(table.RowsToReserve());
   TStoredRowsFiller filler(rows);
   table.ReadCells(filler);
   rows.SetSortTerms(std::move(sortTerms));

@@ -59,3 +59,7 @@ std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionS
   const QString account = CheckSettingsAccount(settings, workgroup);
   return std::make_unique<TSqliteConnection>(database, DatabaseAccess(database, true), options, account);
 }
+
+bool StoreConnectsOnAnyThread(const QString& connectionString) {
+  return TConnectionString::Parse(connectionString).Value(QStringLiteral("Provider")).compare(PostgresProviderName(), Qt::CaseInsensitive) == 0;
+}

@@ -13,14 +13,31 @@ namespace {
 constexpr char kSignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 constexpr qsizetype kHeaderBytes = sizeof kSignature + 8;
 
+// Type numbers of the integers and texts handed on as they lie.
+constexpr Oid kInt2 = 21, kInt4 = 23, kInt8 = 20, kText = 25, kVarchar = 1043, kBpchar = 1042, kName = 19;
+
 [[noreturn]] void ThrowMalformed() {
   throw EDatabaseError(Worded("The PostgreSQL server sent rows this program cannot read",
                               "Сервер PostgreSQL прислал строки, которые эта программа не может прочитать"));
 }
 }  // namespace
 
-TPgCopyReader::TPgCopyReader(QVector<Oid> types, TRow row)
-    : types_(std::move(types)), row_(std::move(row)), values_(types_.size()) {}
+TPgCopyReader::TPgCopyReader(QVector<Oid> types, TCellSink& sink, bool keyFirst)
+    : types_(std::move(types)), sink_(sink), keyFirst_(keyFirst) {}
+
+void TPgCopyReader::Hand(int i, const char* p, qint32 length) {
+  if (length < 0) {
+    sink_.Value(QVariant());
+    return;
+  }
+  switch (types_[i]) {
+    case kInt2: sink_.Integer(qFromBigEndian<qint16>(p)); return;
+    case kInt4: sink_.Integer(qFromBigEndian<qint32>(p)); return;
+    case kInt8: sink_.Integer(qFromBigEndian<qint64>(p)); return;
+    case kText: case kVarchar: case kBpchar: case kName: sink_.Utf8(p, length); return;
+    default: sink_.Value(PgBinaryValue(types_[i], p, length));
+  }
+}
 
 void TPgCopyReader::Take(const char* data, int bytes) {
   if (trailerRead_ && bytes > 0) ThrowMalformed();
@@ -70,17 +87,22 @@ qsizetype TPgCopyReader::ReadOne(const char* p, qsizetype left) {
     if (left < offset) return 0;
   }
   offset = 2;
-  for (int i = 0; i < fields; ++i) {
+  int first = 0;
+  if (keyFirst_) {
+    const qint32 length = qFromBigEndian<qint32>(p + offset);
+    if (length < 0) ThrowMalformed();  // a key is never Null
+    sink_.Row(PgBinaryValue(types_[0], p + offset + 4, length).toLongLong());
+    offset += 4 + length;
+    first = 1;
+  } else {
+    sink_.Row(++ordinal_);
+  }
+  for (int i = first; i < fields; ++i) {
     const qint32 length = qFromBigEndian<qint32>(p + offset);
     offset += 4;
-    if (length < 0) {
-      values_[i] = QVariant();
-    } else {
-      values_[i] = PgBinaryValue(types_[i], p + offset, length);
-      offset += length;
-    }
+    Hand(i, p + offset, length);
+    if (length > 0) offset += length;
   }
-  row_(values_);
   return offset;
 }
 

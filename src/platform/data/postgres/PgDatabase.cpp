@@ -182,6 +182,15 @@ void TPgDatabase::RefuseCutShort(const TPgParams& params) const {
                              .arg(Server()));
 }
 
+namespace {
+std::function<void(TPgCommitStage, TPgDatabase&)>& CommitHook() {
+  static std::function<void(TPgCommitStage, TPgDatabase&)> hook;
+  return hook;
+}
+}  // namespace
+
+THookGuard SetPgCommitHook(std::function<void(TPgCommitStage, TPgDatabase&)> hook) { return ReplaceHook(CommitHook(), std::move(hook)); }
+
 TPgResult TPgDatabase::Exec(const QString& sql, const QVariantList& params, bool binary) {
   EnsureConnected();
   const TPgParams p(params);
@@ -203,6 +212,16 @@ TPgResult TPgDatabase::ExecPrepared(const QString& sql, const QVariantList& para
   RefuseCutShort(p);
   return Checked(PQexecPrepared(conn_, name->constData(), p.Count(), p.values.data(), p.lengths.data(),
                                 p.formats.data(), binary ? 1 : 0));
+}
+
+bool TPgDatabase::Lost() const { return PQstatus(conn_) != CONNECTION_OK; }
+
+TPgResult TPgDatabase::ExecCommitting(const QString& sql, const QVariantList& params, bool binary) {
+  if (inTransaction_) return ExecPrepared(sql, params, binary);
+  if (CommitHook()) CommitHook()(TPgCommitStage::Sending, *this);
+  TPgResult result = ExecPrepared(sql, params, binary);
+  if (CommitHook()) CommitHook()(TPgCommitStage::Answered, *this);
+  return result;
 }
 
 void TPgDatabase::CopyOut(const QString& sql, const std::function<void(const char*, int)>& piece) {
@@ -288,14 +307,6 @@ TPgTransaction::~TPgTransaction() {
   db_.inTransaction_ = false;
 }
 
-namespace {
-std::function<void(TPgCommitStage, TPgDatabase&)>& CommitHook() {
-  static std::function<void(TPgCommitStage, TPgDatabase&)> hook;
-  return hook;
-}
-}  // namespace
-
-THookGuard SetPgCommitHook(std::function<void(TPgCommitStage, TPgDatabase&)> hook) { return ReplaceHook(CommitHook(), std::move(hook)); }
 
 void TPgTransaction::Commit() {
   open_ = false;

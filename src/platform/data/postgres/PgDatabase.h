@@ -76,6 +76,13 @@ class TPgDatabase {
   // As Exec, for a statement run again and again: the server prepares it the first time
   // this session runs `sql` and runs it by name from then on.
   TPgResult ExecPrepared(const QString& sql, const QVariantList& params = {}, bool binary = false);
+  // As ExecPrepared, for a statement that is its own transaction when none is open: then the
+  // commit hook (SetPgCommitHook) sees it as a commit, before it is sent and after its answer.
+  TPgResult ExecCommitting(const QString& sql, const QVariantList& params, bool binary);
+  // True while a transaction (TPgTransaction) is open.
+  bool InTransaction() const { return inTransaction_; }
+  // True when the connection is gone: what a statement sent on it did is not known.
+  bool Lost() const;
   // Runs `sql`, a COPY ... TO STDOUT, and hands each piece of its data to `piece` as it
   // arrives; throws as Exec does, and rethrows what `piece` throws once the connection is
   // ready for the next statement again.
@@ -115,8 +122,8 @@ class TPgDatabase {
   bool inTransaction_ = false;  // a lost connection is then not made again: the work is gone
 };
 
-// The moments of a commit a test may step into: just before COMMIT is sent, and just after
-// the server answered it.
+// The moments of a commit a test may step into: just before COMMIT (or a statement that is its
+// own transaction) is sent, and just after the server answered it.
 enum class TPgCommitStage { Sending, Answered };
 // Runs `hook` with the committing connection at each stage of every commit until the guard
 // ends; what it throws is the commit's failure, so a test can lose the server, or the

@@ -98,3 +98,38 @@ TPgParam PgParam(const QVariant& value) {
     default: return {value.toString().toUtf8()};
   }
 }
+
+std::optional<QVariant> PgStoredValue(Oid type, const QVariant& value) {
+  const TPgParam param = PgParam(value);
+  if (param.null) return QVariant();
+  if (param.binary) return type == kBytea ? std::optional<QVariant>(param.bytes) : std::nullopt;
+  bool number = false;
+  switch (type) {
+    case kInt2: case kInt4: case kInt8: {
+      const qlonglong n = param.bytes.toLongLong(&number);
+      if (!number) return std::nullopt;  // the server reads more forms of a number than one
+      return QVariant(n);
+    }
+    case kFloat8: {
+      const double d = param.bytes.toDouble(&number);
+      if (!number) return std::nullopt;
+      return QVariant(d);
+    }
+    case kBool:
+      if (param.bytes == "t") return QVariant(true);
+      if (param.bytes == "f") return QVariant(false);
+      return std::nullopt;
+    case kText: return Text(param.bytes.constData(), int(param.bytes.size()));
+    case kVarchar:
+      // A value longer than its column loses its trailing blanks silently, where a longer
+      // one of other characters is refused.
+      if (param.bytes.endsWith(' ')) return std::nullopt;
+      return Text(param.bytes.constData(), int(param.bytes.size()));
+    case kTimestamp: case kTimestampTz: {
+      const std::optional<QDateTime> stored = ReadStoreDateTime(param.bytes.constData(), param.bytes.size());
+      if (!stored) return std::nullopt;
+      return QVariant(*stored);
+    }
+    default: return std::nullopt;
+  }
+}

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <optional>
+
 using Oid = unsigned int;
 
 // The column types the store reads in PostgreSQL's binary form; a column of any other type
@@ -27,3 +29,10 @@ struct TPgParam {
 // date form (StoreDateTime: its date and time of day as they stand), QDate in ISO form;
 // QByteArray in binary form; anything else as its text in UTF-8.
 TPgParam PgParam(const QVariant& value);
+
+// The value the store reads back from a column of `type` after writing `value` into it, when
+// the server is sure to keep what PgParam sends as it stands: integers, texts, booleans,
+// floats of double precision and timestamps in the store's date form. Nothing for a value the
+// server may change on the way in (a text padded or cut to its column's size, a date whose
+// time of day it drops, a type it rounds) or read differently; an invalid QVariant for Null.
+std::optional<QVariant> PgStoredValue(Oid type, const QVariant& value);

@@ -7,16 +7,18 @@ namespace {
 constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23;
 
 // The table named `table` (case-insensitively, its own spelling first) and its columns in
-// table order: name, declared type, type number, assigned by the server, the table's key.
+// table order: name, declared type, type number, assigned by the server, the table's key;
+// and the server's estimate of its rows (negative when it has none).
 const char* const kColumnsSql = R"sql(
 WITH t AS (
-  SELECT c.oid, c.relname FROM pg_class c
+  SELECT c.oid, c.relname, c.reltuples FROM pg_class c
   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_table_is_visible(c.oid) AND lower(c.relname) = lower($1)
   ORDER BY c.relname = $1 DESC LIMIT 1)
 SELECT t.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.atttypid::int8,
        a.attidentity <> '' OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),
        EXISTS (SELECT 1 FROM pg_index i
-               WHERE i.indrelid = t.oid AND i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = a.attnum)
+               WHERE i.indrelid = t.oid AND i.indisprimary AND i.indnatts = 1 AND i.indkey[0] = a.attnum),
+       t.reltuples::int8
 FROM t JOIN pg_attribute a ON a.attrelid = t.oid
 LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
 WHERE a.attnum > 0 AND NOT a.attisdropped
@@ -44,6 +46,7 @@ const TPgTableInfo& TPostgresConnection::Resolve(const QString& table) {
                              .arg(table, db_.Database(), db_.Server()));
   TPgTableInfo t;
   t.name = result.Value(0, 0).toString();
+  t.estimatedRows = result.Value(0, 6).toLongLong();
   for (int r = 0; r < result.Rows(); ++r) {
     const QString name = result.Value(r, 1).toString();
     const Oid type = result.Value(r, 3).toUInt();

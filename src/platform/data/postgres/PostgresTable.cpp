@@ -2,6 +2,7 @@
 
 #include "ValueEquality.h"
 #include "PgCopyReader.h"
+#include "PgRecordedWrite.h"
 #include "PgValues.h"
 #include "StoreNotice.h"
 #include "Wording.h"
@@ -67,6 +68,46 @@ void TPostgresTable::ReadValues(const TPgResult& result, QVector<QVariant>& valu
   for (int i = 0; i < Columns().size(); ++i) values[i] = result.Value(0, 1 + i);
 }
 
+int TPostgresTable::KeyIndex() const {
+  if (info_.key.isEmpty()) return -1;
+  for (int i = 0; i < Columns().size(); ++i)
+    if (Columns()[i].name.compare(info_.key, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+std::optional<QVector<QVariant>> TPostgresTable::StoredOver(QVector<QVariant> row, const QVector<QVariant>& values,
+                                                            const QByteArray& shape) const {
+  for (int i = 0; i < Columns().size(); ++i) {
+    if (shape[i] == kSkipped) continue;
+    std::optional<QVariant> stored = PgStoredValue(info_.types.value(Columns()[i].name), values[i]);
+    if (!stored) return std::nullopt;
+    row[i] = std::move(*stored);
+  }
+  return row;
+}
+
+std::optional<TPgResult> TPostgresTable::RecordedInOne(QHash<QByteArray, QString>& kept, const QByteArray& shape,
+                                                       const std::function<QString()>& write, const QVariantList& params,
+                                                       const TChangeRecord& entry, bool assignsKey, const QString& token) {
+  std::optional<TPgRecordedWrite::TAssignedKey> assigned;
+  if (assignsKey) {
+    const int key = KeyIndex();
+    assigned = TPgRecordedWrite::TAssignedKey{
+        key >= 0 && Columns()[key].name.compare(history_.cardColumn, Qt::CaseInsensitive) == 0, key >= 0};
+  }
+  const TPgRecordedWrite recorded(1 + int(Columns().size()), int(params.size()), history_.table, assigned);
+  const std::optional<QVariantList> entryParams = recorded.Params(entry);
+  if (!entryParams) return std::nullopt;
+  const QString& sql = Sql(kept, QByteArrayLiteral("recorded") + shape, [&] { return recorded.Sql(write()); });
+  const bool ownTransaction = !db_.InTransaction();
+  try {
+    return db_.ExecCommitting(sql, params + *entryParams, true);
+  } catch (const EDatabaseError&) {
+    if (ownTransaction && db_.Lost() && !token.isEmpty()) pendingToken_ = token;
+    throw;
+  }
+}
+
 void TPostgresTable::RecordInto(const TChangeHistory& history, const QString& account) {
   history_ = history;
   account_ = account;
@@ -115,6 +156,8 @@ qint64 TPostgresTable::RowCount() {
   return db_.ExecPrepared(QStringLiteral("SELECT count(*) FROM %1").arg(target_)).Value(0, 0).toLongLong();
 }
 
+qint64 TPostgresTable::RowsToReserve() { return info_.estimatedRows >= 0 ? info_.estimatedRows : RowCount(); }
+
 void TPostgresTable::ReadCells(TCellSink& sink) {
   QString select = QStringLiteral("SELECT %1 FROM %2").arg(selectList_, target_);
   if (!info_.key.isEmpty()) select += QStringLiteral(" ORDER BY ") + TPgDatabase::Quoted(info_.key);
@@ -125,12 +168,7 @@ void TPostgresTable::ReadCells(TCellSink& sink) {
     const Oid type = info_.types.value(c.name);
     types << (PgReadsBinary(type) ? type : kText);
   }
-  const int first = info_.key.isEmpty() ? 0 : 1;
-  qint64 ordinal = 0;
-  TPgCopyReader reader(types, [&](QVector<QVariant>& fields) {
-    sink.Row(first ? fields[0].toLongLong() : ++ordinal);
-    for (int i = first; i < fields.size(); ++i) sink.Value(fields[i]);
-  });
+  TPgCopyReader reader(types, sink, !info_.key.isEmpty());
   // COPY streams the rows, so they are read while the server still sends the rest.
   db_.CopyOut(QStringLiteral("COPY (%1) TO STDOUT (FORMAT binary)").arg(select),
               [&](const char* data, int bytes) { reader.Take(data, bytes); });
@@ -162,6 +200,38 @@ bool TPostgresTable::ReadRow(qint64 rowId, QVector<QVariant>& values) {
   return true;
 }
 
+QString TPostgresTable::UpdateSql(const QByteArray& shape, qsizetype written) const {
+  QStringList sets, match{TPgDatabase::Quoted(info_.key) + QLatin1Char('=') + Param(int(written) + 1)};
+  int matched = int(written) + 2;
+  for (int i = 0; i < Columns().size(); ++i) {
+    if (shape[i] == kSkipped) continue;
+    sets << TPgDatabase::Quoted(Columns()[i].name) + QLatin1Char('=') + Param(int(sets.size()) + 1);
+    match << MatchTerm(i, matched++);
+  }
+  return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
+      .arg(target_, sets.join(QLatin1Char(',')), match.join(QStringLiteral(" AND ")), selectList_);
+}
+
+std::optional<TPgResult> TPostgresTable::InsertedInOne(const QByteArray& shape, const QVariantList& params,
+                                                       const QVector<QVariant>& values, const QString& token) {
+  if (!history_.Keeps()) return std::nullopt;
+  // Only the key may be the server's to assign: the entry's values take it from the row.
+  const int key = KeyIndex();
+  QVector<QVariant> row(Columns().size());
+  QByteArray given = shape;
+  for (int i = 0; i < Columns().size(); ++i)
+    if (shape[i] == kSkipped && i != key) return std::nullopt;
+  if (key >= 0) {
+    row[key] = TPgRecordedWrite::KeyMark();
+    given[key] = kSkipped;
+  }
+  const std::optional<QVector<QVariant>> after = StoredOver(row, values, given);
+  if (!after) return std::nullopt;
+  TChangeRecord entry = MakeChangeRecord(history_, info_.name, Columns(), 0, TChangeKind::Added, {}, *after, account_);
+  entry.token = token;
+  return RecordedInOne(inserts_, shape, [&] { return InsertSql(shape); }, params, entry, true, token);
+}
+
 qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
   RequireKey();
   QByteArray shape(Columns().size(), kWritten);
@@ -188,14 +258,17 @@ qint64 TPostgresTable::Insert(QVector<QVariant>& values) {
     }
   }
   qint64 rowId = 0;
-  Recorded(
-      [&] {
-        const TPgResult result = db_.ExecPrepared(sql, params, true);
-        ReadValues(result, values);
-        rowId = result.Value(0, 0).toLongLong();
-      },
-      [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Added, {}, values, account_); },
-      history_.Keeps() ? token : QString());
+  const auto take = [&](const TPgResult& result) {
+    ReadValues(result, values);
+    rowId = result.Value(0, 0).toLongLong();
+  };
+  if (std::optional<TPgResult> result = InsertedInOne(shape, params, values, token)) {
+    take(*result);
+  } else {
+    Recorded([&] { take(db_.ExecPrepared(sql, params, true)); },
+             [&] { return MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Added, {}, values, account_); },
+             history_.Keeps() ? token : QString());
+  }
   pendingToken_.clear();
   if (uncertain)
     TellStoreNotice(Worded("The connection to the PostgreSQL server was lost while the record was being saved. It had "
@@ -264,17 +337,19 @@ void TPostgresTable::Update(qint64 rowId, const QVector<QVariant>& original, QVe
   params << rowId;
   for (int i = 0; i < Columns().size(); ++i)
     if (shape[i] != kSkipped) params << original[i];
-  const QString& sql = Sql(updates_, shape, [&] {
-    QStringList sets, match{TPgDatabase::Quoted(info_.key) + QLatin1Char('=') + Param(int(written) + 1)};
-    int matched = int(written) + 2;
-    for (int i = 0; i < Columns().size(); ++i) {
-      if (shape[i] == kSkipped) continue;
-      sets << TPgDatabase::Quoted(Columns()[i].name) + QLatin1Char('=') + Param(int(sets.size()) + 1);
-      match << MatchTerm(i, matched++);
+  if (history_.Keeps()) {
+    if (const std::optional<QVector<QVariant>> after = StoredOver(original, values, shape)) {
+      const TChangeRecord entry =
+          MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Changed, original, *after, account_);
+      if (const std::optional<TPgResult> result =
+              RecordedInOne(updates_, shape, [&] { return UpdateSql(shape, written); }, params, entry, false)) {
+        if (result->Rows() != 1) ThrowRowChanged();
+        ReadValues(*result, values);
+        return;
+      }
     }
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
-        .arg(target_, sets.join(QLatin1Char(',')), match.join(QStringLiteral(" AND ")), selectList_);
-  });
+  }
+  const QString& sql = Sql(updates_, shape, [&] { return UpdateSql(shape, written); });
   Recorded(
       [&] {
         const TPgResult result = db_.ExecPrepared(sql, params, true);
@@ -291,6 +366,14 @@ void TPostgresTable::Delete(qint64 rowId, const QVector<QVariant>& original) {
   RequireKey();
   QVariantList params{rowId};
   for (const QVariant& v : original) params << v;
+  if (history_.Keeps()) {
+    const TChangeRecord entry = MakeChangeRecord(history_, info_.name, Columns(), rowId, TChangeKind::Deleted, original, {}, account_);
+    const auto write = [&] { return QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(target_, WholeRowMatch(), selectList_); };
+    if (const std::optional<TPgResult> result = RecordedInOne(reads_, QByteArrayLiteral("delete"), write, params, entry, false)) {
+      if (result->Rows() != 1) ThrowRowChanged();
+      return;
+    }
+  }
   const QString& sql = Sql(reads_, QByteArrayLiteral("delete"),
                            [&] { return QStringLiteral("DELETE FROM %1 WHERE %2").arg(target_, WholeRowMatch()); });
   Recorded([&] { if (db_.ExecPrepared(sql, params).Affected() != 1) ThrowRowChanged(); },

@@ -16,13 +16,16 @@ struct TPgTableInfo {
   QVector<TStoreColumn> columns;
   QHash<QString, Oid> types;
   QString key;
+  qint64 estimatedRows = -1;  // the server's estimate when the table was looked up; negative: none
 };
 
 // A table of one PostgreSQL connection, opened for some of its columns. A row's identity
 // is the table's key (one integer column, usually an identity column); a table without
 // such a key is read in server order and cannot be written. The whole table is read by one
 // binary COPY, streamed. Every write is one prepared statement, and so its own
-// transaction, kept for the next write of its shape (which columns it writes). An update
+// transaction, kept for the next write of its shape (which columns it writes); a recorded
+// write is one statement with the insert of its entry (TPgRecordedWrite) wherever the entry
+// can be told before the server stores the row, else the two in one transaction. An update
 // matches the key and the columns it writes, an update that writes nothing and a delete
 // every column.
 class TPostgresTable final : public TStoreTable {
@@ -31,6 +34,8 @@ class TPostgresTable final : public TStoreTable {
   TPostgresTable(TPgDatabase& db, TPgTableInfo info, QVector<TStoreColumn> columns);
 
   qint64 RowCount() override;
+  // The server's estimate, kept from when the table was looked up, where it has one.
+  qint64 RowsToReserve() override;
   void ReadCells(TCellSink& sink) override;
   void ReadMatching(const QString& column, const QVariant& value, TCellSink& sink) override;
   qint64 Insert(QVector<QVariant>& values) override;
@@ -51,6 +56,29 @@ class TPostgresTable final : public TStoreTable {
   // whose outcome is unknown leaves the token pending.
   void Recorded(const std::function<void()>& write, const std::function<TChangeRecord()>& record,
                 const QString& token = {});
+  // Runs the write `write()` makes (the first time only; its parameters `params`, returning
+  // the key and the row) with the entry `entry` of its change in one statement, kept in
+  // `kept` under `shape`, and returns the written row; an insert's entry takes the key the server assigns (see TPgRecordedWrite).
+  // Nothing, and nothing run, when the entry's values cannot go with it. A connection lost
+  // while the statement was its own transaction leaves `token` pending.
+  std::optional<TPgResult> RecordedInOne(QHash<QByteArray, QString>& kept, const QByteArray& shape,
+                                         const std::function<QString()>& write,
+                                         const QVariantList& params, const TChangeRecord& entry, bool assignsKey,
+                                         const QString& token = {});
+  // The update of the columns that `shape` writes, their values $1 on, matching the key and
+  // those columns as read from parameter `written` + 1 on, returning the row.
+  QString UpdateSql(const QByteArray& shape, qsizetype written) const;
+  // The recorded insert of `values` (`params` as `shape` writes them) in one statement,
+  // its entry marked with `token`; nothing when writes are not recorded or the entry cannot
+  // go with it (see RecordedInOne).
+  std::optional<TPgResult> InsertedInOne(const QByteArray& shape, const QVariantList& params,
+                                         const QVector<QVariant>& values, const QString& token);
+  // `row` with each column that `shape` writes as the server will store `values` there;
+  // nothing when the server may store one of them otherwise (see PgStoredValue).
+  std::optional<QVector<QVariant>> StoredOver(QVector<QVariant> row, const QVector<QVariant>& values,
+                                             const QByteArray& shape) const;
+  // The index of the key among the columns, or -1.
+  int KeyIndex() const;
   // The key of the row whose entry carries `token`, or nothing when none does.
   std::optional<qint64> StoredUnder(const QString& token);
   // Throws unless the table has a key, which a written row is found by.

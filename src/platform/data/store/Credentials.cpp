@@ -10,10 +10,20 @@
 #include <QVector>
 
 #include <array>
+#include <mutex>
 
 #include <sodium.h>
 
 namespace {
+// Logins of several threads at once share the account accepted and the checks passed.
+std::mutex& Remembered() {
+  static std::mutex m;
+  return m;
+}
+
+// Whether this thread's logins may ask (TLoginWithoutAsking).
+thread_local bool withoutAsking = false;
+
 const TCredentialsProvider& Provider() { return StoreServices().credentials; }
 
 // The answer the store accepted, kept for the run.
@@ -44,6 +54,7 @@ QByteArray PasswordTag(const QString& password) {
 }
 
 bool PassedBefore(const TPassedCheck& check) {
+  const std::lock_guard lock(Remembered());
   for (const TPassedCheck& c : PassedChecks())
     if (c.workgroupPath == check.workgroupPath && c.name == check.name &&
         sodium_memcmp(c.passwordTag.constData(), check.passwordTag.constData(),
@@ -62,6 +73,7 @@ bool Accepts(const QString& workgroupPath, const QString& name, const QString& p
   TPassedCheck check{file.absoluteFilePath(), name, PasswordTag(password)};
   if (PassedBefore(check)) return true;
   if (!TWorkgroup::Load(workgroupPath).Verify(name, password)) return false;
+  const std::lock_guard lock(Remembered());
   PassedChecks().append(std::move(check));
   return true;
 }
@@ -83,24 +95,36 @@ TCredentials LogOn(const QString& workgroupPath, const QString& proposedName) {
 
 TCredentials LogOn(const QString& proposedName, const std::function<void(const TCredentials&)>& logIn) {
   TLoginRequest request{proposedName, false};
-  std::optional<TCredentials> answer = Accepted();
+  std::optional<TCredentials> answer;
+  {
+    const std::lock_guard lock(Remembered());
+    answer = Accepted();
+  }
   for (;;) {
     if (!answer) {
+      if (withoutAsking) throw ELoginMustAsk();
       if (!Provider()) throw EDatabaseError(RefusedMessage());
       answer = Provider()(request);
       if (!answer) throw ELoginCancelled();
     }
     try {
       logIn(*answer);
+      const std::lock_guard lock(Remembered());
       Accepted() = answer;
       return *answer;
     } catch (const ELoginRefused&) {
+      if (withoutAsking) throw ELoginMustAsk();  // the thread that may ask forgets the account
+      const std::lock_guard lock(Remembered());
       Accepted().reset();
       request = {answer->userName, true};
       answer.reset();
     }
   }
 }
+
+TLoginWithoutAsking::TLoginWithoutAsking() : outer_(withoutAsking) { withoutAsking = true; }
+
+TLoginWithoutAsking::~TLoginWithoutAsking() { withoutAsking = outer_; }
 
 void CheckAccount(const QString& workgroupPath, const QString& name, const QString& password) {
   if (!Accepts(workgroupPath, name, password)) throw EDatabaseError(RefusedMessage());

@@ -39,6 +39,28 @@ class ELoginRefused : public EDatabaseError {
   using EDatabaseError::EDatabaseError;
 };
 
+// A login that had to ask the user on a thread where it may not (see TLoginWithoutAsking):
+// the caller logs in again where it may ask.
+class ELoginMustAsk : public EDatabaseError {
+ public:
+  ELoginMustAsk() : EDatabaseError(QStringLiteral("The login must be asked on the program's own thread")) {}
+};
+
+// While alive, the logins of this thread never ask: LogOn tries the account accepted before
+// and throws ELoginMustAsk where it would ask the provider (no account accepted yet, or the
+// store refused it). So a connection may be opened on a reading thread, the login box staying
+// on the program's own.
+class TLoginWithoutAsking {
+ public:
+  TLoginWithoutAsking();
+  ~TLoginWithoutAsking();
+  TLoginWithoutAsking(const TLoginWithoutAsking&) = delete;
+  TLoginWithoutAsking& operator=(const TLoginWithoutAsking&) = delete;
+
+ private:
+  bool outer_;
+};
+
 // Installs the provider in the store services used now (the login box in the program; tests
 // give a fixed answer) until the guard ends; the account accepted and the checks passed so
 // far are forgotten then and now.

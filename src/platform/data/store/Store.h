@@ -38,6 +38,9 @@ class TStoreTable {
   const QVector<TStoreColumn>& Columns() const { return columns_; }
   // The number of rows now (lets a reader reserve room for them).
   virtual qint64 RowCount() = 0;
+  // About the number of rows a read of the table gives, for a reader to reserve room:
+  // RowCount, or a store's estimate that costs no pass over the table.
+  virtual qint64 RowsToReserve() { return RowCount(); }
   // Reads every row in table order, handing `sink` the row identity and the values cell by
   // cell; text and integers as they lie where the store can, without a Qt value for each.
   virtual void ReadCells(TCellSink& sink) = 0;
@@ -116,6 +119,10 @@ class TStoreConnection {
 // waits for another program's write (5000 when absent). Throws EDatabaseError with the
 // user-facing message when it cannot.
 std::unique_ptr<TStoreConnection> OpenStoreConnection(const QString& connectionString);
+// True when the store of `connectionString` may be connected to on any thread: it tells
+// nothing while it connects and asks only through LogOn (a PostgreSQL server); an SQLite
+// store tells its notices on the program's own thread.
+bool StoreConnectsOnAnyThread(const QString& connectionString);
 
 // Why a write was refused when another connection changed or deleted its row since it was
 // read: the same words for every store.
