@@ -7,9 +7,7 @@
 #include <QString>
 
 #include <optional>
-#include <sched.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 struct Figure {
@@ -67,14 +65,6 @@ std::string GoalVerdict(std::optional<double> figure, double goal, const char* u
   if (figure) verdict += *figure <= goal ? "  met" : "  MISSED";
   return verdict;
 }
-
-int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : MachineCores();
-}
-
-int MachineCores() { return int(sysconf(_SC_NPROCESSORS_ONLN)); }
 
 void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const StartupTimes& startup, std::FILE* out) {
   using namespace benchname;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardIndexMemory.h"
+#include "Cores.h"
 #include "ResultCollector.h"
 #include "StartupTiming.h"
 
@@ -11,10 +12,6 @@
 // A goal as every table of the benchmark prints it: "(goal ≤ `goal` `unit`)" and, when
 // there is a `figure` (in the goal's unit), "  met" or "  MISSED".
 std::string GoalVerdict(std::optional<double> figure, double goal, const char* unit = "");
-
-// The cores this process may run on (fewer under taskset), and those of the machine.
-int UsableCores();
-int MachineCores();
 
 // Prints to `out` a table of the figures and ratios beside their goals, one line each,
 // marking each goal met or missed; a figure whose benchmarks did not run says so.

@@ -4,6 +4,7 @@
 //
 //   normfond-bench-reports [--scale=F] [--workdir=DIR] [--only=pdf|export] [--out=DIR]
 
+#include "Cores.h"
 #include "Exceptions.h"
 #include "ListExport.h"
 #include "OpenedCardIndex.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 struct Options {
@@ -48,18 +50,31 @@ void PrintGoal(const char* what, double seconds, double goal, bool judged) {
               judged ? (seconds <= goal ? "met" : "MISSED") : "(judged at 100,000 cards)");
 }
 
+// The processor time this process has spent so far on all its threads, user and system, in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void TimePdf(const TCardIndexData& data, const QString& folder, bool judged) {
   int pages = 0;
   double makingMs = 0;
   processmemory::ResetPeak();
+  const double cpuBefore = ProcessCpuSeconds();
   const double reportMs = TimedMs([&] {
     TReport report;
     makingMs = TimedMs([&] { report = DocumentListReport(data, QDate(2027, 1, 4)); });
     pages = SaveReportPdf(report, folder + QStringLiteral("/list.pdf"));
   });
+  const double reportCpu = ProcessCpuSeconds() - cpuBefore;
   const double reportPeakMb = processmemory::Peak() / 1e6;
-  PrintGoal(qPrintable(QStringLiteral("List report to PDF (%1 pages)").arg(pages)), reportMs / 1000, 10, judged);
+  const QString what =
+      QStringLiteral("List report to PDF (%1 pages, %2 of %3 cores)").arg(pages).arg(UsableCores()).arg(MachineCores());
+  PrintGoal(qPrintable(what), reportMs / 1000, 10, judged);
   std::printf("%-46s %9.2f s\n", "  of which making the report's rows", makingMs / 1000);
+  std::printf("%-46s %9.2f s\n", "  processor time of the report, all cores", reportCpu);
   std::printf("%-46s %9.0f MB\n", "  peak memory of the report", reportPeakMb);
 }
 
