@@ -2,7 +2,6 @@
 
 #include "RunInParallel.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -17,50 +16,6 @@ constexpr double kRulePoints = 0.25;
 constexpr qsizetype kRowsAShare = 500;
 
 constexpr double Pixels(double points) { return points * kReportLayoutDpi / 72; }
-
-QTextOption WrapOption() {
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setUseDesignMetrics(true);
-  return option;
-}
-
-// Lays `layout` out in lines `width` wide; returns the height of its lines.
-double LayOut(QTextLayout& layout, double width) {
-  layout.setTextOption(WrapOption());
-  layout.beginLayout();
-  double y = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-  }
-  layout.endLayout();
-  return y;
-}
-
-QString LayoutText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
-
-// The height of `text` in `font` wrapped at `width`. Most cells' text fits on one line, which
-// the font's advance shows without a layout; the margin keeps that guess on the safe side of
-// the layout's unhinted advances.
-class TTextMeasure {
- public:
-  explicit TTextMeasure(const QFont& font) : font_(font), metrics_(font, &ReportLayoutDevice()) {
-    QTextLayout one(QStringLiteral("Ж"), font_, &ReportLayoutDevice());
-    lineHeight_ = LayOut(one, 1e6);
-  }
-  double Height(const QString& text, double width) const {
-    if (!text.contains(QLatin1Char('\n')) && metrics_.horizontalAdvance(text) * 1.05 + 2 < width) return lineHeight_;
-    QTextLayout layout(LayoutText(text), font_, &ReportLayoutDevice());
-    return LayOut(layout, width);
-  }
-
- private:
-  QFont font_;
-  QFontMetricsF metrics_;
-  double lineHeight_;
-};
 
 double TextWidth(const TReportTable& table, double columnWidth) {
   return std::max(1.0, columnWidth - 2 * Pixels(table.padding) - Pixels(kRulePoints));
@@ -88,8 +43,10 @@ QFont ReportFont(double points, bool bold) {
   return font;
 }
 
-TReportLayout::TReportLayout(const TReport& report, const QSizeF& body)
-    : report_(report), body_(body), plain_(ReportFont(kBodyPoints, false)), bold_(ReportFont(kBodyPoints, true)) {
+TCellFaces::TCellFaces() : plain(ReportFont(kBodyPoints, false)), bold(ReportFont(kBodyPoints, true)) {}
+
+TReportLayout::TReportLayout(const TReport& report, const QSizeF& body, TCellPainting painting)
+    : report_(report), painting_(painting), body_(body) {
   tables_.resize(report.blocks.size());
   StartPage();
   for (int b = 0; b < report.blocks.size(); ++b) {
@@ -98,7 +55,7 @@ TReportLayout::TReportLayout(const TReport& report, const QSizeF& body)
       PlaceTable(b, *table, tables_[b]);
     } else {
       const auto& paragraph = std::get<TReportParagraph>(report.blocks[b]);
-      const double text = TTextMeasure(ReportFont(paragraph.points, paragraph.bold)).Height(paragraph.text, body_.width());
+      const double text = TCellTexts(ReportFont(paragraph.points, paragraph.bold)).Height(paragraph.text, body_.width());
       PlaceParagraph(b, Pixels(paragraph.spaceBefore) + text + Pixels(kParagraphSpaceAfterPoints));
     }
   }
@@ -113,29 +70,40 @@ TReportLayout::TTableMetrics TReportLayout::MeasureTable(const TReportTable& tab
     left += metrics.width.last();
   }
   const double padding = 2 * Pixels(table.padding);
-  const auto rowHeight = [&](const TTextMeasure& plain, const TTextMeasure& bold, const QStringList& texts, bool title) {
+  const auto rowHeight = [&](TCellFaces& faces, const QStringList& texts, bool title, TCellGlyphs* glyphs) {
     double height = 0;
     for (int c = 0; c < table.columns.size(); ++c) {
-      const TTextMeasure& measure = BoldCell(table, title, c) ? bold : plain;
-      height = std::max(height, measure.Height(texts.value(c), TextWidth(table, metrics.width[c])));
+      TCellTexts& cells = BoldCell(table, title, c) ? faces.bold : faces.plain;
+      const double text = cells.Height(texts.value(c), TextWidth(table, metrics.width[c]), glyphs ? glyphs + c : nullptr);
+      height = std::max(height, text);
     }
     return height + padding;
   };
   if (table.ruled) {
     QStringList titles;
     for (const TReportColumn& column : table.columns) titles.append(column.title);
-    metrics.titleHeight = rowHeight(TTextMeasure(plain_), TTextMeasure(bold_), titles, true);
+    TCellFaces faces;
+    metrics.titleHeight = rowHeight(faces, titles, true, nullptr);
   }
-  // The rows are measured in shares on the machine's cores: each share has fonts of its own.
+  // The rows are measured in shares on the machine's cores: each share has faces of its own.
+  // For painting from measured glyphs, those of the longer texts laid out here are kept.
   metrics.rowHeights.resize(table.rows.size());
+  const bool keep = painting_ == TCellPainting::FromMeasuredGlyphs;
+  if (keep) metrics.glyphs.resize(size_t(table.rows.size()) * size_t(table.columns.size()));
   const qsizetype shares = (table.rows.size() + kRowsAShare - 1) / kRowsAShare;
   RunInParallel(size_t(shares), [&](size_t share) {
-    const TTextMeasure plain(plain_), bold(bold_);
+    TCellFaces faces;
     const qsizetype end = std::min(table.rows.size(), qsizetype(share + 1) * kRowsAShare);
-    for (qsizetype r = qsizetype(share) * kRowsAShare; r < end; ++r)
-      metrics.rowHeights[r] = rowHeight(plain, bold, table.rows[r], false);
+    for (qsizetype r = qsizetype(share) * kRowsAShare; r < end; ++r) {
+      TCellGlyphs* glyphs = keep ? &metrics.glyphs[size_t(r) * size_t(table.columns.size())] : nullptr;
+      metrics.rowHeights[r] = rowHeight(faces, table.rows[r], false, glyphs);
+    }
   });
   return metrics;
+}
+
+const TCellGlyphs* TReportLayout::RowGlyphs(const TTableMetrics& metrics, int r, qsizetype columns) {
+  return metrics.glyphs.empty() ? nullptr : &metrics.glyphs[size_t(r) * size_t(columns)];
 }
 
 void TReportLayout::StartPage() {
@@ -168,15 +136,14 @@ void TReportLayout::PlaceTable(int block, const TReportTable& table, const TTabl
   pages_.last().append(piece);
 }
 
-void TReportLayout::PaintPage(QPainter& painter, int page) const {
+void TReportLayout::PaintPage(QPainter& painter, int page, TCellFaces& faces) const {
   painter.save();
   // Text takes the pen's colour; the rules its width too.
   painter.setPen(QPen(Qt::black, Pixels(kRulePoints)));
   painter.setBrush(Qt::NoBrush);
-  const TCellFonts fonts{ReportFont(kBodyPoints, false), ReportFont(kBodyPoints, true)};
   for (const TPiece& piece : pages_[page]) {
     if (std::holds_alternative<TReportTable>(report_.blocks[piece.block])) {
-      PaintTable(painter, fonts, piece);
+      PaintTable(painter, faces, piece);
       continue;
     }
     const auto& paragraph = std::get<TReportParagraph>(report_.blocks[piece.block]);
@@ -187,30 +154,31 @@ void TReportLayout::PaintPage(QPainter& painter, int page) const {
   painter.restore();
 }
 
-void TReportLayout::PaintTable(QPainter& painter, const TCellFonts& fonts, const TPiece& piece) const {
+void TReportLayout::PaintTable(QPainter& painter, TCellFaces& faces, const TPiece& piece) const {
   const auto& table = std::get<TReportTable>(report_.blocks[piece.block]);
   const TTableMetrics& metrics = tables_[piece.block];
   double y = piece.top;
   if (table.ruled) {
     QStringList titles;
     for (const TReportColumn& column : table.columns) titles.append(column.title);
-    PaintRow(painter, fonts, table, metrics, titles, true, y, metrics.titleHeight);
+    PaintRow(painter, faces, table, metrics, titles, true, nullptr, y, metrics.titleHeight);
     y += metrics.titleHeight;
   }
   for (int r = piece.first; r < piece.end; ++r) {
-    PaintRow(painter, fonts, table, metrics, table.rows[r], false, y, metrics.rowHeights[r]);
+    PaintRow(painter, faces, table, metrics, table.rows[r], false, RowGlyphs(metrics, r, table.columns.size()), y,
+             metrics.rowHeights[r]);
     y += metrics.rowHeights[r];
   }
 }
 
-void TReportLayout::PaintRow(QPainter& painter, const TCellFonts& fonts, const TReportTable& table,
-                             const TTableMetrics& metrics, const QStringList& texts, bool title, double top,
-                             double height) const {
+void TReportLayout::PaintRow(QPainter& painter, TCellFaces& faces, const TReportTable& table,
+                             const TTableMetrics& metrics, const QStringList& texts, bool title,
+                             const TCellGlyphs* glyphs, double top, double height) const {
   const double padding = Pixels(table.padding), rule = Pixels(kRulePoints);
   for (int c = 0; c < table.columns.size(); ++c) {
-    QTextLayout layout(LayoutText(texts.value(c)), BoldCell(table, title, c) ? fonts.bold : fonts.plain, &ReportLayoutDevice());
-    LayOut(layout, TextWidth(table, metrics.width[c]));
-    layout.draw(&painter, QPointF(metrics.left[c] + padding + rule / 2, top + padding));
+    TCellTexts& cells = BoldCell(table, title, c) ? faces.bold : faces.plain;
+    const QPointF corner(metrics.left[c] + padding + rule / 2, top + padding);
+    cells.Paint(painter, texts.value(c), TextWidth(table, metrics.width[c]), corner, glyphs ? glyphs + c : nullptr);
     if (table.ruled) painter.drawRect(QRectF(metrics.left[c], top, metrics.width[c], height));
   }
 }

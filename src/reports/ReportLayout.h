@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellTexts.h"
 #include "Report.h"
 
 #include <QFont>
@@ -18,6 +19,21 @@ QPaintDevice& ReportLayoutDevice();
 // The report's face at `points`, one that holds Cyrillic on every desktop this runs on.
 QFont ReportFont(double points, bool bold);
 
+// The texts of the tables' cells in their plain and bold faces, kept by one thread from row to
+// row and page to page while it measures or paints (see TCellTexts): faces shared among
+// threads would hand their engines from one thread's font cache to another's at every cell.
+struct TCellFaces {
+  TCellFaces();
+  TCellTexts plain;
+  TCellTexts bold;
+};
+
+// How the longer texts of the tables' cells are painted: laid out anew, or from the glyphs laid
+// out to measure them, kept for every row (some 1.5 KB a row of the list). A PDF writer takes
+// the kept glyphs as it takes a layout's; a device that records text, such as the print
+// preview's pages, needs the layout.
+enum class TCellPainting { FromLayouts, FromMeasuredGlyphs };
+
 // A report broken into pages of one body size, in pixels of ReportLayoutDevice. Each row of a
 // table is measured once and the pages are filled in one pass: a block or a table row that a
 // page has no room left for starts the next page, under the table's repeated title row, so no
@@ -25,13 +41,14 @@ QFont ReportFont(double points, bool bold);
 // which must outlive it.
 class TReportLayout {
  public:
-  TReportLayout(const TReport& report, const QSizeF& body);
+  TReportLayout(const TReport& report, const QSizeF& body, TCellPainting painting = TCellPainting::FromLayouts);
 
   // At least one.
   int PageCount() const { return int(pages_.size()); }
-  // Paints page `page` (from 0) with the painter's origin at the body's top left corner.
-  // Pages may be painted on several threads at once, each on a painter of its own.
-  void PaintPage(QPainter& painter, int page) const;
+  // Paints page `page` (from 0) with the painter's origin at the body's top left corner, its
+  // cells through `faces`. Pages may be painted on several threads at once, each on a painter
+  // and with faces of its own.
+  void PaintPage(QPainter& painter, int page, TCellFaces& faces) const;
 
  private:
   // A block or the rows [first, end) of a table that one page shows, from `top` down.
@@ -47,26 +64,23 @@ class TReportLayout {
     QVector<double> width;
     double titleHeight = 0;
     QVector<double> rowHeights;
+    std::vector<TCellGlyphs> glyphs;  // of row r's cell in column c at r * columns + c
   };
 
   TTableMetrics MeasureTable(const TReportTable& table) const;
   void PlaceParagraph(int block, double height);
   void PlaceTable(int block, const TReportTable& table, const TTableMetrics& metrics);
   void StartPage();
-  // The faces of the tables' cells, made for each page painted: a font shared among threads
-  // would hand its engines from one thread's font cache to another's at every cell.
-  struct TCellFonts {
-    QFont plain;
-    QFont bold;
-  };
-  void PaintTable(QPainter& painter, const TCellFonts& fonts, const TPiece& piece) const;
-  void PaintRow(QPainter& painter, const TCellFonts& fonts, const TReportTable& table, const TTableMetrics& metrics,
-                const QStringList& texts, bool title, double top, double height) const;
+  void PaintTable(QPainter& painter, TCellFaces& faces, const TPiece& piece) const;
+  void PaintRow(QPainter& painter, TCellFaces& faces, const TReportTable& table, const TTableMetrics& metrics,
+                const QStringList& texts, bool title, const TCellGlyphs* glyphs, double top, double height) const;
+
+  // The kept glyphs of row `r` of `metrics`' table, one a column; null when none are kept.
+  static const TCellGlyphs* RowGlyphs(const TTableMetrics& metrics, int r, qsizetype columns);
 
   const TReport& report_;
+  TCellPainting painting_;
   QSizeF body_;
-  QFont plain_;  // of the tables' cells, for measuring
-  QFont bold_;   // of their titles and captions
   QVector<TTableMetrics> tables_;  // by block; empty for a paragraph
   QVector<QVector<TPiece>> pages_;
   double y_ = 0;  // where the next piece would start on the last page

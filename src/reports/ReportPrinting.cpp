@@ -77,12 +77,13 @@ void PaintPages(const TReport& report, const TReportLayout& layout, const TPageF
   QPainter painter;
   if (!painter.begin(&device)) throw Exception(QStringLiteral("Не удаётся начать печать отчёта «%1»").arg(report.title));
   painter.scale(frame.scaleX, frame.scaleY);
+  TCellFaces faces;
   for (int i = first; i < end; ++i) {
     if (i > first) device.newPage();
     PaintMargins(painter, report, frame.page, frame.band, i + 1, layout.PageCount());
     painter.save();
     painter.translate(0, frame.band);
-    layout.PaintPage(painter, i);
+    layout.PaintPage(painter, i, faces);
     painter.restore();
     painted();
   }
@@ -145,7 +146,7 @@ int SaveReportPdf(const TReport& report, const QString& path, const TProgressCal
   QPdfWriter sizing(&unused);
   SetUpPdfWriter(sizing, report);
   const TPageFrame frame(sizing);
-  const TReportLayout layout(report, frame.Body());
+  const TReportLayout layout(report, frame.Body(), TCellPainting::FromMeasuredGlyphs);
   const int count = layout.PageCount();
   TPageTeller teller(progress, count);
   teller.Start();

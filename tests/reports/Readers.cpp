@@ -1,9 +1,11 @@
 #include "Readers.h"
 #include "RunProgram.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,19 @@ QString PdfText(const QString& path, bool layout) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.err, QString()) << "poppler finds the file's structure sound";
   return run.out;
+}
+
+QByteArray PdfPageImage(const QString& path, int page) {
+  QTemporaryDir dir;
+  const QString image = dir.filePath(QStringLiteral("page"));
+  const QString number = QString::number(page);
+  const Outcome run = RunProgram(QStringLiteral("/usr/bin/pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+                                 QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                 QStringLiteral("-singlefile"), path, image});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  QFile file(image + QStringLiteral(".ppm"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "page " << page << " of " << path.toStdString();
+  return file.readAll();
 }
 
 QString PdfTitle(const QString& path) {

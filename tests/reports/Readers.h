@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -36,5 +37,8 @@ QVector<QStringList> ReadCsv(const QString& path);
 QString PdfText(const QString& path, bool layout = false);
 // The pages of a PDF file by pdftotext, each page's text.
 QStringList PdfPages(const QString& path, bool layout = false);
+// Page `page` (from 1) of a PDF file as pdftoppm renders it at 300 dpi: the bytes of its
+// PPM image. Fails the test (and returns nothing) when it cannot.
+QByteArray PdfPageImage(const QString& path, int page);
 // The title of a PDF file's information, by pdfinfo.
 QString PdfTitle(const QString& path);

@@ -166,6 +166,16 @@ TEST_F(ReportTest, ALongListBreaksIntoNumberedPagesEachWithTheTitleRow) {
   for (int i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i].toInt(), i + 1) << "in list order";
 }
 
+// Paints `report` page after page on one PDF writer at `path`, set up as a saved report is;
+// returns the number of pages.
+int PaintedPdf(const TReport& report, const QString& path) {
+  QPdfWriter writer(path);
+  writer.setResolution(300);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                   QPageLayout::Millimeter));
+  return PaintReport(report, writer);
+}
+
 // The list is saved in runs of pages painted at once and joined: the file shows what one
 // painter painting page after page shows, and its progress is told page by page.
 class LongReportTest : public ReportTest {
@@ -182,13 +192,7 @@ class LongReportTest : public ReportTest {
 TEST_F(LongReportTest, TheSavedFileShowsThePagesOnePainterPaintsInTurn) {
   const QString saved = OutPath("saved.pdf"), painted = OutPath("painted.pdf");
   const int count = SaveReportPdf(report, saved);
-  {
-    QPdfWriter writer(painted);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                     QPageLayout::Millimeter));
-    EXPECT_EQ(PaintReport(report, writer), count);
-  }
+  EXPECT_EQ(PaintedPdf(report, painted), count);
   ASSERT_GT(count, 50) << "enough pages for several runs";
   const QStringList pages = PdfPages(saved, true);
   EXPECT_EQ(pages.size(), count);
@@ -249,6 +253,23 @@ TEST_F(ReportTest, ATableRowIsNeverSplitAcrossAPageBreak) {
   const QString text = Flat(pages.join(' '));
   for (int i = 1; i <= 150; ++i)
     ASSERT_TRUE(text.contains(QStringLiteral("пожара (%1)").arg(i))) << "every row is printed: " << i;
+}
+
+// A saved file paints the wrapped titles from the glyphs their measuring laid out, the
+// preview and the printer from layouts made as they paint: the pages look the same, dot for dot.
+TEST_F(ReportTest, TheSavedFileLooksLikeThePagesOnePainterPaints) {
+  AddLongTitledCards(*db);
+  tables = std::make_unique<TOpenedCardIndex>(TestDatabase::ConnectionString());
+  const TReport report = BuildReport(TReportKind::List, tables->Data(), 90, today);
+  const QString saved = OutPath("saved.pdf"), painted = OutPath("painted.pdf");
+  const int count = SaveReportPdf(report, saved);
+  ASSERT_EQ(PaintedPdf(report, painted), count);
+  ASSERT_GT(count, 3);
+  for (const int page : {1, 2, count}) {
+    const QByteArray image = PdfPageImage(saved, page);
+    EXPECT_FALSE(image.isEmpty());
+    EXPECT_TRUE(image == PdfPageImage(painted, page)) << "page " << page;
+  }
 }
 
 TEST_F(ReportTest, EveryPageButTheLastIsFilledWithRows) {
