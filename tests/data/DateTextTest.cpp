@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <vector>
+
 // Dates typed with a two-digit year take the century that puts them within 50 years of
 // now, as desktop date fields do; they are always shown with four digits.
 
@@ -56,4 +60,40 @@ TEST(DateTextTest, StoredFormOfYearsOfFewerAndMoreDigits) {
   for (const auto& c : cases)
     EXPECT_EQ(StoreDateTime(QDateTime(QDate(c.year, 3, 4), QTime(5, 6, 7, 89), Qt::UTC)), QString::fromLatin1(c.stored)) << c.year;
   EXPECT_EQ(StoreDateTime(QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59), Qt::UTC)), QStringLiteral("1899-12-30 23:59:59"));
+}
+
+// Milliseconds read straight from the stored form are those of the QDateTime made of the
+// same fields, and a date or time QDate or QTime refuses is refused: across the calendar's
+// edges and at random.
+TEST(DateTextTest, StoredFormReadAsMillisecondsIsTheDateTimesOwn) {
+  std::vector<QByteArray> texts = {"1970-01-01 00:00:00.000", "1969-12-31 23:59:59.999", "0001-01-01 00:00:00.000",
+                                   "0000-06-01 00:00:00.000", "9999-12-31 23:59:59.999", "1900-02-29 00:00:00.000",
+                                   "2000-02-29 00:00:00.000", "2100-02-29 00:00:00.000", "2024-02-29 12:00:00.000",
+                                   "2023-02-29 00:00:00.000", "2024-04-31 00:00:00.000", "2024-13-01 00:00:00.000",
+                                   "2024-00-10 00:00:00.000", "2024-05-00 00:00:00.000", "2024-05-01 24:00:00.000",
+                                   "2024-05-01 23:60:00.000", "2024-05-01 10:11:60.000", "1601-03-01 00:00:00.000",
+                                   "1600-02-29 00:00:00.000", "1582-10-10 00:00:00.000", "0004-02-29 00:00:00.000"};
+  std::mt19937 random(3);
+  for (int i = 0; i < 20000; ++i) {
+    texts.push_back(QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
+                        .arg(random() % 10000, 4, 10, QLatin1Char('0'))
+                        .arg(random() % 14, 2, 10, QLatin1Char('0'))
+                        .arg(random() % 33, 2, 10, QLatin1Char('0'))
+                        .arg(random() % 25, 2, 10, QLatin1Char('0'))
+                        .arg(random() % 61, 2, 10, QLatin1Char('0'))
+                        .arg(random() % 61, 2, 10, QLatin1Char('0'))
+                        .arg(random() % 1000, 3, 10, QLatin1Char('0'))
+                        .toUtf8());
+  }
+  for (const QByteArray& text : texts) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
+    ASSERT_EQ(std::sscanf(text.constData(), "%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second, &ms), 7);
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    const std::optional<qint64> read = ReadStoreMSecs(text.constData(), text.size());
+    ASSERT_EQ(read.has_value(), date.isValid() && time.isValid()) << text.constData();
+    if (read) {
+      ASSERT_EQ(*read, QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch()) << text.constData();
+    }
+  }
 }

@@ -171,40 +171,47 @@ bool Encode(QStringView text, std::vector<quint8>& out) {
 }
 
 bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out) {
+  const Tables& t = Code();
   const size_t start = out.size();
-  out.reserve(start + size);
+  // One byte at most for every byte read: written in place, the unused end cut off after.
+  out.resize(start + size);
+  quint8* next = out.data() + start;
   const auto* in = reinterpret_cast<const quint8*>(utf8);
   const auto continuation = [&](size_t at) { return at < size && (in[at] & 0xC0) == 0x80; };
   for (size_t i = 0; i < size;) {
-    char32_t c;
     // Only the sequences of the characters that have bytes: one byte, two bytes from 0xC2
     // (none too long), and three from 0xE2 (U+2000 to U+2FFF, none a surrogate).
+    int byte = -1;
     if (in[i] < 0x80) {
-      c = in[i++];
+      byte = in[i++];
     } else if (in[i] >= 0xC2 && in[i] <= 0xDF && continuation(i + 1)) {
-      c = char32_t(in[i] & 0x1F) << 6 | (in[i + 1] & 0x3F);
+      const char32_t c = char32_t(in[i] & 0x1F) << 6 | (in[i + 1] & 0x3F);
+      byte = c < t.cyrillicAndLatin.size() ? t.cyrillicAndLatin[c] : -1;
       i += 2;
     } else if (in[i] == 0xE2 && continuation(i + 1) && continuation(i + 2)) {
-      c = 0x2000 | char32_t(in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F);
+      byte = ByteOf(char16_t(0x2000 | char32_t(in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)));
       i += 3;
-    } else {
-      c = 0xFFFF;  // none of them
     }
-    const int byte = ByteOf(char16_t(c));
     if (byte < 0) {
       out.resize(start);
       return false;
     }
-    out.push_back(quint8(byte));
+    *next++ = quint8(byte);
   }
+  out.resize(size_t(next - out.data()));
   return true;
 }
 
-QString Decode(const quint8* bytes, size_t size) {
-  QString text(qsizetype(size), Qt::Uninitialized);
+void DecodeOver(const quint8* bytes, size_t size, QString& out) {
+  out.resize(qsizetype(size));
   const auto& character = Code().character;
-  char16_t* out = reinterpret_cast<char16_t*>(text.data());
-  for (size_t i = 0; i < size; ++i) out[i] = character[bytes[i]];
+  char16_t* chars = reinterpret_cast<char16_t*>(out.data());
+  for (size_t i = 0; i < size; ++i) chars[i] = character[bytes[i]];
+}
+
+QString Decode(const quint8* bytes, size_t size) {
+  QString text(qsizetype(size), Qt::Uninitialized);  // empty text, never null
+  DecodeOver(bytes, size, text);
   return text;
 }
 

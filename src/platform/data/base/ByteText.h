@@ -22,6 +22,8 @@ bool Encode(QStringView text, std::vector<quint8>& out);
 bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out);
 // The text of `size` bytes at `bytes`.
 QString Decode(const quint8* bytes, size_t size);
+// The text of `size` bytes at `bytes`, written over `out`.
+void DecodeOver(const quint8* bytes, size_t size, QString& out);
 // The case-folded text of `size` bytes at `bytes`, written over `out`, as
 // QString::toCaseFolded() folds the decoded text.
 void DecodeFolded(const quint8* bytes, size_t size, QString& out);

@@ -2,6 +2,7 @@
 
 #include "Utf8Text.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 // Takes the cells of a table's rows one after another as a store reads them: each row starts
@@ -18,4 +19,6 @@ class TCellSink {
   virtual void Utf8(const char* utf8, qsizetype size) { Value(Utf8Text(utf8, size)); }
   // The next column's value: an integer (a qlonglong).
   virtual void Integer(qint64 value) { Value(QVariant(qlonglong(value))); }
+  // The next column's value: a date and time in UTC, as milliseconds since the epoch.
+  virtual void DateTime(qint64 msecsUtc) { Value(QVariant(QDateTime::fromMSecsSinceEpoch(msecsUtc, Qt::UTC))); }
 };

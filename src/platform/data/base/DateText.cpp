@@ -35,6 +35,22 @@ bool Digits(const char* text, qsizetype at, int count, int& value) {
   }
   return true;
 }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The days from 1970-01-01 to a date of the proleptic Gregorian calendar, counted in eras of
+// 400 years from 1 March, so that a leap day ends its year.
+qint64 DaysSinceEpoch(int year, int month, int day) {
+  const qint64 y = year - (month <= 2 ? 1 : 0);
+  const qint64 era = y / 400, yearOfEra = y - era * 400;
+  const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
 }  // namespace
 
 QString FormatDateTime(const QDateTime& value) {
@@ -83,7 +99,7 @@ QString StoreDateTime(const QDateTime& value) {
   return text;
 }
 
-std::optional<QDateTime> ReadStoreDateTime(const char* text, qsizetype bytes) {
+std::optional<qint64> ReadStoreMSecs(const char* text, qsizetype bytes) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   if (bytes < 10 || !Digits(text, 0, 4, year) || text[4] != '-' || !Digits(text, 5, 2, month) || text[7] != '-' ||
       !Digits(text, 8, 2, day))
@@ -108,8 +124,15 @@ std::optional<QDateTime> ReadStoreDateTime(const char* text, qsizetype bytes) {
     if (at < bytes && text[at] == 'Z') ++at;
     if (at != bytes) return std::nullopt;
   }
-  const QDate d(year, month, day);
-  const QTime t(hour, minute, second, ms);
-  if (!d.isValid() || !t.isValid()) return std::nullopt;
-  return Make(d, t);
+  // What QDate and QTime hold: no year 0, the days of the month in the Gregorian calendar.
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+      second > 59)
+    return std::nullopt;
+  return ((DaysSinceEpoch(year, month, day) * 24 + hour) * 60 + minute) * 60000 + second * 1000 + ms;
+}
+
+std::optional<QDateTime> ReadStoreDateTime(const char* text, qsizetype bytes) {
+  const std::optional<qint64> ms = ReadStoreMSecs(text, bytes);
+  if (!ms) return std::nullopt;
+  return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
 }

@@ -23,3 +23,6 @@ QString StoreDateTime(const QDateTime& value);
 // as a date: "yyyy-MM-dd", optionally followed by " " or "T", "HH:mm", ":ss", up to three
 // digits of fractions and "Z". Nothing for any other text, which the store keeps as text.
 std::optional<QDateTime> ReadStoreDateTime(const char* text, qsizetype bytes);
+// As ReadStoreDateTime, the date and time as milliseconds since the epoch in UTC
+// (QDateTime::toMSecsSinceEpoch), made without a QDateTime.
+std::optional<qint64> ReadStoreMSecs(const char* text, qsizetype bytes);

@@ -1,6 +1,8 @@
 #include "SortOrder.h"
 
+#include "ByteText.h"
 #include "Exceptions.h"
+#include "KeyedRecords.h"
 #include "ValueEquality.h"
 #include "PackedRecords.h"
 #include "RunInParallel.h"
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace {
 // The most threads that sharing out the sort work of one data set takes: the other data
@@ -48,7 +51,7 @@ void TSortOrder::Reset() {
   for (auto& [index, column] : columns_) column = Column();
 }
 
-TSortOrder::Key TSortOrder::MakeKey(const QVariant& value) {
+TSortOrder::Key TSortOrder::MakeKey(const QVariant& value, std::vector<quint8>& bytes) {
   Key key;
   if (!value.isValid()) return key;
   switch (value.typeId()) {
@@ -66,94 +69,162 @@ TSortOrder::Key TSortOrder::MakeKey(const QVariant& value) {
     default: break;
   }
   // Text, and any value no field kind holds (a fraction, a blob), by its stored text.
-  const QString s = StoredText(value);
-  if (s.isEmpty()) {
+  return TextKey(StoredText(value), bytes);
+}
+
+TSortOrder::Key TSortOrder::TextKey(QStringView text, std::vector<quint8>& bytes) {
+  Key key;
+  if (text.isEmpty()) {
     key.rank = 1;
     return key;
   }
   key.rank = 2;
-  key.text = RussianCollator().sortKey(s);
+  key.text = true;
+  key.number = qint64(bytes.size());
+  AppendRussianKey(text, bytes);
+  key.length = quint32(bytes.size() - size_t(key.number));
   return key;
 }
 
-void TSortOrder::MakeTextual(Column& column, const ValueOf& value, int index) {
+void TSortOrder::MakeTextual(Column& column, const Columns& values, int index) {
   column.textual = true;
   column.keys.clear();
-  for (int r = 0; r < int(column.ordinals.size()); ++r) column.keys.push_back(MakeKey(value(r, index)));
+  column.keyBytes.clear();
+  for (int r = 0; r < int(column.ordinals.size()); ++r) column.keys.push_back(MakeKey(values[size_t(index)].Value(r), column.keyBytes));
   column.ordinalsCurrent = false;
 }
 
-std::vector<TSortOrder::Key> TSortOrder::MakeKeys(int first, int count, int column, const ValueOf& value) {
-  // Text is collated slowly: many records share the work out among a few threads.
-  constexpr int kChunk = 8192;
-  std::vector<Key> keys(size_t(std::max(0, count - first)));
-  const int chunks = (int(keys.size()) + kChunk - 1) / kChunk;
-  RunInParallel(
-      size_t(chunks),
-      [&](size_t chunk) {
-        const int from = first + int(chunk) * kChunk, to = std::min(count, from + kChunk);
-        for (int r = from; r < to; ++r) keys[size_t(r - first)] = MakeKey(value(r, column));
-      },
-      kMostThreads);
-  return keys;
+void TSortOrder::AppendKeys(Column& column, Keys made) {
+  if (column.keys.empty()) {
+    column.keys = std::move(made.keys);
+    column.keyBytes = std::move(made.bytes);
+    return;
+  }
+  const qint64 at = qint64(column.keyBytes.size());
+  column.keyBytes.insert(column.keyBytes.end(), made.bytes.begin(), made.bytes.end());
+  for (Key key : made.keys) {
+    if (key.text) key.number += at;
+    column.keys.push_back(key);
+  }
 }
 
-void TSortOrder::EnsureKeys(int count, const ValueOf& value) {
+TSortOrder::Keys TSortOrder::MakeKeys(int first, int count, int column, const Columns& values) {
+  // Text is collated slowly: many records share the work out among a few threads, each
+  // chunk's text keys made apart and then put one after another.
+  constexpr int kChunk = 8192;
+  Keys made;
+  made.keys.resize(size_t(std::max(0, count - first)));
+  std::vector<std::vector<quint8>> bytes(size_t((made.keys.size() + kChunk - 1) / kChunk));
+  const TStoredColumn& source = values[size_t(column)];
+  RunInParallel(
+      bytes.size(),
+      [&](size_t chunk) {
+        const int from = first + int(chunk) * kChunk, to = std::min(count, from + kChunk);
+        QString text;  // byte text decoded, reused from record to record
+        for (int r = from; r < to; ++r) {
+          Key& key = made.keys[size_t(r - first)];
+          size_t size = 0;
+          qint64 number = 0;
+          if (source.Integer(r, number)) key = {.number = number, .rank = 2};
+          else if (const quint8* byteText = source.ByteText(r, size)) {
+            bytetext::DecodeOver(byteText, size, text);
+            key = TextKey(text, bytes[chunk]);
+          } else {
+            key = MakeKey(source.Value(r), bytes[chunk]);
+          }
+        }
+      },
+      kMostThreads);
+  if (bytes.size() == 1) made.bytes = std::move(bytes.front());
+  if (bytes.size() <= 1) return made;
+  size_t total = 0;
+  for (const std::vector<quint8>& chunk : bytes) total += chunk.size();
+  made.bytes.reserve(total);
+  for (size_t chunk = 0; chunk < bytes.size(); ++chunk) {
+    const qint64 at = qint64(made.bytes.size());
+    made.bytes.insert(made.bytes.end(), bytes[chunk].begin(), bytes[chunk].end());
+    const size_t end = std::min(made.keys.size(), (chunk + 1) * kChunk);
+    for (size_t k = chunk * kChunk; k < end; ++k)
+      if (made.keys[k].text) made.keys[k].number += at;
+  }
+  return made;
+}
+
+void TSortOrder::EnsureKeys(int count, const Columns& values) {
   for (const TSortColumn& term : terms_) {
     const int index = term.column;
     Column& column = columns_[index];
     const int first = int(column.ordinals.size());
-    std::vector<Key> keys = MakeKeys(first, count, index, value);
-    for (int r = first; r < count; ++r) {
-      Key key = std::move(keys[size_t(r - first)]);
-      if (!column.textual && key.text) {
-        MakeTextual(column, value, index);
-      }
-      if (column.textual) {
-        column.keys.push_back(std::move(key));
-        column.ordinals.push_back(0);
-        column.ordinalsCurrent = false;
-      } else {
-        column.ordinals.push_back(Ordinal(key));
-      }
+    if (first >= count) continue;
+    Keys made = MakeKeys(first, count, index, values);
+    // A column becomes textual at its first text, and its earlier records get keys then.
+    if (!column.textual && std::any_of(made.keys.begin(), made.keys.end(), [](const Key& k) { return k.text; }))
+      MakeTextual(column, values, index);
+    if (!column.textual) {
+      column.ordinals.reserve(size_t(count));
+      for (const Key& key : made.keys) column.ordinals.push_back(Ordinal(key));
+      continue;
     }
+    AppendKeys(column, std::move(made));
+    column.ordinals.resize(size_t(count), 0);
+    column.ordinalsCurrent = false;
   }
 }
 
 void TSortOrder::NumberOrdinals(Column& column) {
-  std::vector<int> records(column.keys.size());
-  for (int r = 0; r < int(records.size()); ++r) records[size_t(r)] = r;
-  // Comparing collation keys reads memory at random: many records share it out.
-  SortInParallel(
-      records, [&](int a, int b) { return Compare(column.keys[size_t(a)], column.keys[size_t(b)]) < 0; }, kMostThreads);
+  // Values that are not text (Null, empty text, numbers) come first and are few; the texts
+  // follow, sorted by the bytes of their keys.
+  std::vector<int> others;
+  std::vector<TKeyedRecord> texts;
+  texts.reserve(column.keys.size());
+  const quint8* bytes = column.keyBytes.data();
+  for (int r = 0; r < int(column.keys.size()); ++r) {
+    const Key& key = column.keys[size_t(r)];
+    if (key.text) texts.push_back({{}, bytes + key.number, key.length, r});
+    else others.push_back(r);
+  }
+  const auto compare = [&](int a, int b) { return Compare(column.keys[size_t(a)], bytes, column.keys[size_t(b)], bytes); };
+  std::sort(others.begin(), others.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  SortKeyedRecords(texts, kMostThreads);
   qint64 ordinal = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (i > 0 && Compare(column.keys[size_t(records[i - 1])], column.keys[size_t(records[i])]) != 0) ++ordinal;
-    column.ordinals[size_t(records[i])] = ordinal;
+  for (size_t i = 0; i < others.size(); ++i) {
+    if (i > 0 && compare(others[i - 1], others[i]) != 0) ++ordinal;
+    column.ordinals[size_t(others[i])] = ordinal;
+  }
+  if (!others.empty()) ++ordinal;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0 && !SameKey(texts[i - 1], texts[i])) ++ordinal;
+    column.ordinals[size_t(texts[i].record)] = ordinal;
   }
   column.ordinalsCurrent = true;
 }
 
-void TSortOrder::PrepareFullSort(int count, const ValueOf& value) {
-  EnsureKeys(count, value);
+void TSortOrder::PrepareFullSort(int count, const Columns& values) {
+  EnsureKeys(count, values);
   for (const TSortColumn& term : terms_) {
     Column& column = columns_[term.column];
     if (column.textual && !column.ordinalsCurrent) NumberOrdinals(column);
   }
 }
 
-void TSortOrder::UpdateRecord(int record, const ValueOf& value) {
+void TSortOrder::UpdateRecord(int record, const Columns& values) {
   for (auto& [index, column] : columns_) {
     const size_t r = size_t(record);
     if (r > column.ordinals.size()) continue;
-    Key key = MakeKey(value(record, index));
-    if (!column.textual && key.text) MakeTextual(column, value, index);
+    std::vector<quint8> bytes;
+    Key key = MakeKey(values[size_t(index)].Value(record), bytes);
+    if (!column.textual && key.text) MakeTextual(column, values, index);
     if (r == column.ordinals.size()) {
       column.ordinals.push_back(0);
       if (column.textual) column.keys.emplace_back();
     }
     if (column.textual) {
-      column.keys[r] = std::move(key);
+      // The record's old key stays in the bytes, unused.
+      if (key.text) {
+        key.number = qint64(column.keyBytes.size());
+        column.keyBytes.insert(column.keyBytes.end(), bytes.begin(), bytes.end());
+      }
+      column.keys[r] = key;
       column.ordinalsCurrent = false;
     } else {
       column.ordinals[r] = Ordinal(key);
@@ -161,10 +232,14 @@ void TSortOrder::UpdateRecord(int record, const ValueOf& value) {
   }
 }
 
-int TSortOrder::Compare(const Key& a, const Key& b) {
+int TSortOrder::Compare(const Key& a, const quint8* aBytes, const Key& b, const quint8* bBytes) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   if (a.rank < 2) return 0;
-  if (a.text && b.text) return a.text->compare(*b.text);
+  if (a.text && b.text) {
+    const int c = std::memcmp(aBytes + a.number, bBytes + b.number, std::min(a.length, b.length));
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+  }
   if (a.text || b.text) return a.text ? 1 : -1;  // numbers before text in a mixed column
   return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
@@ -174,7 +249,7 @@ int TSortOrder::CompareRecords(const Column& column, int a, int b) {
     const qint64 x = column.ordinals[size_t(a)], y = column.ordinals[size_t(b)];
     return x < y ? -1 : (x > y ? 1 : 0);
   }
-  return Compare(column.keys[size_t(a)], column.keys[size_t(b)]);
+  return Compare(column.keys[size_t(a)], column.keyBytes.data(), column.keys[size_t(b)], column.keyBytes.data());
 }
 
 void TSortOrder::Sort(std::vector<int>& records, std::optional<TKeyRuns>* firstTermRuns) const {
@@ -253,9 +328,10 @@ bool TSortOrder::SortFromOpposite(std::vector<int>& records, std::vector<quint8>
 std::pair<size_t, size_t> TSortOrder::EqualRangeFirst(const std::vector<int>& order, const QVariant& value) const {
   const Column* column = resolved_.front().first;
   const bool descending = resolved_.front().second;
-  const Key probe = MakeKey(value);
+  std::vector<quint8> probeBytes;
+  const Key probe = MakeKey(value, probeBytes);
   auto compare = [&](int record) {
-    if (column->textual) return Compare(column->keys[size_t(record)], probe);
+    if (column->textual) return Compare(column->keys[size_t(record)], column->keyBytes.data(), probe, probeBytes.data());
     if (probe.text) return -1;  // numbers before text
     const qint64 x = column->ordinals[size_t(record)], y = Ordinal(probe);
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -282,7 +358,8 @@ std::optional<qint64> TSortOrder::FirstOrdinal(int record) const {
 
 std::optional<qint64> TSortOrder::FirstOrdinalOf(const QVariant& value) const {
   if (resolved_.empty() || resolved_.front().first->textual) return std::nullopt;
-  const Key probe = MakeKey(value);
+  std::vector<quint8> probeBytes;
+  const Key probe = MakeKey(value, probeBytes);
   if (probe.text) return std::nullopt;
   return Ordinal(probe);
 }

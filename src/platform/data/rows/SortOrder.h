@@ -2,11 +2,10 @@
 
 #include "KeyRuns.h"
 #include "SortColumn.h"
+#include "StoredColumn.h"
 
-#include <QCollatorSortKey>
 #include <QString>
 #include <QVariant>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -37,8 +36,8 @@ std::vector<TSortTerm> ParseSortTerms(const QString& text);
 // (the number itself where a column holds no text), so it reads two integers per term.
 class TSortOrder {
  public:
-  // Reads the value of a record's column.
-  using ValueOf = std::function<QVariant(int record, int column)>;
+  // The columns the records' values are read from, by their index.
+  using Columns = std::vector<TStoredColumn>;
 
   TSortOrder() = default;
   // Moving keeps the resolved terms valid (the keys stay where they are); a copy would not.
@@ -58,11 +57,11 @@ class TSortOrder {
   // Drops every key, keeping the terms.
   void Reset();
   // Computes the keys the terms need for records [0, count) that lack one.
-  void EnsureKeys(int count, const ValueOf& value);
+  void EnsureKeys(int count, const Columns& values);
   // EnsureKeys, then brings the ordinals of the terms' columns up to date, for sorting all records.
-  void PrepareFullSort(int count, const ValueOf& value);
+  void PrepareFullSort(int count, const Columns& values);
   // Recomputes the keys of one record after its values changed.
-  void UpdateRecord(int record, const ValueOf& value);
+  void UpdateRecord(int record, const Columns& values);
   // Sorts `records` into this order; after PrepareFullSort it sorts the records' ordinals
   // beside them, reading memory in order rather than at random. Given `firstTermRuns`, it
   // sets it, when the first term is a number, to where each of its values runs in the
@@ -87,26 +86,41 @@ class TSortOrder {
   std::optional<qint64> FirstOrdinalOf(const QVariant& value) const;
 
  private:
+  // The key of one value. Text has a collation key (AppendRussianKey) in the bytes of its
+  // column's keys, at `number`, of `length` bytes.
   struct Key {
-    quint8 rank = 0;  // 0 Null, 1 empty text, 2 a value
     qint64 number = 0;
-    std::optional<QCollatorSortKey> text;
+    quint32 length = 0;
+    quint8 rank = 0;  // 0 Null, 1 empty text, 2 a value
+    bool text = false;
   };
   // The keys of one column. A column without text keeps only its ordinals, which are its
   // keys; a column with text keeps its keys and ordinals derived from them by one sort.
   struct Column {
     bool textual = false;
     std::vector<Key> keys;          // textual columns only
+    std::vector<quint8> keyBytes;   // the collation keys of the text of `keys`, one after another
     std::vector<qint64> ordinals;   // per record
     bool ordinalsCurrent = true;    // textual: the ordinals follow the keys
   };
-  static Key MakeKey(const QVariant& value);
+  // Keys of consecutive records and the bytes of their text's keys.
+  struct Keys {
+    std::vector<Key> keys;
+    std::vector<quint8> bytes;
+  };
+  // The key of `value`, a text's collation key appended to `bytes`.
+  static Key MakeKey(const QVariant& value, std::vector<quint8>& bytes);
+  // The key of text, its collation key appended to `bytes`.
+  static Key TextKey(QStringView text, std::vector<quint8>& bytes);
   // The keys of records [first, count) in `column`, made on several threads when there are many.
-  static std::vector<Key> MakeKeys(int first, int count, int column, const ValueOf& value);
-  static int Compare(const Key& a, const Key& b);
+  static Keys MakeKeys(int first, int count, int column, const Columns& values);
+  // Compares keys whose text's keys lie in `aBytes` and `bBytes`.
+  static int Compare(const Key& a, const quint8* aBytes, const Key& b, const quint8* bBytes);
   // The ordinal of a key in a column without text.
   static qint64 Ordinal(const Key& key) { return key.rank == 2 ? key.number : std::numeric_limits<qint64>::min() + key.rank; }
-  static void MakeTextual(Column& column, const ValueOf& value, int column_);
+  static void MakeTextual(Column& column, const Columns& values, int column_);
+  // Appends keys made for the records that follow the last of `column`'s.
+  static void AppendKeys(Column& column, Keys made);
   static void NumberOrdinals(Column& column);
   static int CompareRecords(const Column& column, int a, int b);
   // The order of records `a` and `b` by the terms alone: below 0, 0 for equal keys, above 0.

@@ -113,6 +113,12 @@ void TStoredColumn::AppendInteger(qint64 value) {
   slots_.push_back(quint64(value));
 }
 
+void TStoredColumn::AppendDateTime(qint64 msecsUtc) {
+  ++notBytes_;
+  kinds_.push_back(TKind::DateTime);
+  slots_.push_back(quint64(msecsUtc));
+}
+
 void TStoredColumn::Set(int record, const QVariant& value) {
   const size_t r = size_t(record);
   if (kinds_[r] == TKind::Other) others_[size_t(slots_[r])] = QVariant();  // frees what it held

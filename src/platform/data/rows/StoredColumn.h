@@ -38,11 +38,27 @@ class TStoredColumn {
   void AppendUtf8(const char* utf8, size_t size);
   // Appends a qlonglong as the next record's value.
   void AppendInteger(qint64 value);
+  // Appends a QDateTime in UTC, `msecsUtc` milliseconds since the epoch, as the next record's value.
+  void AppendDateTime(qint64 msecsUtc);
   // Replaces the value of `record`; text set anew goes after all the text held, and the
   // old text stays unused.
   void Set(int record, const QVariant& value);
   // The value of `record` as appended or set.
   QVariant Value(int record) const;
+  // When `record` holds byte text (ByteText), its first byte, `size` set to their number;
+  // nullptr when it holds a value of another kind.
+  const quint8* ByteText(int record, size_t& size) const {
+    if (kinds_[size_t(record)] != TKind::Bytes) return nullptr;
+    const TSpan span = SpanOf(slots_[size_t(record)]);
+    size = span.length;
+    return BytesOf(span);
+  }
+  // When `record` holds a qlonglong, sets `value` to it and returns true.
+  bool Integer(int record, qint64& value) const {
+    if (kinds_[size_t(record)] != TKind::Integer) return false;
+    value = qint64(slots_[size_t(record)]);
+    return true;
+  }
   // True when `record` holds Null.
   bool IsNull(int record) const { return kinds_[size_t(record)] == TKind::Null; }
   // Writes over `out` the value of `record` as text, case-folded as QString::toCaseFolded()

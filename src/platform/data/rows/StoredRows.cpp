@@ -35,7 +35,7 @@ QVector<QVariant> TStoredRows::Values(int record) const {
 
 void TStoredRows::SetValues(int record, const QVector<QVariant>& values) {
   for (size_t c = 0; c < columns_.size(); ++c) columns_[c].Set(record, values[qsizetype(c)]);
-  sortOrder_.UpdateRecord(record, ValueReader());
+  sortOrder_.UpdateRecord(record, columns_);
   lookups_.clear();
 }
 
@@ -49,29 +49,25 @@ void TStoredRows::DropDerived() {
   lookups_.clear();
 }
 
-TSortOrder::ValueOf TStoredRows::ValueReader() const {
-  return [this](int record, int column) { return Value(record, column); };
-}
-
 std::vector<int> TStoredRows::LiveInOrder(std::optional<TKeyRuns>* firstTermRuns) {
   std::vector<int> order;
   order.reserve(rowIds_.size());
   for (int r = 0; r < Count(); ++r)
     if (!Deleted(r)) order.push_back(r);
   if (!Sorted()) return order;
-  sortOrder_.PrepareFullSort(Count(), ValueReader());
+  sortOrder_.PrepareFullSort(Count(), columns_);
   sortOrder_.Sort(order, firstTermRuns);
   return order;
 }
 
 bool TStoredRows::SortFromOpposite(std::vector<int>& order, std::vector<quint8>& runStarts) {
   if (!Sorted()) return false;
-  sortOrder_.PrepareFullSort(Count(), ValueReader());
+  sortOrder_.PrepareFullSort(Count(), columns_);
   return sortOrder_.SortFromOpposite(order, runStarts);
 }
 
 void TStoredRows::InsertInOrder(std::vector<int>& order, int record) {
-  sortOrder_.EnsureKeys(Count(), ValueReader());
+  sortOrder_.EnsureKeys(Count(), columns_);
   order.insert(std::lower_bound(order.begin(), order.end(), record, [this](int a, int b) { return sortOrder_.Less(a, b); }),
                record);
 }

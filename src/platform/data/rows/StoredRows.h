@@ -77,14 +77,13 @@ class TStoredRows {
   // with RebuildSortKeys.
   void DropDerived();
   // Computes the sort keys of every record again, after DropDerived.
-  void RebuildSortKeys() { sortOrder_.PrepareFullSort(Count(), ValueReader()); }
+  void RebuildSortKeys() { sortOrder_.PrepareFullSort(Count(), columns_); }
   // The first live record, in table order, whose `column` holds `key`; -1 for none, and
   // for a Null key or a blob (which equals no key).
   int Find(int column, const QVariant& key) const;
 
  private:
   friend class TStoredRowsFiller;
-  TSortOrder::ValueOf ValueReader() const;
   // Appends a record with identity `rowId` whose values are appended next, one to each
   // column in order.
   void AppendRowId(qint64 rowId);
@@ -108,6 +107,7 @@ class TStoredRowsFiller final : public TCellSink {
   void Value(const QVariant& value) override { rows_.columns_[column_++].Append(value); }
   void Utf8(const char* utf8, qsizetype size) override { rows_.columns_[column_++].AppendUtf8(utf8, size_t(size)); }
   void Integer(qint64 value) override { rows_.columns_[column_++].AppendInteger(value); }
+  void DateTime(qint64 msecsUtc) override { rows_.columns_[column_++].AppendDateTime(msecsUtc); }
 
  private:
   TStoredRows& rows_;

@@ -242,6 +242,12 @@ QVariant TSqliteStatement::DateValue(int index) const {
   return Value(index);
 }
 
+std::optional<qint64> TSqliteStatement::DateMSecs(int index) const {
+  if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+  return ReadStoreMSecs(text, sqlite3_column_bytes(stmt_, index));
+}
+
 qint64 TSqliteStatement::Int64(int index) const { return sqlite3_column_int64(stmt_, index); }
 
 TSqliteStatement::TType TSqliteStatement::Type(int index) const {

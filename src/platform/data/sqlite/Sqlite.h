@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,8 @@ class TSqliteStatement {
   // (ReadStoreDateTime) as QDateTime, anything else as Value() gives it, so no stored
   // value is lost or changed by reading.
   QVariant DateValue(int index) const;
+  // When column `index` holds a text in a stored date form, the date as ReadStoreMSecs reads it.
+  std::optional<qint64> DateMSecs(int index) const;
   // Column `index` as an integer (0 for Null).
   qint64 Int64(int index) const;
   // The storage class of column `index`.

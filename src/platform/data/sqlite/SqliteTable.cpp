@@ -133,7 +133,8 @@ void TSqliteTable::SendRows(TSqliteStatement& select, TCellSink& sink) const {
     for (int i = 0; i < columns; ++i) {
       const int cell = i + 1;
       if (dates_[size_t(i)]) {
-        sink.Value(select.DateValue(cell));
+        if (const std::optional<qint64> msecs = select.DateMSecs(cell)) sink.DateTime(*msecs);
+        else sink.Value(select.DateValue(cell));
         continue;
       }
       switch (select.Type(cell)) {
