@@ -24,7 +24,7 @@ constexpr std::array<char16_t, 32> kSigns = {
 struct Tables {
   std::array<char16_t, 256> character{};  // byte -> character
   std::array<quint8, 256> fold{};          // byte -> byte of the folded character
-  std::array<qint16, 0x460> cyrillicAndLatin{};  // character below U+0460 -> byte, -1 for none
+  std::array<qint16, 0x480> cyrillicAndLatin{};  // character below U+0480 (Cyrillic in two bytes of UTF-8) -> byte, -1 for none
 };
 
 const Tables& Code() {
@@ -170,20 +170,21 @@ bool Encode(QStringView text, std::vector<quint8>& out) {
   return true;
 }
 
-bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out) {
+std::optional<size_t> EncodeUtf8(const char* utf8, size_t size, quint8* out) {
   const Tables& t = Code();
-  const size_t start = out.size();
-  // One byte at most for every byte read: written in place, the unused end cut off after.
-  out.resize(start + size);
-  quint8* next = out.data() + start;
+  quint8* next = out;
   const auto* in = reinterpret_cast<const quint8*>(utf8);
   const auto continuation = [&](size_t at) { return at < size && (in[at] & 0xC0) == 0x80; };
   for (size_t i = 0; i < size;) {
     // Only the sequences of the characters that have bytes: one byte, two bytes from 0xC2
-    // (none too long), and three from 0xE2 (U+2000 to U+2FFF, none a surrogate).
+    // (none too long; Cyrillic from 0xD0 and 0xD1), and three from 0xE2 (U+2000 to U+2FFF,
+    // none a surrogate).
     int byte = -1;
     if (in[i] < 0x80) {
       byte = in[i++];
+    } else if ((in[i] & 0xFE) == 0xD0 && continuation(i + 1)) {
+      byte = t.cyrillicAndLatin[0x400 | size_t(in[i] & 1) << 6 | (in[i + 1] & 0x3F)];
+      i += 2;
     } else if (in[i] >= 0xC2 && in[i] <= 0xDF && continuation(i + 1)) {
       const char32_t c = char32_t(in[i] & 0x1F) << 6 | (in[i + 1] & 0x3F);
       byte = c < t.cyrillicAndLatin.size() ? t.cyrillicAndLatin[c] : -1;
@@ -192,14 +193,18 @@ bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out) {
       byte = ByteOf(char16_t(0x2000 | char32_t(in[i + 1] & 0x3F) << 6 | (in[i + 2] & 0x3F)));
       i += 3;
     }
-    if (byte < 0) {
-      out.resize(start);
-      return false;
-    }
+    if (byte < 0) return std::nullopt;
     *next++ = quint8(byte);
   }
-  out.resize(size_t(next - out.data()));
-  return true;
+  return size_t(next - out);
+}
+
+bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out) {
+  const size_t start = out.size();
+  out.resize(start + size);
+  const std::optional<size_t> length = EncodeUtf8(utf8, size, out.data() + start);
+  out.resize(start + length.value_or(0));
+  return length.has_value();
 }
 
 void DecodeOver(const quint8* bytes, size_t size, QString& out) {

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ bool Encode(QStringView text, std::vector<quint8>& out);
 // As Encode, for the text of `size` bytes of UTF-8 at `utf8` as QString::fromUtf8 reads
 // them; false, and nothing appended, also for a sequence that is not plainly UTF-8.
 bool EncodeUtf8(const char* utf8, size_t size, std::vector<quint8>& out);
+// As EncodeUtf8, writing the bytes at `out`, which has room for `size`: their number, or
+// nothing when the text has a character without a byte.
+std::optional<size_t> EncodeUtf8(const char* utf8, size_t size, quint8* out);
 // The text of `size` bytes at `bytes`.
 QString Decode(const quint8* bytes, size_t size);
 // The text of `size` bytes at `bytes`, written over `out`.

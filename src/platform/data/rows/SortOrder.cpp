@@ -150,21 +150,41 @@ TSortOrder::Keys TSortOrder::MakeKeys(int first, int count, int column, const Co
   return made;
 }
 
+bool TSortOrder::AppendOrdinals(Column& column, int count, const TStoredColumn& source) {
+  // Integers are their own ordinals, read on a few threads when there are many.
+  constexpr int kChunk = 65536;
+  const int first = int(column.ordinals.size());
+  column.ordinals.resize(size_t(count));
+  std::atomic<bool> text{false};
+  RunInParallel(
+      size_t((count - first + kChunk - 1) / kChunk),
+      [&](size_t chunk) {
+        std::vector<quint8> bytes;  // of no text: a text ends the reading
+        const int from = first + int(chunk) * kChunk, to = std::min(count, from + kChunk);
+        for (int r = from; r < to && !text; ++r) {
+          qint64& ordinal = column.ordinals[size_t(r)];
+          if (source.Integer(r, ordinal)) continue;
+          const Key key = MakeKey(source.Value(r), bytes);
+          if (key.text) text = true;
+          ordinal = Ordinal(key);
+        }
+      },
+      kMostThreads);
+  if (text) column.ordinals.resize(size_t(first));
+  return !text;
+}
+
 void TSortOrder::EnsureKeys(int count, const Columns& values) {
   for (const TSortColumn& term : terms_) {
     const int index = term.column;
     Column& column = columns_[index];
     const int first = int(column.ordinals.size());
     if (first >= count) continue;
+    if (!column.textual && AppendOrdinals(column, count, values[size_t(index)])) continue;
     Keys made = MakeKeys(first, count, index, values);
     // A column becomes textual at its first text, and its earlier records get keys then.
     if (!column.textual && std::any_of(made.keys.begin(), made.keys.end(), [](const Key& k) { return k.text; }))
       MakeTextual(column, values, index);
-    if (!column.textual) {
-      column.ordinals.reserve(size_t(count));
-      for (const Key& key : made.keys) column.ordinals.push_back(Ordinal(key));
-      continue;
-    }
     AppendKeys(column, std::move(made));
     column.ordinals.resize(size_t(count), 0);
     column.ordinalsCurrent = false;

@@ -119,6 +119,9 @@ class TSortOrder {
   // The ordinal of a key in a column without text.
   static qint64 Ordinal(const Key& key) { return key.rank == 2 ? key.number : std::numeric_limits<qint64>::min() + key.rank; }
   static void MakeTextual(Column& column, const Columns& values, int column_);
+  // Appends to a column without text the ordinals of records up to `count` from `source`;
+  // false, appending none, when one of them holds text.
+  static bool AppendOrdinals(Column& column, int count, const TStoredColumn& source);
   // Appends keys made for the records that follow the last of `column`'s.
   static void AppendKeys(Column& column, Keys made);
   static void NumberOrdinals(Column& column);

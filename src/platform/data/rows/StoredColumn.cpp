@@ -30,22 +30,33 @@ void TStoredColumn::Reserve(size_t records) {
   slots_.reserve(slots_.size() + records);
 }
 
-bool TStoredColumn::Place(bool appended, const std::vector<quint8>& bytes, quint64& slot) {
-  if (bytes.size() > kLargestBuffer) return false;
-  if (buffers_.empty() || buffers_.back().used + bytes.size() > buffers_.back().capacity) {
-    if (buffers_.size() == kMaxBuffers) return false;
+quint8* TStoredColumn::Room(bool appended, size_t size) {
+  if (size > kLargestBuffer) return nullptr;
+  if (buffers_.empty() || buffers_.back().used + size > buffers_.back().capacity) {
+    if (buffers_.size() == kMaxBuffers) return nullptr;
     TBuffer buffer;
-    buffer.capacity =
-        std::max(bytes.size(), std::min(kLargestBuffer, buffers_.empty() ? kFirstBuffer : 2 * buffers_.back().capacity));
+    buffer.capacity = std::max(size, std::min(kLargestBuffer, buffers_.empty() ? kFirstBuffer : 2 * buffers_.back().capacity));
     buffer.bytes = std::make_unique_for_overwrite<quint8[]>(buffer.capacity);
     buffer.firstRecord = Size();
     buffers_.push_back(std::move(buffer));
   }
   TBuffer& last = buffers_.back();
   if (!appended) last.inOrder = false;
-  if (!bytes.empty()) std::memcpy(last.bytes.get() + last.used, bytes.data(), bytes.size());
-  slot = (quint64(buffers_.size() - 1) << (kOffsetBits + kLengthBits)) | (quint64(last.used) << kLengthBits) | bytes.size();
-  last.used += bytes.size();
+  return last.bytes.get() + last.used;
+}
+
+quint64 TStoredColumn::Take(size_t length) {
+  TBuffer& last = buffers_.back();
+  const quint64 slot = (quint64(buffers_.size() - 1) << (kOffsetBits + kLengthBits)) | (quint64(last.used) << kLengthBits) | length;
+  last.used += length;
+  return slot;
+}
+
+bool TStoredColumn::Place(bool appended, const std::vector<quint8>& bytes, quint64& slot) {
+  quint8* room = Room(appended, bytes.size());
+  if (!room) return false;
+  if (!bytes.empty()) std::memcpy(room, bytes.data(), bytes.size());
+  slot = Take(bytes.size());
   return true;
 }
 
@@ -96,15 +107,15 @@ void TStoredColumn::Append(const QVariant& value) {
 }
 
 void TStoredColumn::AppendUtf8(const char* utf8, size_t size) {
-  std::vector<quint8>& bytes = Scratch();
-  bytes.clear();
-  quint64 slot;
-  if (!bytetext::EncodeUtf8(utf8, size, bytes) || !Place(true, bytes, slot)) {
+  // Byte text takes a byte at most for each byte of UTF-8: it is written where it is held.
+  quint8* room = Room(true, size);
+  const std::optional<size_t> length = room ? bytetext::EncodeUtf8(utf8, size, room) : std::nullopt;
+  if (!length) {
     Append(QVariant(Utf8Text(utf8, qsizetype(size))));
     return;
   }
   kinds_.push_back(TKind::Bytes);
-  slots_.push_back(slot);
+  slots_.push_back(Take(*length));
 }
 
 void TStoredColumn::AppendInteger(qint64 value) {

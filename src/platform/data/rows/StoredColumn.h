@@ -97,6 +97,11 @@ class TStoredColumn {
   };
   // Stores `value` as a kind and a slot; `appended` when it is a new record's.
   void Store(bool appended, const QVariant& value, TKind& kind, quint64& slot);
+  // Room for `size` bytes after the text held, in a new buffer when the last has too little;
+  // nullptr when text so long has no place. `appended` when it is a new record's.
+  quint8* Room(bool appended, size_t size);
+  // Holds the `length` bytes written at the last Room as text; their slot.
+  quint64 Take(size_t length);
   // Copies byte text after the text held; false when it is too long for a buffer.
   bool Place(bool appended, const std::vector<quint8>& bytes, quint64& slot);
   // Marks the records whose text lies in buffer `index`, which holds only appended text;

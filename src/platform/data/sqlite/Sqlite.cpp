@@ -242,27 +242,27 @@ QVariant TSqliteStatement::DateValue(int index) const {
   return Value(index);
 }
 
-std::optional<qint64> TSqliteStatement::DateMSecs(int index) const {
-  if (sqlite3_column_type(stmt_, index) != SQLITE_TEXT) return std::nullopt;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  return ReadStoreMSecs(text, sqlite3_column_bytes(stmt_, index));
-}
-
 qint64 TSqliteStatement::Int64(int index) const { return sqlite3_column_int64(stmt_, index); }
 
-TSqliteStatement::TType TSqliteStatement::Type(int index) const {
-  switch (sqlite3_column_type(stmt_, index)) {
-    case SQLITE_NULL: return TType::Null;
-    case SQLITE_INTEGER: return TType::Integer;
-    case SQLITE_FLOAT: return TType::Real;
-    case SQLITE_BLOB: return TType::Blob;
-    default: return TType::Text;
+TSqliteStatement::TCell TSqliteStatement::Cell(int index) const {
+  // One look-up of the column for all the cell's parts; the connection is used by one
+  // thread at a time (no mutex), so the value is read as the column calls would read it.
+  sqlite3_value* value = sqlite3_column_value(stmt_, index);
+  TCell cell;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: cell.type = TType::Null; break;
+    case SQLITE_INTEGER:
+      cell.type = TType::Integer;
+      cell.integer = sqlite3_value_int64(value);
+      break;
+    case SQLITE_FLOAT: cell.type = TType::Real; break;
+    case SQLITE_BLOB: cell.type = TType::Blob; break;
+    default:
+      cell.type = TType::Text;
+      cell.text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      cell.bytes = sqlite3_value_bytes(value);
   }
-}
-
-std::pair<const char*, qsizetype> TSqliteStatement::Utf8Text(int index) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-  return {text, sqlite3_column_bytes(stmt_, index)};
+  return cell;
 }
 
 QString TSqliteStatement::Text(int index) const { return Utf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index))); }

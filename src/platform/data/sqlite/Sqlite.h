@@ -125,16 +125,19 @@ class TSqliteStatement {
   // (ReadStoreDateTime) as QDateTime, anything else as Value() gives it, so no stored
   // value is lost or changed by reading.
   QVariant DateValue(int index) const;
-  // When column `index` holds a text in a stored date form, the date as ReadStoreMSecs reads it.
-  std::optional<qint64> DateMSecs(int index) const;
   // Column `index` as an integer (0 for Null).
   qint64 Int64(int index) const;
-  // The storage class of column `index`.
+  // A column's storage class.
   enum class TType { Null, Integer, Real, Text, Blob };
-  TType Type(int index) const;
-  // Column `index` as UTF-8 text, where SQLite holds it until the next step: its start
-  // and its length in bytes.
-  std::pair<const char*, qsizetype> Utf8Text(int index) const;
+  // Column `index` as stored, read at once: its storage class and, for an integer, its
+  // value, for text, its UTF-8 where SQLite holds it until the next step.
+  struct TCell {
+    TType type = TType::Null;
+    qint64 integer = 0;
+    const char* text = nullptr;
+    qsizetype bytes = 0;
+  };
+  TCell Cell(int index) const;
   // Column `index` as text (empty for Null).
   QString Text(int index) const;
 

@@ -1,5 +1,6 @@
 #include "SqliteTable.h"
 
+#include "DateText.h"
 #include "FieldType.h"
 #include "ValueEquality.h"
 #include "Wording.h"
@@ -132,18 +133,17 @@ void TSqliteTable::SendRows(TSqliteStatement& select, TCellSink& sink) const {
     sink.Row(select.Int64(0));
     for (int i = 0; i < columns; ++i) {
       const int cell = i + 1;
+      const TSqliteStatement::TCell value = select.Cell(cell);
       if (dates_[size_t(i)]) {
-        if (const std::optional<qint64> msecs = select.DateMSecs(cell)) sink.DateTime(*msecs);
+        const std::optional<qint64> msecs =
+            value.type == TSqliteStatement::TType::Text ? ReadStoreMSecs(value.text, value.bytes) : std::nullopt;
+        if (msecs) sink.DateTime(*msecs);
         else sink.Value(select.DateValue(cell));
         continue;
       }
-      switch (select.Type(cell)) {
-        case TSqliteStatement::TType::Integer: sink.Integer(select.Int64(cell)); break;
-        case TSqliteStatement::TType::Text: {
-          const std::pair<const char*, qsizetype> text = select.Utf8Text(cell);
-          sink.Utf8(text.first, text.second);
-          break;
-        }
+      switch (value.type) {
+        case TSqliteStatement::TType::Integer: sink.Integer(value.integer); break;
+        case TSqliteStatement::TType::Text: sink.Utf8(value.text, value.bytes); break;
         default: sink.Value(select.Value(cell));
       }
     }
