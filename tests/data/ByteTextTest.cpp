@@ -114,7 +114,8 @@ TEST(ByteText, UTF8IsReadAsQtReadsItOrLeftToQt) {
   std::mt19937 random(11);
   const QByteArray pieces[] = {"a",        "Z",        "\xd0\x90", "\xd1\x8f", "\xd1\x91", "\xe2\x84\x96",
                                "\xe2\x80\x94", "\xc2\xab", "\xc3\x9f", "\xf0\x9f\x98\x80", "\xc0\x81", "\xed\xa0\x80",
-                               "\xe2\x84",  "\x80",     "\xff",     QByteArray(1, '\0')};
+                               "\xe2\x84",  "\x80",     "\xff",     QByteArray(1, '\0'), "\xd1\xa0", "\xd1\xbf",
+                               "\xd0",     "\xd0\x80", "\xd1\x9f"};
   for (int round = 0; round < 5000; ++round) {
     QByteArray utf8;
     for (int i = int(random() % 6); i > 0; --i) utf8 += pieces[random() % std::size(pieces)];

@@ -176,15 +176,25 @@ std::optional<size_t> EncodeUtf8(const char* utf8, size_t size, quint8* out) {
   const auto* in = reinterpret_cast<const quint8*>(utf8);
   const auto continuation = [&](size_t at) { return at < size && (in[at] & 0xC0) == 0x80; };
   for (size_t i = 0; i < size;) {
-    // Only the sequences of the characters that have bytes: one byte, two bytes from 0xC2
-    // (none too long; Cyrillic from 0xD0 and 0xD1), and three from 0xE2 (U+2000 to U+2FFF,
-    // none a surrogate).
+    // Russian and English text first: ASCII, and Cyrillic in two bytes from 0xD0 and 0xD1.
+    for (; i + 1 < size; ++next) {
+      if (in[i] < 0x80) {
+        *next = in[i++];
+      } else if ((in[i] & 0xFE) == 0xD0 && (in[i + 1] & 0xC0) == 0x80) {
+        const int byte = t.cyrillicAndLatin[0x400 | size_t(in[i] & 1) << 6 | (in[i + 1] & 0x3F)];
+        if (byte < 0) return std::nullopt;
+        *next = quint8(byte);
+        i += 2;
+      } else {
+        break;
+      }
+    }
+    if (i == size) break;
+    // Then the other sequences of the characters that have bytes: two bytes from 0xC2 (none
+    // too long), and three from 0xE2 (U+2000 to U+2FFF, none a surrogate).
     int byte = -1;
     if (in[i] < 0x80) {
       byte = in[i++];
-    } else if ((in[i] & 0xFE) == 0xD0 && continuation(i + 1)) {
-      byte = t.cyrillicAndLatin[0x400 | size_t(in[i] & 1) << 6 | (in[i + 1] & 0x3F)];
-      i += 2;
     } else if (in[i] >= 0xC2 && in[i] <= 0xDF && continuation(i + 1)) {
       const char32_t c = char32_t(in[i] & 0x1F) << 6 | (in[i + 1] & 0x3F);
       byte = c < t.cyrillicAndLatin.size() ? t.cyrillicAndLatin[c] : -1;

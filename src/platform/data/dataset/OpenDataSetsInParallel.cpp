@@ -2,11 +2,33 @@
 
 #include "Credentials.h"
 #include "DataSet.h"
-#include "RunInParallel.h"
 #include "Store.h"
 
 #include <exception>
 #include <malloc.h>
+#include <system_error>
+#include <thread>
+
+namespace {
+// Runs task(0) to task(count - 1), each on a thread of its own, this thread running the
+// first: the machine's cores are shared among the data sets' reads however unequal their
+// tables, where a fixed set of threads would leave the last large table to one core. A
+// thread that cannot start leaves its task to this thread. `task` throws nothing.
+void RunEachOnAThread(size_t count, const std::function<void(size_t)>& task) {
+  std::vector<std::thread> threads;
+  std::vector<size_t> left;
+  for (size_t i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back([&task, i] { task(i); });
+    } catch (const std::system_error&) {
+      left.push_back(i);
+    }
+  }
+  if (count > 0) task(0);
+  for (size_t i : left) task(i);
+  for (std::thread& thread : threads) thread.join();
+}
+}  // namespace
 
 namespace {
 // How far a data set is before its rows are read.
@@ -53,7 +75,7 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
     }
     dataSets[i]->ReadAside();
   };
-  RunInParallel(count, read);
+  RunEachOnAThread(count, read);
   // A login that had to ask is asked here, in order; once it is accepted, the later ones
   // that had to ask log in on their reading threads again, reading at the same time as it.
   // A cancel closes the data sets after it, read or not.
@@ -70,7 +92,7 @@ void OpenDataSetsInParallel(const std::vector<TDataSet*>& dataSets, const std::f
         steps[later] = TStep::Deferred;
         round.push_back(later);
       }
-    RunInParallel(round.size(), [&](size_t r) { read(round[r]); });
+    RunEachOnAThread(round.size(), [&](size_t r) { read(round[r]); });
   }
   // The reading threads leave what they freed in allocator arenas of their own, which no
   // later work of this thread reuses: given back, it stops counting as the program's.

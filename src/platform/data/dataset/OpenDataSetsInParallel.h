@@ -11,8 +11,8 @@ class TDataSet;
 // except a data set on a store that connects on any thread (StoreConnectsOnAnyThread):
 // that one connects on its reading thread, with the account the run accepted before or its
 // settings give, so that the logins to a server overlap. Then the tables are read, with
-// their sort keys, on as many threads as the machine runs at once, at most one per data
-// set, this thread among them. A reading thread's login that would have to ask
+// their sort keys, each on a thread of its own, this thread among them, so that the cores
+// are shared among them however unequal they are. A reading thread's login that would have to ask
 // (TLoginWithoutAsking) is asked on this thread afterwards, in order, and once it is
 // accepted the later such logins are made on their reading threads again. Last, in order on
 // this thread again, each data set opens on its rows and tells its controls, or, when a
