@@ -18,8 +18,9 @@
 
 namespace {
 // The most threads that sharing out the sort work of one data set takes: the other data
-// sets of a window are read at the same time.
-constexpr size_t kMostThreads = 4;
+// sets of a window are read at the same time, each on a core of its own, and the sort
+// keys of the largest table still take long after the others are read.
+constexpr size_t kMostThreads = 8;
 }  // namespace
 
 std::vector<TSortTerm> ParseSortTerms(const QString& text) {

@@ -28,12 +28,13 @@ void TurnRunsRound(std::vector<int>& records, std::vector<quint8>& runStarts);
 std::vector<TSortTerm> ParseSortTerms(const QString& text);
 
 // The order of a data set's records: terms resolved to stored columns, with a sort key per
-// record and column computed once (Russian collation, case-insensitive, for text; Null
+// record and column computed once (for text the Russian collation's key, as bytes; Null
 // first, then empty text, then values; numbers and dates before text, and a value no field
 // kind holds, such as a fraction or a blob, as its stored text), so comparing two records
 // compares keys only.
 // A full sort compares ordinals: one integer per record and column that orders as its key
-// (the number itself where a column holds no text), so it reads two integers per term.
+// (the number itself where a column holds no text), so it reads two integers per term; the
+// ordinals of text come from one sort of its keys' bytes.
 class TSortOrder {
  public:
   // The columns the records' values are read from, by their index.
