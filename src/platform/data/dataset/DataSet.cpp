@@ -1,11 +1,14 @@
 #include "DataSet.h"
 
+#include "CellPipe.h"
 #include "DataSource.h"
 #include "Exceptions.h"
 #include "FieldValues.h"
 #include "MasterDataLink.h"
 #include "Store.h"
 #include "Wording.h"
+
+#include <QThread>
 
 #include <algorithm>
 #include <exception>
@@ -163,10 +166,21 @@ void TDataSet::BindColumns(const QVector<TStoreColumn>& columns) {
 }
 
 TStoredRows TDataSet::ReadRows(TStoreTable& table, TSortColumns sortTerms) const {
+  // A large table is decoded beside its reading, on a core the other tables' reads leave
+  // free: a thread and a copy of every cell buy back most of its decoding's time.
+  constexpr qint64 kPipedRows = 500000;
+  constexpr int kLeastCoresForPipes = 4;
   TStoredRows rows(ColumnCount());
-  rows.Reserve(table.RowsToReserve());
+  const qint64 count = table.RowsToReserve();
+  rows.Reserve(count);
   TStoredRowsFiller filler(rows);
-  table.ReadCells(filler);
+  if (count >= kPipedRows && QThread::idealThreadCount() >= kLeastCoresForPipes) {
+    TCellPipe pipe(filler);
+    table.ReadCells(pipe);
+    pipe.Finish();
+  } else {
+    table.ReadCells(filler);
+  }
   rows.SetSortTerms(std::move(sortTerms));
   return rows;
 }
