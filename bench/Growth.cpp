@@ -114,10 +114,13 @@ void PrintGrowth(const std::vector<GrowthPoint>& points, std::FILE* out) {
     double GrowthPoint::*figure;
     double goal;  // the largest growth allowed as a share of the rows' growth; < 0: none
   };
+  // A warm keystroke on the smaller card index finds its text still in the processor's
+  // caches, which the larger one's no longer fits: the keystrokes' growth is judged on the
+  // cold rows, and the warm ones stand beside them unjudged.
   const Row rows[] = {{"open, six data sets (ms)", &GrowthPoint::openMs, 1},
-                      {"keystroke Name_GOST (ms)", &GrowthPoint::nameKeystrokeMs, 1},
+                      {"keystroke Name_GOST (ms)", &GrowthPoint::nameKeystrokeMs, -1},
                       {"keystroke Name_GOST, cold (ms)", &GrowthPoint::nameKeystrokeEmptiedMs, 1},
-                      {"keystroke Opisanie_GOST (ms)", &GrowthPoint::titleKeystrokeMs, 1},
+                      {"keystroke Opisanie_GOST (ms)", &GrowthPoint::titleKeystrokeMs, -1},
                       {"keystroke Opisanie_GOST, cold (ms)", &GrowthPoint::titleKeystrokeEmptiedMs, 1},
                       {"sort toggle (ms)", &GrowthPoint::sortMs, -1},
                       {"move to the next card (µs)", &GrowthPoint::moveUs, 0}};
