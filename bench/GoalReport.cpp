@@ -100,7 +100,8 @@ void PrintGoals(const ResultCollector& r, const CardIndexMemory& m, const Startu
   t.Line("Opisanie_GOST like '%безопасн%'", Millis(r.Seconds(kFilterTitleDataLayer)), 5);
   t.Line("Name_GOST like '%12.1%'", Millis(r.Seconds(kFilterNameDataLayer)), 2);
   t.Line("sort toggle Name_GOST ASC <-> DESC", Millis(r.Seconds(kSortToggle)), 5);
-  t.Line("open / raw read (median of the rounds)", Times(opening(kAtOncePerRaw)), 0.6);
+  // On these cores the opening is held to what the largest card index asks of it.
+  t.Line("open / raw read (median of the rounds)", Times(opening(kAtOncePerRaw)), 0.35);
 
   t.Title("Memory of the opened card index");
   t.Line("database file", Bytes(m.fileBytes), -1);
