@@ -17,12 +17,12 @@ namespace {
 // Text columns are as wide as the field may hold, within what a sheet shows comfortably.
 int TextWidth(int size, const QString& caption) { return std::clamp(int(std::max<qsizetype>(size, caption.size())) + 2, 8, 50); }
 constexpr int kDateWidth = 12;
+constexpr int kWordWidth = 16;
 // The cards read by one thread while the words are gathered.
 constexpr int kShare = 8192;
 
 // A key the store holds as an integer.
 bool IsNumber(const QVariant& key) { return key.metaType().id() == QMetaType::LongLong; }
-constexpr int kWordWidth = 16;
 }  // namespace
 
 TCardList::TCardList(const TCardIndexData& data) : data_(data) {
