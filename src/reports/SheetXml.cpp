@@ -48,13 +48,14 @@ char* XmlCharacter(char c, char* p) {
   return std::copy_n(escape, sizeof escape, p);
 }
 constexpr qsizetype kWidestXmlCharacter = 7;
-}  // namespace
 
+// The name of sheet column `column` (from 0): A … Z, AA, ….
 QByteArray SheetColumnName(int column) {
   QByteArray name;
   for (int n = column + 1; n > 0; n = (n - 1) / 26) name.prepend(char('A' + (n - 1) % 26));
   return name;
 }
+}  // namespace
 
 QByteArray SheetRange(int lastRow, int lastColumn, bool absolute) {
   const QByteArray mark = absolute ? "$" : "";

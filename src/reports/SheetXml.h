@@ -7,8 +7,6 @@
 #include <QStringView>
 #include <QVector>
 
-// The name of sheet column `column` (from 0): A … Z, AA, ….
-QByteArray SheetColumnName(int column);
 // The reference A1:<last column><last row> of cells from A1 to (`lastRow`, `lastColumn`),
 // both from 0; `absolute` puts $ before each part, as a workbook's names hold it.
 QByteArray SheetRange(int lastRow, int lastColumn, bool absolute = false);
