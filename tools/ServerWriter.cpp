@@ -77,8 +77,3 @@ void TServerImportTarget::Append(const TImportTable& table) {
   ContinueCounters(db_, table.name);
   if (table.name == HistoryTableDefinition().name) ContinueCountersPastHistory(db_, table.name);
 }
-
-QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables) {
-  TServerImportTarget target(db);
-  return WriteImport(target, tables);
-}

@@ -19,6 +19,3 @@ class TServerImportTarget : public TImportTarget {
  private:
   TPgDatabase& db_;
 };
-
-// WriteImport into the card index of the server database `db` is connected to.
-QVector<TImportCount> WriteImportOnServer(TPgDatabase& db, const QVector<TImportTable>& tables);
