@@ -1,12 +1,9 @@
 #include "DeletedCards.h"
 
+#include "CardHistory.h"
 #include "CardIndexNames.h"
 
 #include <QSet>
-
-QVector<THistoryEntry> CardEntries(TStoreConnection& store, qint64 card) {
-  return ReadHistoryEntries(store, historycolumn::ID_GOST, QVariant(qlonglong(card)));
-}
 
 std::optional<qsizetype> LatestDeletion(const QVector<THistoryEntry>& entries, qint64 card) {
   for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -33,7 +30,7 @@ QVector<TDeletedCard> ReadDeletedCards(TStoreConnection& store) {
        ReadHistoryEntries(store, historycolumn::Vid, ChangeKindWord(TChangeKind::Deleted))) {
     if (deletion.table != dbname::GOST || seen.contains(deletion.key)) continue;
     seen.insert(deletion.key);
-    const QVector<THistoryEntry> entries = CardEntries(store, deletion.key);
+    const QVector<THistoryEntry> entries = ReadCardHistory(store, deletion.key);
     const std::optional<qsizetype> latest = LatestDeletion(entries, deletion.key);
     if (!latest || entries[*latest].id != deletion.id) continue;
     cards.append({deletion.key, DeletedValue(deletion, dbname::Name_GOST).toString(),

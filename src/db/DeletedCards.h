@@ -22,11 +22,7 @@ struct TDeletedCard {
 // EDatabaseError when it cannot read it.
 QVector<TDeletedCard> ReadDeletedCards(TStoreConnection& store);
 
-// The entries that name the card `card`: its own and its amendments' and copies', newest
-// first (ReadHistoryEntries by the card column).
-QVector<THistoryEntry> CardEntries(TStoreConnection& store, qint64 card);
-
-// Where in `entries` (CardEntries of `card`) the card's deletion lies, when the latest entry
+// Where in `entries` (ReadCardHistory of `card`) the card's deletion lies, when the latest entry
 // of the card's own row is one; nothing when the card was never deleted or came back since.
 std::optional<qsizetype> LatestDeletion(const QVector<THistoryEntry>& entries, qint64 card);
 

@@ -1,5 +1,6 @@
 #include "Undelete.h"
 
+#include "CardHistory.h"
 #include "CardIndexNames.h"
 #include "DeletedCards.h"
 #include "Exceptions.h"
@@ -33,7 +34,7 @@ int CountOf(TStoreConnection& store, const QString& table, qint64 card) {
 }  // namespace
 
 TUndeletedCard UndeleteCard(TStoreConnection& store, qint64 key) {
-  const QVector<THistoryEntry> entries = CardEntries(store, key);
+  const QVector<THistoryEntry> entries = ReadCardHistory(store, key);
   const std::optional<qsizetype> deletion = LatestDeletion(entries, key);
   if (!deletion)
     throw EDatabaseError(Worded("No deleted card has the key %1", "Нет удалённой карточки с ключом %1").arg(key));
