@@ -1,6 +1,5 @@
 #include "CardIndexCopy.h"
 
-#include "Exceptions.h"
 #include "TableDefinitions.h"
 
 namespace {
@@ -23,15 +22,6 @@ qsizetype CopyTable(TStoreConnection& source, const TCopiedTable& table, TImport
   return read;
 }
 }  // namespace
-
-bool HoldsTable(TStoreConnection& store, const QString& table) {
-  try {
-    store.Columns(table);
-    return true;
-  } catch (const EDatabaseError&) {
-    return false;
-  }
-}
 
 TCopiedTable CopiedTable(TStoreConnection& store, const QString& name, const TColumnFilter& keep) {
   TCopiedTable table{name, {}};

@@ -18,9 +18,6 @@ struct TCopiedTable {
 // small whatever the size of the card index, enough that each write sends many rows.
 constexpr qsizetype kCopyBatchRows = 5000;
 
-// True when `store` holds the table `table`.
-bool HoldsTable(TStoreConnection& store, const QString& table);
-
 // The table `name` of `store` with the columns `keep` takes, in table order. Throws
 // EDatabaseError when the store has no such table.
 TCopiedTable CopiedTable(TStoreConnection& store, const QString& name, const TColumnFilter& keep);

@@ -1,5 +1,6 @@
 #include "CopyCommand.h"
 
+#include "HistoryEntries.h"
 #include "PostgresConnection.h"
 #include "ServerCommands.h"
 #include "ServerWriter.h"
@@ -45,8 +46,8 @@ int Copy(const AdminArguments& a, const TPrintLine& print) {
   };
   QVector<TCopiedTable> tables = CardIndexTables(*source, destinationHas);
   const QString history = HistoryTableDefinition().name;
-  if (HoldsTable(*source, history)) {
-    if (HoldsTable(*destination, history))
+  if (KeepsHistory(*source)) {
+    if (KeepsHistory(*destination))
       tables << CopiedTable(*source, history, destinationHas);
     else
       print(QStringLiteral("The table of changes %1 is not copied: %2 has none; add it with 'normfond-admin upgrade'")
