@@ -55,5 +55,5 @@ struct TCardHistoryLine {
 // `entry` as the windows show it, reference keys named through `names`.
 TCardHistoryLine CardHistoryLine(const THistoryEntry& entry, const TReferenceNames& names);
 
-// The history window's and the report's time of an entry: local time, dd.MM.yyyy HH:mm:ss.
+// The history windows' and the report's time of an entry: local time, dd.MM.yyyy HH:mm:ss.
 QString HistoryTimeText(const QDateTime& time);

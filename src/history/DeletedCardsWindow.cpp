@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Beep.h"
 #include "Button.h"
+#include "CardHistory.h"
 #include "ConnectionSettings.h"
 #include "Edit.h"
 #include "FilterBox.h"
@@ -78,8 +79,7 @@ void TDeletedCardsWindow::ShowCards() {
   for (const TDeletedCard& card : cards_) {
     if (!Contains(card.designation, Edit1->Text())) continue;
     auto* item = new QTreeWidgetItem(ListView1, {card.designation, card.title,
-                                                 card.deletedUtc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                                                 card.account});
+                                                 HistoryTimeText(card.deletedUtc), card.account});
     item->setData(0, kKeyRole, QVariant(qlonglong(card.key)));
     item->setToolTip(1, card.title);  // a long title is cut in its column
     if (!current || (chosenKey.isValid() && chosenKey.toLongLong() == card.key)) current = item;
