@@ -2,14 +2,10 @@
 
 #include "CopyCommand.h"
 #include "Credentials.h"
-#include "DatabaseAccess.h"
 #include "PasswordPrompt.h"
 #include "ServerCommands.h"
 #include "Sodium.h"
-#include "SqliteConnection.h"
 #include "WorkingFolder.h"
-
-#include <QFileInfo>
 
 std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const QString& user) {
   if (NamesServer(a.dir)) return OpenCardIndex(a.dir);
@@ -21,8 +17,5 @@ std::unique_ptr<TStoreConnection> OpenAsAccount(const AdminArguments& a, const Q
     throw;
   }
   WipeText(password);
-  const QString path = FilesIn(a.dir).database;
-  if (!QFileInfo(path).isFile())
-    throw Exception(QStringLiteral("%1 holds no card index; make one with 'normfond-admin init' first").arg(path));
-  return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false), TSqliteOptions{}, user);
+  return OpenCardIndex(a.dir, user);
 }

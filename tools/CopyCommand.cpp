@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 
-std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target) {
+std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target, const QString& account) {
   if (NamesServer(target)) return std::make_unique<TPostgresConnection>(ServerLogin(target));
   const QString path = FilesIn(target).database;
   if (!QFileInfo(path).isFile())
     throw Exception(QStringLiteral("%1 holds no card index; make one with 'normfond-admin init' first").arg(path));
-  return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false));
+  return std::make_unique<TSqliteConnection>(path, DatabaseAccess(path, false), TSqliteOptions{}, account);
 }
 
 namespace {

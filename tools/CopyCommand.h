@@ -8,8 +8,9 @@
 #include <memory>
 
 // The card index `target` names (a working folder or postgres:CONNINFO, as the
-// administrator logs in there), opened to read; throws Exception when there is none.
-std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target);
+// administrator logs in there), opened to read; a folder's writes are recorded under
+// `account`. Throws Exception when there is none.
+std::unique_ptr<TStoreConnection> OpenCardIndex(const QString& target, const QString& account = {});
 
 // copy SRC DST: the whole card index of SRC (a working folder or postgres:CONNINFO) into
 // DST (the same; made by init, holding no card, amendment, copy, department or OKS code),
