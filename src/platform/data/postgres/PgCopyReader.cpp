@@ -8,13 +8,12 @@
 
 #include <cstring>
 
+using namespace pgtype;
+
 namespace {
 // "PGCOPY\n\377\r\n\0", then the flags and the length of the header's extension.
 constexpr char kSignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 constexpr qsizetype kHeaderBytes = sizeof kSignature + 8;
-
-// Type numbers of the integers and texts handed on as they lie.
-constexpr Oid kInt2 = 21, kInt4 = 23, kInt8 = 20, kText = 25, kVarchar = 1043, kBpchar = 1042, kName = 19;
 
 [[noreturn]] void ThrowMalformed() {
   throw EDatabaseError(Worded("The PostgreSQL server sent rows this program cannot read",

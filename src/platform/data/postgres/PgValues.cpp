@@ -10,13 +10,9 @@
 #include <cstring>
 #include <limits>
 
+using namespace pgtype;
+
 namespace {
-// Type numbers of the server's built-in types (they never change).
-enum : Oid {
-  kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-  kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
-  kTimestampTz = 1184,
-};
 
 // 2000-01-01, where the server counts its dates and timestamps from, in ms since 1970.
 constexpr qint64 kEpoch2000Ms = 946684800000LL;

@@ -7,6 +7,15 @@
 
 using Oid = unsigned int;
 
+// Type numbers of the server's built-in types (they never change).
+namespace pgtype {
+enum : Oid {
+  kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+  kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+  kTimestampTz = 1184,
+};
+}  // namespace pgtype
+
 // The column types the store reads in PostgreSQL's binary form; a column of any other type
 // is read as its text.
 bool PgReadsBinary(Oid type);

@@ -1,11 +1,11 @@
 #include "PostgresConnection.h"
 
+#include "PgValues.h"
 #include "Wording.h"
 
-namespace {
-// Type numbers of the integer types a key may have.
-constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23;
+using namespace pgtype;
 
+namespace {
 // The table named `table` (case-insensitively, its own spelling first) and its columns in
 // table order: name, declared type, type number, assigned by the server, the table's key;
 // and the server's estimate of its rows (negative when it has none).

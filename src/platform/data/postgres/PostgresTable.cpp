@@ -10,10 +10,9 @@
 #include <QStringList>
 #include <QUuid>
 
-namespace {
-// Type numbers of the server's text and of the timestamps it keeps to the microsecond.
-constexpr Oid kText = 25, kTimestamp = 1114, kTimestampTz = 1184;
+using namespace pgtype;
 
+namespace {
 // The codes of a shape: a column not written, and written.
 constexpr char kSkipped = '-', kWritten = '=';
 
