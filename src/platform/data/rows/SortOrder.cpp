@@ -101,12 +101,15 @@ void TSortOrder::AppendKeys(Column& column, Keys made) {
     column.keyBytes = std::move(made.bytes);
     return;
   }
-  const qint64 at = qint64(column.keyBytes.size());
-  column.keyBytes.insert(column.keyBytes.end(), made.bytes.begin(), made.bytes.end());
-  for (Key key : made.keys) {
-    if (key.text) key.number += at;
-    column.keys.push_back(key);
-  }
+  MoveKeyBytes(made.bytes, column.keyBytes, made.keys.data(), made.keys.data() + made.keys.size());
+  column.keys.insert(column.keys.end(), made.keys.begin(), made.keys.end());
+}
+
+void TSortOrder::MoveKeyBytes(const std::vector<quint8>& bytes, std::vector<quint8>& into, Key* first, Key* last) {
+  const qint64 at = qint64(into.size());
+  into.insert(into.end(), bytes.begin(), bytes.end());
+  for (Key* key = first; key != last; ++key)
+    if (key->text) key->number += at;
 }
 
 TSortOrder::Keys TSortOrder::MakeKeys(int first, int count, int column, const Columns& values) {
@@ -142,11 +145,8 @@ TSortOrder::Keys TSortOrder::MakeKeys(int first, int count, int column, const Co
   for (const std::vector<quint8>& chunk : bytes) total += chunk.size();
   made.bytes.reserve(total);
   for (size_t chunk = 0; chunk < bytes.size(); ++chunk) {
-    const qint64 at = qint64(made.bytes.size());
-    made.bytes.insert(made.bytes.end(), bytes[chunk].begin(), bytes[chunk].end());
-    const size_t end = std::min(made.keys.size(), (chunk + 1) * kChunk);
-    for (size_t k = chunk * kChunk; k < end; ++k)
-      if (made.keys[k].text) made.keys[k].number += at;
+    Key* const keys = made.keys.data();
+    MoveKeyBytes(bytes[chunk], made.bytes, keys + chunk * kChunk, keys + std::min(made.keys.size(), (chunk + 1) * kChunk));
   }
   return made;
 }
@@ -241,10 +241,7 @@ void TSortOrder::UpdateRecord(int record, const Columns& values) {
     }
     if (column.textual) {
       // The record's old key stays in the bytes, unused.
-      if (key.text) {
-        key.number = qint64(column.keyBytes.size());
-        column.keyBytes.insert(column.keyBytes.end(), bytes.begin(), bytes.end());
-      }
+      MoveKeyBytes(bytes, column.keyBytes, &key, &key + 1);
       column.keys[r] = key;
       column.ordinalsCurrent = false;
     } else {

@@ -125,6 +125,9 @@ class TSortOrder {
   static bool AppendOrdinals(Column& column, int count, const TStoredColumn& source);
   // Appends keys made for the records that follow the last of `column`'s.
   static void AppendKeys(Column& column, Keys made);
+  // Appends `bytes` to `into`, moving the text keys of [first, last), whose text's keys lie
+  // in `bytes`, to where they now lie.
+  static void MoveKeyBytes(const std::vector<quint8>& bytes, std::vector<quint8>& into, Key* first, Key* last);
   static void NumberOrdinals(Column& column);
   static int CompareRecords(const Column& column, int a, int b);
   // The order of records `a` and `b` by the terms alone: below 0, 0 for equal keys, above 0.
