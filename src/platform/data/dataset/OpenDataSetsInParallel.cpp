@@ -28,9 +28,7 @@ void RunEachOnAThread(size_t count, const std::function<void(size_t)>& task) {
   for (size_t i : left) task(i);
   for (std::thread& thread : threads) thread.join();
 }
-}  // namespace
 
-namespace {
 // How far a data set is before its rows are read.
 enum class TStep {
   Prepared,  // on this thread, or failed there (its failure kept)

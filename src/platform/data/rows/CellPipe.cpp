@@ -17,7 +17,9 @@ TCellPipe::TCellPipe(TCellSink& target) : target_(target) {
   }
 }
 
-TCellPipe::~TCellPipe() {
+TCellPipe::~TCellPipe() { StopDrainer(); }
+
+void TCellPipe::StopDrainer() {
   if (!drainer_.joinable()) return;
   {
     const std::lock_guard<std::mutex> guard(lock_);
@@ -69,14 +71,7 @@ void TCellPipe::Handover() {
 
 void TCellPipe::Finish() {
   Handover();
-  if (drainer_.joinable()) {
-    {
-      const std::lock_guard<std::mutex> guard(lock_);
-      ended_ = true;
-    }
-    changed_.notify_all();
-    drainer_.join();
-  }
+  StopDrainer();
   if (failure_) std::rethrow_exception(failure_);
 }
 

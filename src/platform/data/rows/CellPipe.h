@@ -41,6 +41,8 @@ class TCellPipe final : public TCellSink {
     std::vector<QVariant> values;
   };
   void Handover();
+  // Lets the thread replay the batches waiting and end, and waits for it; none is left running.
+  void StopDrainer();
   void Drain();
   static void Replay(const TBatch& batch, TCellSink& target);
 
