@@ -1,6 +1,7 @@
 #include "GoalReport.h"
 
 #include "BenchNames.h"
+#include "Cores.h"
 #include "Median.h"
 
 #include <QByteArray>

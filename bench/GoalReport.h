@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CardIndexMemory.h"
-#include "Cores.h"
 #include "ResultCollector.h"
 #include "StartupTiming.h"
 

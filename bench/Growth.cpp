@@ -2,6 +2,7 @@
 
 #include "CardIndexDataSets.h"
 #include "CardIndexNames.h"
+#include "Cores.h"
 #include "GoalReport.h"
 #include "Keystrokes.h"
 #include "SqliteReader.h"
